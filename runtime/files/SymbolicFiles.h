@@ -1,0 +1,82 @@
+#pragma once
+// The symbolic files: the four devices and ten files, the current input and
+// output, text mode (LF out as CR LF, CR dropped on reading) and buffered
+// output. A write the host refuses makes the writing operation fail.
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/core/Text.h"
+#include "runtime/files/SymbolicFile.h"
+#include "runtime/keyboard/Keyboard.h"
+#include "runtime/screen/Screen.h"
+
+namespace vorn {
+
+// Part of a line read from a file: a line longer than the reading buffer comes
+// in pieces, `lineEnds` false on all but the last.
+struct LinePiece {
+  Text text;
+  bool lineEnds = true;
+};
+
+class SymbolicFiles {
+ public:
+  SymbolicFiles(Screen& screen, Keyboard& keyboard);
+  ~SymbolicFiles();
+
+  // Error 1010 when `file` is open (the four devices are always open).
+  bool openRead(SymbolicFile file, const Text& name);
+  // For a regular file the old content stays until commitFile (or closeFile)
+  // completes the new one: the file is replaced whole or not at all.
+  bool openWrite(SymbolicFile file, const Text& name);
+  void selectInput(SymbolicFile file);   // error 1011
+  void selectOutput(SymbolicFile file);  // error 1012
+  void flushFile(SymbolicFile file);
+  // Closes; a file written is completed if every write succeeded, otherwise
+  // the old content stays. The current input or output falls back to
+  // keyboard or screen. No effect on the four devices.
+  void closeFile(SymbolicFile file);
+  // closeFile that tells whether everything written reached the file; on
+  // failure `error` holds the system's reason and the old content is intact.
+  bool commitFile(SymbolicFile file, std::string& error);
+  bool endOfFile(SymbolicFile file);
+  bool fileExists(const Text& name);
+
+  // The current output and input.
+  bool writeText(std::string_view text);
+  std::optional<Text> readLine();               // keyboard: echoed line editing
+  std::optional<LinePiece> readLinePiece();     // files: bounded memory
+  std::optional<char> readChar();
+
+  // Why the last operation on `file` failed (the system's words).
+  std::string lastError(SymbolicFile file) const;
+  // Writes out what `file` holds and, for the printer, waits for the spooler
+  // to take the job; tells why the device refused output, if it did.
+  std::optional<std::string> deviceFault(SymbolicFile file);
+
+  // The program's end: held output goes out, files 5 to 14 are closed.
+  void closeAll();
+
+  SymbolicFile currentInput() const { return input_; }
+  SymbolicFile currentOutput() const { return output_; }
+
+  struct Channel;  // defined in SymbolicFiles.cpp
+
+ private:
+  Screen& screen_;
+  Keyboard& keyboard_;
+  std::array<std::unique_ptr<Channel>, symbolicFileCount + 1> channels_;
+  SymbolicFile input_ = SymbolicFile::keyboard;
+  SymbolicFile output_ = SymbolicFile::screen;
+};
+
+// The whole file as a text: every CR dropped, ending at the first Ctrl-Z,
+// every other byte kept (0 included). Fails for a name that is not a readable
+// regular file (or the console).
+std::optional<Text> readFileText(const Text& name);
+
+}  // namespace vorn

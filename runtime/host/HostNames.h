@@ -1,0 +1,23 @@
+#pragma once
+// DOS-style names over POSIX paths. "\" and "/" both separate directories; a
+// leading drive "X:" is the host root; a component that does not exist with
+// its exact case matches an existing entry differing only in case (code page
+// 437 letters included); new names are taken as given. Names are code page
+// 437 texts; host paths are what the system takes (UTF-8 in a UTF-8 locale).
+#include <string>
+#include <string_view>
+
+namespace vorn::host {
+
+enum class Device { none, console, printer, serial };
+
+// CON, PRN, LPT1, COM1: the whole name, any letter case.
+Device deviceNamed(std::string_view name);
+
+// The host path a name denotes. Empty for the empty name.
+std::string hostPath(std::string_view name);
+
+// True when the locale's character set is UTF-8 (decided once at start).
+bool utf8Locale();
+
+}  // namespace vorn::host

@@ -1,0 +1,31 @@
+#pragma once
+// Writing a file so that its old content survives every failure. The name is
+// followed through symbolic links to the real file. Normally the new content
+// goes to a new file beside it that takes the old one's permission bits (and
+// owner and extended attributes where the process may), is fsync'd and
+// renamed over it, and the directory is fsync'd. Where a rename would change
+// what the name is (several hard links, a directory we may not write in, an
+// owner we cannot restore) the old content is first copied aside, the file is
+// written in place, and on failure the copy is put back. Until commit()
+// succeeds the old file is as it was; a replacement that is abandoned (by
+// abandon() or the destructor) leaves it so and leaves no temporary file.
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vorn::host {
+
+class SafeReplace {
+ public:
+  // Nothing, with `error` set to the system's reason, when the file cannot be
+  // created or replaced.
+  static std::unique_ptr<SafeReplace> begin(const std::string& hostPath, std::string& error);
+  virtual ~SafeReplace() = default;
+
+  virtual bool write(const char* data, std::size_t size, std::string& error) = 0;
+  virtual bool commit(std::string& error) = 0;
+  virtual void abandon() = 0;
+};
+
+}  // namespace vorn::host

@@ -1,0 +1,55 @@
+#pragma once
+// The PC keyboard on top of the terminal: a type-ahead of 128 keys, readChar
+// with its two-code extended keys, the break (Ctrl-C, SIGINT), pause (Ctrl-S)
+// and printer echo (Ctrl-P) handled in one place, and the events the editor
+// engine and the picker read directly.
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "runtime/screen/Screen.h"
+#include "runtime/terminal/Terminal.h"
+
+namespace vorn {
+
+inline constexpr std::size_t typeAheadKeys = 128;
+
+class Keyboard {
+ public:
+  Keyboard(Terminal& terminal, Screen& screen);
+
+  // The next key, not shown: a character, or 0 and then (at the next call)
+  // the scan code of an extended key. Fails on Ctrl-Z. Presents the screen
+  // before it waits. Ctrl-C and SIGINT stop the program (ProgramStop
+  // breakKey); SIGTERM/SIGHUP/SIGQUIT stop it with the signal; a closed
+  // input stops it with inputClosed.
+  std::optional<char> readChar();
+
+  // The next event for a full-screen owner (editor engine, picker): no break,
+  // pause or echo handling, Ctrl-C is an ordinary key; a paste or mouse event
+  // as it came. Signals other than SIGINT and a closed input stop the program
+  // as in readChar. Presents the screen before it waits; `timeoutMs` as
+  // Terminal::readKey.
+  std::optional<KeyEvent> readEvent(int timeoutMs = -1);
+
+  // Called on entry of every operation; acts every 256th call: takes what the
+  // terminal has without waiting, handles break, pause and printer echo, and
+  // keeps the other keys (up to 128).
+  void pollKeyboard();
+
+  bool printerEcho() const { return printerEcho_; }
+
+ private:
+  std::optional<KeyEvent> nextEvent(int timeoutMs);  // queue first, then the terminal
+  bool handleControlKey(const KeyEvent& e);          // break, pause, echo
+  void keep(const KeyEvent& e);
+
+  Terminal& terminal_;
+  Screen& screen_;
+  std::deque<KeyEvent> typeAhead_;
+  std::optional<std::uint8_t> pendingScan_;
+  unsigned pollCount_ = 0;
+  bool printerEcho_ = false;
+};
+
+}  // namespace vorn

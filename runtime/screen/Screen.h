@@ -1,0 +1,82 @@
+#pragma once
+// The 25x80 screen and its stack of windows. The base window is the whole
+// screen (number 0, no frame, attribute 7); program windows are numbered
+// 1-127. Each window keeps the cells it covers, its attribute and its cursor,
+// so that removing it is a restore. All output goes to the current (top)
+// window; the terminal is brought up to date by present().
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "runtime/core/Text.h"
+#include "runtime/terminal/Cell.h"
+#include "runtime/terminal/Terminal.h"
+
+namespace vorn {
+
+// A rectangle in screen coordinates.
+struct Rect {
+  int top = 0;
+  int left = 0;
+  int height = 0;
+  int width = 0;
+};
+
+class Screen {
+ public:
+  // `terminal` may be null for tests of the model alone.
+  explicit Screen(Terminal* terminal = nullptr);
+
+  // Error 1000 when the window is off the 25x80 screen, framed and smaller
+  // than 3x3, or its number is outside 1-127. The frame is a single line in
+  // `frameAttribute` (0: no frame), the header centred on its top line; the
+  // interior is blanked in `attribute`, the cursor at its top left.
+  void openWindow(int number, std::uint8_t attribute, std::uint8_t frameAttribute,
+                  std::string_view header, int row, int col, int height, int width);
+  // Restores what the current program window covered; fails when none is open.
+  bool removeWindow();
+  void clearWindow();
+  void setWindowAttribute(std::uint8_t attribute);
+  // Wraps at the window's right edge, scrolls at its bottom; LF clears the rest
+  // of the row and goes to the start of the next; CR is ignored; TAB moves to
+  // the next multiple of 8.
+  void writeText(std::string_view text);
+
+  // For the editor engine, the picker and line input: the current window's
+  // interior, its cursor (relative to the interior) and attribute.
+  Rect interior() const;
+  ScreenPos cursor() const;
+  void gotoXY(int row, int col);
+  std::uint8_t attribute() const;
+  int windowNumber() const;  // 0 for the base window
+  int programWindowCount() const;
+
+  // Direct drawing in screen coordinates (outside any window's rules).
+  Cell& at(int row, int col) { return cells_[row][col]; }
+  const CellGrid& cells() const { return cells_; }
+  void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+
+  // Sends the changes to the terminal (if any).
+  void present();
+
+ private:
+  struct Window {
+    int number = 0;
+    Rect outer;
+    Rect inner;
+    std::uint8_t attribute = 7;
+    ScreenPos cursor;         // relative to `inner`
+    std::vector<Cell> covered;  // the cells under `outer`, row by row
+  };
+  Window& current() { return windows_.back(); }
+  const Window& current() const { return windows_.back(); }
+  void lineFeed(Window& w);
+  void scrollUp(Window& w);
+
+  Terminal* terminal_;
+  CellGrid cells_{};
+  std::vector<Window> windows_;
+  bool cursorVisible_ = true;
+};
+
+}  // namespace vorn

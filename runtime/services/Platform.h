@@ -1,0 +1,45 @@
+#pragma once
+// The run-time state a program runs on: one of these exists while a program
+// (or a test) runs, and the service operations work on it.
+#include <string>
+#include <vector>
+
+#include "runtime/files/SymbolicFiles.h"
+#include "runtime/keyboard/Keyboard.h"
+#include "runtime/screen/Screen.h"
+#include "runtime/terminal/Terminal.h"
+
+namespace vorn {
+
+struct Platform {
+  // `arguments` are the program's arguments after its name, as the host gave
+  // them; `startDirectory` the current directory at start; `programDirectory`
+  // where the running program file lies (for files installed beside it).
+  Platform(Terminal& terminal, std::vector<std::string> arguments, std::string startDirectory,
+           std::string programDirectory);
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  Terminal& terminal;
+  Screen screen;
+  Keyboard keyboard;
+  SymbolicFiles files;
+  std::vector<std::string> arguments;
+  std::string startDirectory;
+  std::string programDirectory;
+};
+
+// The platform in use; installed by the frame, or by a test for its scope.
+Platform& platform();
+
+class PlatformScope {
+ public:
+  explicit PlatformScope(Platform& p);
+  ~PlatformScope();
+
+ private:
+  Platform* previous_;
+};
+
+}  // namespace vorn

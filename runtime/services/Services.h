@@ -1,0 +1,42 @@
+#pragma once
+// The platform operations the programs call, by the names the system uses.
+// Each works on the platform in use and passes through pollKeyboard.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/core/ProgramStop.h"
+#include "runtime/core/Text.h"
+#include "runtime/core/Texts.h"
+#include "runtime/files/SymbolicFile.h"
+
+namespace vorn {
+
+// Screen and windows (errors: 1000).
+void openWindow(int number, int attribute, int frameAttribute, std::string_view header, int row,
+                int col, int height, int width);
+bool removeWindow();
+void clearWindow();
+void setWindowAttribute(int attribute);
+
+// Current output and input.
+bool writeText(std::string_view text);
+std::optional<Text> readLine();
+std::optional<char> readChar();
+
+// The command tail: a blank before each argument, the empty text without any.
+Text commandLine();
+
+void pollKeyboard();
+
+// Symbolic files.
+bool openRead(SymbolicFile file, const Text& name);
+bool openWrite(SymbolicFile file, const Text& name);
+void selectInput(SymbolicFile file);
+void selectOutput(SymbolicFile file);
+void flushFile(SymbolicFile file);
+void closeFile(SymbolicFile file);
+bool endOfFile(SymbolicFile file);
+bool fileExists(const Text& name);
+
+}  // namespace vorn

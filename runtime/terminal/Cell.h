@@ -1,0 +1,27 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace vorn {
+
+inline constexpr int screenRows = 25;
+inline constexpr int screenCols = 80;
+
+// One character cell as on the PC text screen: a code page 437 byte and an
+// attribute (bits 0-3 foreground, 4-6 background, 7 blink).
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 7;
+  bool operator==(const Cell&) const = default;
+};
+
+using CellGrid = std::array<std::array<Cell, screenCols>, screenRows>;
+
+// A position on the screen, from (0, 0) at the top left.
+struct ScreenPos {
+  int row = 0;
+  int col = 0;
+  bool operator==(const ScreenPos&) const = default;
+};
+
+}  // namespace vorn

@@ -1,0 +1,69 @@
+#pragma once
+// One decoded piece of input. PC keys come as a code page 437 character or as
+// an extended key with its PC scan code; the rest is what a modern terminal
+// adds (pasted text, the mouse) and what the system says (signals, hang-up).
+#include <cstdint>
+#include <string>
+
+namespace vorn {
+
+// PC scan codes of the extended keys (the second code of readChar).
+namespace scan {
+inline constexpr std::uint8_t shiftTab = 15;
+inline constexpr std::uint8_t f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65,
+                              f8 = 66, f9 = 67, f10 = 68, f11 = 133, f12 = 134;
+inline constexpr std::uint8_t shiftF1 = 84;  // Shift-F1..F10 are 84..93
+inline constexpr std::uint8_t ctrlF1 = 94;   // Ctrl-F1..F10 are 94..103
+inline constexpr std::uint8_t altF1 = 104;   // Alt-F1..F10 are 104..113
+inline constexpr std::uint8_t home = 71, up = 72, pgUp = 73, left = 75, right = 77, end = 79,
+                              down = 80, pgDn = 81, ins = 82, del = 83;
+inline constexpr std::uint8_t ctrlLeft = 115, ctrlRight = 116, ctrlEnd = 117, ctrlPgDn = 118,
+                              ctrlHome = 119, ctrlPgUp = 132, ctrlUp = 141, ctrlDown = 145,
+                              ctrlIns = 146, ctrlDel = 147;
+// Alt plus a letter gives the scan code of that letter's key (Alt-Q 16 ... Alt-M 50);
+// Alt-1..Alt-0 are 120..129.
+std::uint8_t altLetter(char letter);  // 0 when `letter` is not a-z/A-Z
+}  // namespace scan
+
+struct KeyEvent {
+  enum class Kind {
+    character,    // `ch`: a code page 437 byte (Enter 13, Backspace 8, Esc 27, Tab 9, Ctrl-letters 1-26)
+    extended,     // `scan`: a PC scan code; shift/ctrl/alt tell the modifiers
+    paste,        // `text`: bracketed paste, code page 437 bytes, exactly as pasted
+    mouse,        // `pos` and `mouse`
+    unmappable,   // a character typed that code page 437 lacks
+    signal,       // `signo`: SIGINT, SIGTERM, SIGHUP or SIGQUIT arrived
+    inputClosed,  // the terminal is gone (hang-up; end of a test's input)
+  };
+  enum class Mouse { press, release, drag, wheelUp, wheelDown };
+
+  Kind kind = Kind::character;
+  std::uint8_t ch = 0;
+  std::uint8_t scan = 0;
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  std::string text;
+  int row = 0;  // mouse: screen row and column from 0
+  int col = 0;
+  Mouse mouse = Mouse::press;
+  int button = 0;  // mouse: 0 left, 1 middle, 2 right
+  int signo = 0;
+
+  static KeyEvent character(std::uint8_t c) {
+    KeyEvent e;
+    e.ch = c;
+    return e;
+  }
+  static KeyEvent extended(std::uint8_t code, bool shift = false, bool ctrl = false, bool alt = false) {
+    KeyEvent e;
+    e.kind = Kind::extended;
+    e.scan = code;
+    e.shift = shift;
+    e.ctrl = ctrl;
+    e.alt = alt;
+    return e;
+  }
+};
+
+}  // namespace vorn

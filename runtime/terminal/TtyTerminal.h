@@ -1,0 +1,40 @@
+#pragma once
+// The real terminal: the controlling terminal in raw mode, no alternate
+// screen, cell differences as escape sequences, glyphs through the code page
+// 437 table, keys through KeyDecoder, signals turned into events, and the
+// terminal restored on every way out.
+#include <memory>
+#include <optional>
+
+#include "runtime/terminal/Terminal.h"
+
+namespace vorn {
+
+struct TtyOptions {
+  // The retrace wait of the editor: repaints wrapped in synchronized output
+  // (mode 2026) when the terminal has colour and says it supports it.
+  bool synchronizedOutput = false;
+};
+
+class TtyTerminal : public Terminal {
+ public:
+  // Opens the controlling terminal; nothing when there is none.
+  static std::unique_ptr<TtyTerminal> open(TtyOptions options);
+  ~TtyTerminal() override;
+
+  void present(const CellGrid& cells, ScreenPos cursor, bool cursorVisible) override;
+  std::optional<KeyEvent> readKey(int timeoutMs) override;
+  void setMouseReporting(bool on) override;
+  void restore() override;
+
+  struct State;  // defined in TtyTerminal.cpp
+
+ private:
+  explicit TtyTerminal(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+// The wait after a lone Esc before it is taken as the Esc key.
+inline constexpr int bareEscWaitMs = 50;
+
+}  // namespace vorn
