@@ -49,7 +49,9 @@ class SymbolicFiles {
   // The current output and input.
   bool writeText(std::string_view text);
   std::optional<Text> readLine();               // keyboard: echoed line editing
-  std::optional<LinePiece> readLinePiece();     // files: bounded memory
+  // Files, in bounded memory: the next piece of a line into `piece`, reusing
+  // its storage (the print loop reads millions of lines); false at the end.
+  bool readLinePiece(LinePiece& piece);
   std::optional<char> readChar();
 
   // Why the last operation on `file` failed (the system's words).
