@@ -1,0 +1,111 @@
+#include "editor/Editing.h"
+
+#include <optional>
+#include <string>
+
+#include "editor/BlankAnswer.h"
+#include "editor/SaveFailure.h"
+#include "editor/SaveText.h"
+#include "runtime/editor/EditText.h"
+#include "runtime/services/Services.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int editWindow = 5;
+constexpr int saveWindow = 3;
+constexpr int quitWindow = 4;
+constexpr int endCodeSave = 0;
+constexpr int endCodeQuit = 1;
+
+// Removes the editing window and clears the screen: the program ends.
+Finish endProgram() {
+  removeWindow();
+  clearWindow();
+  return Finish::completed;
+}
+
+// The save steps after the answer was accepted (window 5 current again). A
+// save that cannot be carried out is reported and the text edited further,
+// so that it can be saved under another name.
+Finish saveAndEnd(const Text& name, const Text& text) {
+  std::string reason;
+  if (saveText(name, text, reason)) return endProgram();
+  reportSaveFailure(name, reason);
+  return Finish::resume;
+}
+
+// Alternative 1: the name typed at the prompt. Nothing when the user gave no
+// name (Esc, Ctrl-Z, a blank answer); window 3 is then still open.
+std::optional<Finish> saveUnderTypedName(const Text& text) {
+  openSaveWindow("Save Option");
+  std::optional<Text> typedName = readLine();
+  if (!typedName || isBlankAnswer(*typedName)) return std::nullopt;
+  removeWindow();
+  return saveAndEnd(*typedName, text);
+}
+
+// Alternative 2: the save name.
+Finish saveUnderSaveName(const Text& text, const Text& saveName) {
+  removeWindow();
+  return saveAndEnd(saveName, text);
+}
+
+// Alternative 3: the warning; true when the user confirmed with q or Q.
+bool confirmQuit() {
+  openWindow(quitWindow, 15, 15, "", 10, 15, 8, 50);
+  writeText("\n      WARNING -- ANY CHANGES WILL BE LOST!");
+  writeText("\n\n           Press Q to quit editing or");
+  writeText("\n        ANY OTHER KEY to resume editing.");
+  std::optional<char> key = readChar();
+  // An extended key is one key: its second code must not answer a later question.
+  if (key && *key == 0) readChar();
+  if (!key || toUpperCase(charToString(*key)) != "Q") return false;
+  removeWindow();
+  return true;
+}
+
+}  // namespace
+
+void openEditWindow() {
+  openWindow(editWindow, 7, 15, "", 0, 0, 24, 80);
+}
+
+void openSaveWindow(const Text& header) {
+  openWindow(saveWindow, 15, 15, header, 10, 15, 5, 50);
+  writeText("\n  Filename: ");
+}
+
+EditorRun resumeEditing(Text text, const Text& saveName) {
+  pollKeyboard();
+  // Alternative 4 left window 5 current; it is not opened again.
+  return {std::move(text), saveName, saveName};
+}
+
+Finish finishEditing(int endCode, const Text& text, const Text& saveName) {
+  pollKeyboard();
+  if (endCode == endCodeSave) {
+    if (std::optional<Finish> saved = saveUnderTypedName(text)) return *saved;
+    return saveUnderSaveName(text, saveName);
+  }
+  if (endCode == endCodeQuit) {
+    if (confirmQuit()) return endProgram();
+    removeWindow();
+    return Finish::resume;
+  }
+  return Finish::failed;
+}
+
+bool runEditor(const Text& text, const Text& headerName, const Text& saveName) {
+  pollKeyboard();
+  EditorRun run{text, headerName, saveName};
+  for (;;) {
+    EditResult edited = editText(run.text, "VORN Editor", run.headerName, "", 0, "vorned.hlp");
+    Finish finish = finishEditing(edited.endCode, edited.text, run.saveName);
+    if (finish != Finish::resume) return finish == Finish::completed;
+    run = resumeEditing(std::move(edited.text), run.saveName);
+  }
+}
+
+}  // namespace vorn

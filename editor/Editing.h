@@ -1,0 +1,34 @@
+#pragma once
+// One editor run on a text in the editing window, and what follows it: a
+// save under a typed or the default name, the quit confirmation, or another
+// run of the editor.
+#include "runtime/core/Text.h"
+
+namespace vorn {
+
+// How an editor run ended for the program.
+enum class Finish {
+  completed,  // saved or quit: the program ends
+  failed,     // nothing took up a failure: the program ends quietly
+  resume,     // the editor runs again on the text
+};
+
+// Window 5 over rows 0 to 23; the editor runs in it.
+void openEditWindow();
+// Runs the editor until the user saves or quits; resuming is the next pass
+// of its loop, not a deeper call.
+bool runEditor(const Text& text, const Text& headerName, const Text& saveName);
+Finish finishEditing(int endCode, const Text& text, const Text& saveName);
+// Window 3 and its "Filename:" prompt.
+void openSaveWindow(const Text& header);
+
+// The arguments of an editor run.
+struct EditorRun {
+  Text text;
+  Text headerName;
+  Text saveName;
+};
+// The run after a resume: the text as it was, the save name as its header.
+EditorRun resumeEditing(Text text, const Text& saveName);
+
+}  // namespace vorn

@@ -1,0 +1,55 @@
+#include "editor/Startup.h"
+
+#include <optional>
+
+#include "editor/Editing.h"
+#include "editor/Menu.h"
+#include "runtime/files/SymbolicFiles.h"
+#include "runtime/services/Services.h"
+
+namespace vorn {
+
+namespace {
+
+// Alternative 1: nothing to open; the message and a key wait.
+bool reportMissingArgument() {
+  writeText("\n\nA filename, existing or not, must be given on the command line.");
+  writeText("\nStrike any key to continue.");
+  return readChar().has_value();
+}
+
+// Alternative 2: the file read whole. Nothing when it cannot be read; once
+// the editing window is open the editor's outcome is final.
+std::optional<bool> editExistingFile(const Text& givenName, const Text& accessName) {
+  std::optional<Text> text = readFileText(accessName);
+  if (!text) return std::nullopt;
+  openEditWindow();
+  return runEditor(*text, givenName, accessName);
+}
+
+}  // namespace
+
+void editorMain() {
+  pollKeyboard();
+  clearWindow();
+  setWindowAttribute(7);
+  Text givenName = toUpperCase(commandLine());
+  openNamedFile(givenName);
+}
+
+bool openNamedFile(const Text& givenName) {
+  // The menu may name another file, or the same one again: each is the next
+  // pass here, not a deeper call.
+  Text name = givenName;
+  for (;;) {
+    pollKeyboard();
+    Text accessName = stripLeadingBlanks(name);
+    if (accessName.empty()) return reportMissingArgument();
+    if (std::optional<bool> edited = editExistingFile(name, accessName)) return *edited;
+    MenuOutcome outcome = showMissingFileMenu(name);
+    if (!outcome.openName) return outcome.succeeded;
+    name = std::move(*outcome.openName);
+  }
+}
+
+}  // namespace vorn
