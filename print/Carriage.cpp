@@ -1,0 +1,123 @@
+#include "print/Carriage.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "runtime/files/SymbolicFile.h"
+#include "runtime/services/Platform.h"
+#include "runtime/services/Services.h"
+
+namespace vorn {
+
+namespace {
+
+// The line end goes out as one write: "\r" and then "\n" reach the printer as
+// 13, 13, 10 either way, and one write per line keeps the loop fast.
+constexpr std::string_view lineEnd = "\r\n";
+
+// What is left of a line once a byte 0 has ended its text: nothing.
+std::size_t textLength(const Text& text) {
+  const void* zero = std::memchr(text.data(), 0, text.size());
+  return zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()) : text.size();
+}
+
+// One line is read piece by piece into the same storage, so that a line of
+// any length prints in the memory of one piece.
+class LineReader {
+ public:
+  // The first piece of the next line; false when no byte is left.
+  bool start() {
+    cut_ = false;
+    exhausted_ = !platform().files.readLinePiece(piece_);
+    return !exhausted_;
+  }
+  // A read gave nothing although the file was not at its end (a read error):
+  // the printout ends there rather than printing empty lines for ever.
+  bool exhausted() const { return exhausted_; }
+  // The next piece of the same line; false after its last piece.
+  bool more() { return !piece_.lineEnds && platform().files.readLinePiece(piece_); }
+  // Reads what remains of the line without using it.
+  void skipRest() {
+    while (more()) {
+    }
+  }
+  // The printable part of the current piece (up to a byte 0 of this line).
+  std::string_view printable() {
+    if (cut_) return std::string_view(piece_.text.data(), 0);
+    std::size_t length = textLength(piece_.text);
+    cut_ = length < piece_.text.size();
+    return std::string_view(piece_.text).substr(0, length);
+  }
+  bool lastPiece() const { return piece_.lineEnds; }
+  // The piece's storage with the line end after `text`, written at once.
+  std::string_view withLineEnd(std::string_view text) {
+    std::size_t offset = static_cast<std::size_t>(text.data() - piece_.text.data());
+    piece_.text.resize(offset + text.size());
+    piece_.text.append(lineEnd);
+    return std::string_view(piece_.text).substr(offset);
+  }
+
+ private:
+  LinePiece piece_;
+  bool cut_ = false;
+  bool exhausted_ = false;
+};
+
+// Writes the rest of a line after its first piece; false when a write fails
+// (the rest of the line is still read, so printing goes on with the next).
+bool printRest(LineReader& reader, std::string_view text) {
+  for (;;) {
+    if (reader.lastPiece()) return writeText(reader.withLineEnd(text));
+    if (!text.empty() && !writeText(text)) {
+      reader.skipRest();
+      return false;
+    }
+    if (!reader.more()) return writeText(lineEnd);
+    text = reader.printable();
+  }
+}
+
+// Alternative 1: a line with content. Fails at the end of the file, on an
+// empty line (which stays consumed) and when a write fails.
+bool printLineWithContent(LineReader& reader) {
+  if (endOfFile(SymbolicFile::infid)) return false;
+  if (!reader.start()) return false;
+  std::string_view text = reader.printable();
+  if (text.empty()) {
+    reader.skipRest();
+    return false;
+  }
+  if (!carriageControl(text.front())) {
+    reader.skipRest();
+    return false;
+  }
+  return printRest(reader, text.substr(1));
+}
+
+// Alternative 2: an empty line, unless it was the last of the file.
+bool printEmptyLine() {
+  if (endOfFile(SymbolicFile::infid)) return false;
+  return writeText(lineEnd);
+}
+
+}  // namespace
+
+bool printLines() {
+  LineReader reader;
+  for (;;) {
+    pollKeyboard();
+    if (printLineWithContent(reader)) continue;
+    if (reader.exhausted()) return true;
+    if (printEmptyLine()) continue;
+    return endOfFile(SymbolicFile::infid);
+  }
+}
+
+bool carriageControl(char control) {
+  pollKeyboard();
+  if (control == '0') return writeText(lineEnd);
+  if (control == '1') return writeText("\f");
+  return true;
+}
+
+}  // namespace vorn

@@ -1,0 +1,85 @@
+#include "print/Startup.h"
+
+#include <optional>
+#include <string>
+
+#include "print/Carriage.h"
+#include "runtime/core/Texts.h"
+#include "runtime/files/SymbolicFile.h"
+#include "runtime/services/Platform.h"
+#include "runtime/services/Services.h"
+
+namespace vorn {
+
+namespace {
+
+void selectScreenAndKeyboard() {
+  selectOutput(SymbolicFile::screen);
+  selectInput(SymbolicFile::keyboard);
+}
+
+// Why the printer did not take the printout, if it did not: a refused write
+// during the loop, or the device's own verdict once it has everything.
+std::optional<std::string> printerFault(bool linesPrinted) {
+  std::optional<std::string> fault = platform().files.deviceFault(SymbolicFile::printer);
+  if (fault || linesPrinted) return fault;
+  std::string reason = platform().files.lastError(SymbolicFile::printer);
+  return reason.empty() ? std::string("it refused the data") : reason;
+}
+
+// A printout that did not go out must not look as if it had.
+void reportPrinterFault(const std::string& reason) {
+  writeText("\nThe printer did not accept the output: ");
+  writeText(reason);
+  writeText(reason.ends_with('.') ? "\n" : ".\n");
+}
+
+// Alternative 1. Nothing when it fails before its commitment (the file cannot
+// be opened); afterwards whether the printout reached the printer.
+std::optional<bool> printNamedFile(const Text& accessName) {
+  pollKeyboard();
+  if (!fileExists(accessName)) return std::nullopt;
+  writeText("\nPrinting ");
+  writeText(accessName);
+  writeText(" . . .\n");
+  if (!openRead(SymbolicFile::infid, accessName)) return std::nullopt;
+  selectInput(SymbolicFile::infid);
+  selectOutput(SymbolicFile::printer);
+  // Committed: nothing from here on leads to the missing-file report.
+  bool linesPrinted = printLines();
+  flushFile(SymbolicFile::printer);
+  std::optional<std::string> fault = printerFault(linesPrinted);
+  selectScreenAndKeyboard();
+  closeFile(SymbolicFile::infid);
+  if (!fault) return true;
+  reportPrinterFault(*fault);
+  return false;
+}
+
+// Alternative 2: the name cannot be opened, for whatever reason.
+bool reportMissingFile(const Text& givenName) {
+  pollKeyboard();
+  selectScreenAndKeyboard();
+  writeText("\nFile ");
+  writeText(givenName);
+  writeText(" not found.\n");
+  writeText("\nStrike any key to continue");
+  readChar();  // any key ends the program, the end-of-input key too
+  return true;
+}
+
+}  // namespace
+
+void printMain() {
+  pollKeyboard();
+  clearWindow();
+  printFile(toUpperCase(commandLine()));
+}
+
+bool printFile(const Text& givenName) {
+  pollKeyboard();
+  if (std::optional<bool> printed = printNamedFile(stripLeadingBlanks(givenName))) return *printed;
+  return reportMissingFile(givenName);
+}
+
+}  // namespace vorn
