@@ -1,0 +1,250 @@
+// Editing runs of the editor program and how they end: the save prompt and
+// its answers, failed saves, the quit warning and resuming.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/vorned_support.h"
+
+namespace vorn::e2e {
+namespace {
+
+using namespace std::string_literals;
+
+// The editor on REPORT.TXT, started as `vorned report.txt`.
+struct Editing {
+  explicit Editing(EditorStart start = {.args = {"report.txt"}})
+      : original(dir.write("REPORT.TXT", "first\r\nsecond\r\n")),
+        session(editorOptions(dir, start)) {
+    EXPECT_TRUE(session.waitForText("VORN Editor"));
+  }
+  // F10 and the Save Option window.
+  void saveWith(std::string_view typed) {
+    session.type(keys::f10);
+    ASSERT_TRUE(session.waitForText("Save Option"));
+    session.type(typed);
+  }
+  testing::AssertionResult endsCleared() {
+    if (auto r = session.waitForExit(); !r) return r;
+    if (!session.screen().empty()) return testing::AssertionFailure() << session.screen();
+    return session.modesRestored();
+  }
+
+  TempDir dir;
+  std::string original;
+  PtySession session;
+};
+
+TEST(EditorSave, TypedTextSavedWithCrLfUnderTheAccessName) {
+  Editing e;
+  e.session.type("new ");
+  e.saveWith(keys::enter);
+  EXPECT_TRUE(e.endsCleared());
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new first\r\nsecond\r\n");
+}
+
+TEST(EditorSave, RetraceVariantSavesAlike) {
+  Editing e({.args = {"report.txt"}, .program = "vorned"});
+  e.session.type("x");
+  e.saveWith(keys::enter);
+  EXPECT_TRUE(e.endsCleared());
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "xfirst\r\nsecond\r\n");
+}
+
+TEST(EditorSave, WindowsStandWhereTheyBelong) {
+  Editing e;
+  EXPECT_TRUE(framed(e.session, 0, 0, 24, 80)) << e.session.screen();
+  e.session.type(keys::f10);
+  ASSERT_TRUE(e.session.waitForText("Save Option"));
+  EXPECT_TRUE(framed(e.session, 10, 15, 5, 50)) << e.session.screen();
+  EXPECT_NE(e.session.row(10).find("Save Option"), std::string::npos);
+  EXPECT_EQ(rowFrom(e.session, 12, 16).substr(0, 12), "  Filename: ");
+  EXPECT_EQ(e.session.cursor(), std::make_pair(12, 28));
+  e.session.typeEsc();
+  EXPECT_TRUE(e.endsCleared());
+}
+
+// Answers that keep the save name, and answers that are names.
+TEST(EditorSave, BlankAnswersKeepTheSaveName) {
+  for (std::string answer : {""s, "  "s, std::string(22, ' ')}) {
+    Editing e;
+    e.session.type("b");
+    e.saveWith(answer + std::string(keys::enter));
+    EXPECT_TRUE(e.endsCleared()) << answer.size();
+    EXPECT_EQ(e.dir.read("REPORT.TXT"), "bfirst\r\nsecond\r\n") << answer.size();
+  }
+}
+
+TEST(EditorSave, EscAndCtrlZAtThePromptSaveUnderTheSaveName) {
+  {
+    Editing e;
+    e.session.type("c");
+    e.saveWith("");
+    e.session.typeEsc();
+    EXPECT_TRUE(e.endsCleared());
+    EXPECT_EQ(e.dir.read("REPORT.TXT"), "cfirst\r\nsecond\r\n");
+  }
+  {
+    Editing e;
+    e.session.type("z");
+    e.saveWith(keys::ctrl('Z'));
+    EXPECT_TRUE(e.endsCleared());
+    EXPECT_EQ(e.dir.read("REPORT.TXT"), "zfirst\r\nsecond\r\n");
+  }
+}
+
+TEST(EditorSave, TypedNamesAreUsedExactlyAsTyped) {
+  for (std::string name : {std::string(23, ' '), "lower.txt"s, " lead.txt"s}) {
+    Editing e;
+    e.saveWith(name + std::string(keys::enter));
+    EXPECT_TRUE(e.endsCleared()) << '"' << name << '"';
+    EXPECT_EQ(e.dir.read(name), "first\r\nsecond\r\n") << '"' << name << '"';
+    EXPECT_EQ(e.dir.read("REPORT.TXT"), e.original) << '"' << name << '"';
+  }
+}
+
+TEST(EditorSave, PrnSendsTheTextToThePrinter) {
+  TempDir printerDir;
+  std::string printer = printerDir.path("printer.out");
+  Editing e({.args = {"report.txt"}, .env = {{"VORN_PRINTER", printer}}});
+  e.saveWith("prn"s + std::string(keys::enter));
+  EXPECT_TRUE(e.endsCleared());
+  EXPECT_EQ(printerDir.read("printer.out"), "first\r\nsecond\r\n");
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), e.original);
+  EXPECT_FALSE(e.dir.exists("prn"));
+  EXPECT_FALSE(e.dir.exists("PRN"));
+}
+
+TEST(EditorSave, CarriageReturnsAndCtrlZOfTheFileReadAreGone) {
+  TempDir dir;
+  dir.write("IN.TXT", "a\rb\r\nc\x1a" "after\r\n");
+  PtySession s(editorOptions(dir, {.args = {"in.txt"}}));
+  ASSERT_TRUE(s.waitForText("VORN Editor"));
+  s.type(keys::f10);
+  ASSERT_TRUE(s.waitForText("Save Option"));
+  s.type(keys::enter);
+  EXPECT_TRUE(s.waitForExit());
+  EXPECT_EQ(dir.read("IN.TXT"), "ab\r\nc");
+}
+
+// A save that cannot be carried out is reported over the editor, the text
+// stays, and it can be saved under another name.
+void expectSaveErrorThenSaveElsewhere(Editing& e, std::string_view failedName,
+                                      std::string_view reason) {
+  ASSERT_TRUE(e.session.waitForText("Save Error")) << e.session.screen();
+  EXPECT_TRUE(e.session.waitForText("Cannot save the text as"));
+  EXPECT_TRUE(e.session.waitForText(failedName));
+  EXPECT_TRUE(e.session.waitForText(reason));
+  EXPECT_TRUE(e.session.waitForText("Press any key to continue editing."));
+  e.session.type(" ");
+  ASSERT_TRUE(e.session.waitForText("VORN Editor"));
+  EXPECT_EQ(e.session.screen().find("Save Error"), std::string::npos) << e.session.screen();
+  EXPECT_TRUE(e.session.running());
+  e.saveWith("elsewhere.txt"s + std::string(keys::enter));
+  EXPECT_TRUE(e.endsCleared());
+  EXPECT_EQ(e.dir.read("elsewhere.txt"), "kept first\r\nsecond\r\n");
+}
+
+TEST(EditorSaveFailure, MissingDirectoryIsReported) {
+  Editing e;
+  e.session.type("kept ");
+  e.saveWith("nodir\\x.txt"s + std::string(keys::enter));
+  expectSaveErrorThenSaveElsewhere(e, "nodir\\x.txt", "No such file or directory");
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), e.original);
+}
+
+TEST(EditorSaveFailure, FileSizeLimitLeavesTheOldFileIntact) {
+  // The text grows past the limit; the old file is smaller than it.
+  Editing e({.args = {"report.txt"}, .wrapper = {"prlimit", "--fsize=24", "--"}});
+  e.session.type("kept ");
+  e.session.type(keys::end);
+  e.session.type("and a longer line");
+  e.session.type(keys::home);
+  e.saveWith(keys::enter);
+  ASSERT_TRUE(e.session.waitForText("Save Error")) << e.session.screen();
+  EXPECT_TRUE(e.session.waitForText("REPORT.TXT"));
+  EXPECT_TRUE(e.session.waitForText("File too large"));
+  e.session.type(keys::enter);
+  EXPECT_TRUE(e.session.waitForText("kept firstand a longer line"));
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), e.original);
+  e.session.typeEsc();
+  ASSERT_TRUE(e.session.waitForText("WARNING -- ANY CHANGES WILL BE LOST!"));
+  e.session.type("q");
+  EXPECT_TRUE(e.endsCleared());
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), e.original);
+}
+
+TEST(EditorSaveFailure, ReadOnlyFileForAnUnprivilegedUser) {
+  // As root, permission bits stop no write: the editor runs as user 65534,
+  // for whom the file is read-only and the directory not writable.
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to start the editor as user 65534";
+  TempDir dir;
+  std::string original = "first\r\n";
+  dir.write("REPORT.TXT", original);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(dir.path("REPORT.TXT").c_str(), 0644), 0);
+  PtySession s(editorOptions(dir, {.args = {"report.txt"},
+                                   .wrapper = {"setpriv", "--reuid=65534", "--regid=65534",
+                                               "--clear-groups", "--"}}));
+  ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
+  s.type("x");
+  s.type(keys::f10);
+  ASSERT_TRUE(s.waitForText("Save Option"));
+  s.type(keys::enter);
+  ASSERT_TRUE(s.waitForText("Save Error")) << s.screen();
+  EXPECT_TRUE(s.waitForText("Permission denied"));
+  s.type("k");
+  ASSERT_TRUE(s.waitForText("xfirst"));
+  EXPECT_EQ(dir.read("REPORT.TXT"), original);
+  s.typeEsc();
+  ASSERT_TRUE(s.waitForText("WARNING"));
+  s.type("Q");
+  EXPECT_TRUE(s.waitForExit());
+  EXPECT_EQ(dir.read("REPORT.TXT"), original);
+}
+
+TEST(EditorQuit, WarningWindowAndQuitWithoutWriting) {
+  for (std::string key : {"q"s, "Q"s}) {
+    Editing e;
+    e.session.type("lost ");
+    e.session.typeEsc();
+    ASSERT_TRUE(e.session.waitForText("WARNING -- ANY CHANGES WILL BE LOST!"));
+    EXPECT_TRUE(framed(e.session, 10, 15, 8, 50)) << e.session.screen();
+    EXPECT_EQ(rowFrom(e.session, 12, 16), "      WARNING -- ANY CHANGES WILL BE LOST!");
+    EXPECT_EQ(rowFrom(e.session, 14, 16), "           Press Q to quit editing or");
+    EXPECT_EQ(rowFrom(e.session, 15, 16), "        ANY OTHER KEY to resume editing.");
+    EXPECT_EQ(rowFrom(e.session, 11, 16).find_first_not_of(' '), std::string::npos);
+    e.session.type(key);
+    EXPECT_TRUE(e.endsCleared());
+    EXPECT_EQ(e.dir.read("REPORT.TXT"), e.original);
+  }
+}
+
+TEST(EditorQuit, OtherKeysResumeWithTheTextAtItsStart) {
+  for (std::string key : {std::string(keys::enter), keys::ctrl('Z'), "x"s, std::string(keys::pageDown)}) {
+    Editing e;
+    e.session.type(keys::down);
+    e.session.type("kept ");
+    e.session.typeEsc();
+    ASSERT_TRUE(e.session.waitForText("WARNING"));
+    e.session.type(key);
+    ASSERT_TRUE(e.session.waitForText("kept second"));
+    EXPECT_EQ(e.session.screen().find("WARNING"), std::string::npos) << e.session.screen();
+    // The cursor is at the start of the text: typing goes to the first line.
+    e.session.type("@");
+    EXPECT_TRUE(e.session.waitForText("@first"));
+    // A second warning waits for its own key (an extended key is not left over).
+    e.session.typeEsc();
+    ASSERT_TRUE(e.session.waitForText("WARNING"));
+    EXPECT_TRUE(e.session.running());
+    e.session.type("n");
+    ASSERT_TRUE(e.session.waitForText("@first"));
+    e.saveWith(keys::enter);
+    EXPECT_TRUE(e.endsCleared());
+    EXPECT_EQ(e.dir.read("REPORT.TXT"), "@first\r\nkept second\r\n");
+  }
+}
+
+}  // namespace
+}  // namespace vorn::e2e

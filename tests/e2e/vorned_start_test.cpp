@@ -1,0 +1,262 @@
+// The editor program's start: the command line, the missing-argument
+// message, an existing file, and the menu for a file that is not there.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/vorned_support.h"
+
+namespace vorn::e2e {
+namespace {
+
+using namespace std::string_literals;
+
+void expectMenuFor(const PtySession& s, std::string_view givenName) {
+  EXPECT_EQ(s.row(0), "");
+  EXPECT_EQ(s.row(1), "");
+  EXPECT_EQ(s.row(2), "Cannot find file named "s + std::string(givenName));
+  EXPECT_EQ(s.row(3), "");
+  EXPECT_EQ(s.row(4), "         1. Create a new file called "s + std::string(givenName));
+  EXPECT_EQ(s.row(5), "         2. Enter a new filename");
+  EXPECT_EQ(s.row(6), "         3. View directory/select file");
+  EXPECT_EQ(s.row(7), "         4. Exit editor");
+  EXPECT_EQ(s.row(8), "");
+  EXPECT_EQ(s.row(9), "         Selection?");
+}
+
+// The editor started on a name that no file has; the menu is up.
+struct Menu {
+  explicit Menu(std::string name = "new.txt") : session(editorOptions(dir, {.args = {name}})) {
+    EXPECT_TRUE(session.waitForRow(9, "         Selection?")) << session.screen();
+  }
+  TempDir dir;
+  PtySession session;
+};
+
+TEST(EditorStart, NoNameOrOnlyBlanksAsksForOne) {
+  for (std::vector<std::string> args : {std::vector<std::string>{}, {"   "}, {"", ""}}) {
+    TempDir dir;
+    PtySession s(editorOptions(dir, {.args = args}));
+    ASSERT_TRUE(s.waitForRow(2, "A filename, existing or not, must be given on the command line."));
+    EXPECT_TRUE(s.waitForRow(3, "Strike any key to continue."));
+    EXPECT_EQ(s.row(0), "");
+    EXPECT_EQ(s.row(1), "");
+    EXPECT_TRUE(s.running());
+    s.type("x");
+    EXPECT_TRUE(s.waitForExit());
+    EXPECT_EQ(s.row(2), "A filename, existing or not, must be given on the command line.");
+    EXPECT_TRUE(s.modesRestored());
+  }
+}
+
+TEST(EditorStart, ExistingFileOpensUnderItsUpperCaseName) {
+  TempDir dir;
+  dir.write("NOTES.TXT", "hello\r\n");
+  PtySession s(editorOptions(dir, {.args = {"notes.txt"}}));
+  ASSERT_TRUE(s.waitForText("VORN Editor"));
+  EXPECT_NE(s.row(1).find(" NOTES.TXT"), std::string::npos) << s.row(1);
+  EXPECT_TRUE(s.waitForText("hello"));
+  EXPECT_TRUE(framed(s, 0, 0, 24, 80));
+  s.typeEsc();
+  ASSERT_TRUE(s.waitForText("WARNING"));
+  s.type("q");
+  EXPECT_TRUE(s.waitForExit());
+}
+
+TEST(EditorStart, EmptyFileIsStillAnExistingFile) {
+  TempDir dir;
+  dir.write("EMPTY.TXT", "");
+  PtySession s(editorOptions(dir, {.args = {"empty.txt"}}));
+  ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
+  s.type("e");
+  s.type(keys::f10);
+  ASSERT_TRUE(s.waitForText("Save Option"));
+  s.type(keys::enter);
+  EXPECT_TRUE(s.waitForExit());
+  EXPECT_EQ(dir.read("EMPTY.TXT"), "e");
+}
+
+TEST(EditorStart, MissingFileShowsTheMenuWithTheGivenName) {
+  Menu m("new.txt");
+  expectMenuFor(m.session, " NEW.TXT");
+  EXPECT_EQ(m.session.cursor(), std::make_pair(9, 20));
+}
+
+TEST(EditorStart, LeadingTabIsPartOfTheName) {
+  TempDir dir;
+  dir.write("TAB.TXT", "x");
+  PtySession s(editorOptions(dir, {.args = {"\ttab.txt"}}));
+  EXPECT_TRUE(s.waitForRow(9, "         Selection?")) << s.screen();
+}
+
+TEST(EditorStart, ShellCharactersAndEscapesAreOnlyAName) {
+  std::string name = "a;b $(touch pwned) `id` \x1b[2J.txt";
+  TempDir dir;
+  PtySession s(editorOptions(dir, {.args = {name}}));
+  ASSERT_TRUE(s.waitForRow(9, "         Selection?")) << s.screen();
+  EXPECT_NE(s.row(2).find("A;B $(TOUCH PWNED) `ID` "), std::string::npos) << s.row(2);
+  s.type("1");
+  ASSERT_TRUE(s.waitForText("VORN Editor"));
+  s.type("t");
+  s.type(keys::f10);
+  ASSERT_TRUE(s.waitForText("Save Option"));
+  s.type(keys::enter);
+  EXPECT_TRUE(s.waitForExit());
+  EXPECT_EQ(dir.read("A;B $(TOUCH PWNED) `ID` \x1b[2J.TXT"), "t");
+  EXPECT_FALSE(dir.exists("pwned"));
+  EXPECT_FALSE(dir.exists("PWNED"));
+}
+
+TEST(EditorMenu, CreateEditsAnEmptyTextSavedUnderTheAccessName) {
+  Menu m("new.txt");
+  m.session.type("1");
+  ASSERT_TRUE(m.session.waitForText("VORN Editor"));
+  EXPECT_NE(m.session.row(1).find(" NEW.TXT"), std::string::npos) << m.session.row(1);
+  m.session.type("made");
+  m.session.type(keys::f10);
+  ASSERT_TRUE(m.session.waitForText("Save Option"));
+  m.session.type(keys::enter);
+  EXPECT_TRUE(m.session.waitForExit());
+  EXPECT_EQ(m.dir.read("NEW.TXT"), "made");
+}
+
+TEST(EditorMenu, CreateThenQuitLeavesNoFile) {
+  Menu m("new.txt");
+  m.session.type("1");
+  ASSERT_TRUE(m.session.waitForText("VORN Editor"));
+  m.session.type("gone");
+  m.session.typeEsc();
+  ASSERT_TRUE(m.session.waitForText("WARNING"));
+  m.session.type("q");
+  EXPECT_TRUE(m.session.waitForExit());
+  EXPECT_EQ(m.session.screen(), "");
+  EXPECT_FALSE(m.dir.exists("NEW.TXT"));
+}
+
+TEST(EditorMenu, EnterNewFilenamePromptAndEmptyAnswer) {
+  Menu m;
+  m.session.type("2");
+  ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
+  EXPECT_EQ(m.session.row(10), "");
+  EXPECT_EQ(m.session.cursor(), std::make_pair(11, 29));
+  m.session.type(keys::enter);
+  ASSERT_TRUE(m.session.waitForText("A filename, existing or not, must be given on the command line."));
+  EXPECT_TRUE(m.session.waitForText("Strike any key to continue."));
+  expectMenuFor(m.session, " NEW.TXT");
+  m.session.type("x");
+  EXPECT_TRUE(m.session.waitForExit());
+}
+
+TEST(EditorMenu, EnterNewFilenameOpensAnExistingFileInUpperCase) {
+  Menu m;
+  m.dir.write("OTHER.TXT", "other text\r\n");
+  m.session.type("2");
+  ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
+  m.session.type("other.txt"s + std::string(keys::enter));
+  ASSERT_TRUE(m.session.waitForText("other text"));
+  EXPECT_NE(m.session.row(1).find("OTHER.TXT"), std::string::npos) << m.session.row(1);
+  m.session.type("!");
+  m.session.type(keys::f10);
+  ASSERT_TRUE(m.session.waitForText("Save Option"));
+  m.session.type(keys::enter);
+  EXPECT_TRUE(m.session.waitForExit());
+  EXPECT_EQ(m.dir.read("OTHER.TXT"), "!other text\r\n");
+}
+
+TEST(EditorMenu, EnterNewFilenameOfAnotherMissingFileShowsTheMenuAgain) {
+  Menu m;
+  m.session.type("2");
+  ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
+  m.session.type("gone.txt"s + std::string(keys::enter));
+  ASSERT_TRUE(m.session.waitForRow(2, "Cannot find file named GONE.TXT"));
+  expectMenuFor(m.session, "GONE.TXT");
+  // Esc at the prompt: no alternative is left, the program ends.
+  m.session.type("2");
+  ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
+  m.session.typeEsc();
+  EXPECT_TRUE(m.session.waitForExit());
+}
+
+TEST(EditorMenu, ExitEndsAtOnceLeavingTheMenu) {
+  Menu m;
+  m.session.type("4");
+  EXPECT_TRUE(m.session.waitForExit());
+  expectMenuFor(m.session, " NEW.TXT");
+  EXPECT_TRUE(m.session.modesRestored());
+  EXPECT_FALSE(m.dir.exists("NEW.TXT"));
+}
+
+TEST(EditorMenu, OtherKeysShowTheMenuAgainAndFindAFileThatAppeared) {
+  Menu m;
+  m.session.type("x");
+  m.session.type(keys::enter);
+  m.session.type(keys::f5);  // two codes, neither a choice
+  ASSERT_TRUE(m.session.waitForRow(9, "         Selection?"));
+  expectMenuFor(m.session, " NEW.TXT");
+  EXPECT_TRUE(m.session.running());
+  m.dir.write("NEW.TXT", "appeared\r\n");
+  m.session.type("z");
+  EXPECT_TRUE(m.session.waitForText("appeared"));
+  EXPECT_TRUE(m.session.waitForText("VORN Editor"));
+  m.session.typeEsc();
+  ASSERT_TRUE(m.session.waitForText("WARNING"));
+  m.session.type("q");
+  EXPECT_TRUE(m.session.waitForExit());
+}
+
+TEST(EditorMenu, CtrlZAtSelectionEnds) {
+  Menu m;
+  m.session.type(keys::ctrl('Z'));
+  EXPECT_TRUE(m.session.waitForExit());
+}
+
+TEST(EditorMenu, ViewDirectoryPromptAndPickedFileInASubdirectory) {
+  Menu m;
+  ASSERT_EQ(mkdir(m.dir.path("SUB").c_str(), 0755), 0);
+  m.dir.write("SUB/PICKED.TXT", "picked text\r\n");
+  m.session.type("3");
+  ASSERT_TRUE(m.session.waitForRow(11, "         Enter directory or <ENTER> for default:"));
+  EXPECT_EQ(m.session.cursor(), std::make_pair(11, 49));
+  m.session.type("sub"s + std::string(keys::enter));
+  ASSERT_TRUE(m.session.waitForText("PICKED.TXT"));
+  m.session.type(keys::enter);
+  ASSERT_TRUE(m.session.waitForText("picked text"));
+  EXPECT_NE(m.session.row(1).find("sub\\PICKED.TXT"), std::string::npos) << m.session.row(1);
+  m.session.type("+");
+  m.session.type(keys::f10);
+  ASSERT_TRUE(m.session.waitForText("Save Option"));
+  m.session.type(keys::enter);
+  EXPECT_TRUE(m.session.waitForExit());
+  EXPECT_EQ(m.dir.read("SUB/PICKED.TXT"), "+picked text\r\n");
+}
+
+TEST(EditorMenu, ViewDefaultDirectoryOpensThePickedFileUnderItsBareName) {
+  Menu m;
+  m.dir.write("HERE.TXT", "here\r\n");
+  m.session.type("3");
+  ASSERT_TRUE(m.session.waitForRow(11, "         Enter directory or <ENTER> for default:"));
+  m.session.type(keys::enter);
+  ASSERT_TRUE(m.session.waitForText("HERE.TXT"));
+  m.session.type(keys::enter);
+  ASSERT_TRUE(m.session.waitForText("here"));
+  EXPECT_NE(m.session.row(1).find("HERE.TXT"), std::string::npos) << m.session.row(1);
+  m.session.typeEsc();
+  ASSERT_TRUE(m.session.waitForText("WARNING"));
+  m.session.type("q");
+  EXPECT_TRUE(m.session.waitForExit());
+}
+
+TEST(EditorMenu, EscInTheListingEnds) {
+  Menu m;
+  m.dir.write("HERE.TXT", "here\r\n");
+  m.session.type("3");
+  ASSERT_TRUE(m.session.waitForRow(11, "         Enter directory or <ENTER> for default:"));
+  m.session.type(keys::enter);
+  ASSERT_TRUE(m.session.waitForText("HERE.TXT"));
+  m.session.typeEsc();
+  EXPECT_TRUE(m.session.waitForExit());
+  EXPECT_TRUE(m.session.modesRestored());
+}
+
+}  // namespace
+}  // namespace vorn::e2e
