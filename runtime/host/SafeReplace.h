@@ -6,9 +6,13 @@
 // renamed over it, and the directory is fsync'd. Where a rename would change
 // what the name is (several hard links, a directory we may not write in, an
 // owner we cannot restore) the old content is first copied aside, the file is
-// written in place, and on failure the copy is put back. Until commit()
-// succeeds the old file is as it was; a replacement that is abandoned (by
-// abandon() or the destructor) leaves it so and leaves no temporary file.
+// written in place, and on failure the copy is put back. A replacement that
+// fails or is abandoned (by abandon() or the destructor) leaves the old file
+// byte for byte as it was and no temporary file; after a failure every later
+// call fails with the first reason.
+// A file we may not write is refused, as a plain open would refuse it. A name
+// that is not a regular file (a device, a pipe) is written as it is, with no
+// copy: there is no old content to keep.
 #include <cstddef>
 #include <memory>
 #include <optional>
