@@ -34,8 +34,13 @@ class LineReader {
   // A read gave nothing although the file was not at its end (a read error):
   // the printout ends there rather than printing empty lines for ever.
   bool exhausted() const { return exhausted_; }
-  // The next piece of the same line; false after its last piece.
-  bool more() { return !piece_.lineEnds && platform().files.readLinePiece(piece_); }
+  // The next piece of the same line; false after its last piece. A line of
+  // gigabytes is one iteration, so the keyboard is watched per piece too.
+  bool more() {
+    if (piece_.lineEnds) return false;
+    pollKeyboard();
+    return platform().files.readLinePiece(piece_);
+  }
   // Reads what remains of the line without using it.
   void skipRest() {
     while (more()) {

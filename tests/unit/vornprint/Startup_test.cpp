@@ -1,0 +1,117 @@
+#include "print/Startup.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "runtime/services/Services.h"
+#include "tests/unit/vornprint/PrintFixture.h"
+
+namespace vorn::test {
+namespace {
+
+class StartupTest : public PrintFixture {
+ protected:
+  // printMain with the command line `arguments`; `keys` are what the user
+  // types (the terminal reports its input closed after them).
+  void run(std::vector<std::string> arguments, std::string_view keys = "") {
+    start(std::move(arguments));
+    terminal.feed(keys);
+    printMain();
+  }
+  void expectMissingFileReport(const std::string& givenName) {
+    EXPECT_EQ(row(0), "");
+    EXPECT_EQ(row(1), "File " + givenName + " not found.");
+    EXPECT_EQ(row(2), "");
+    EXPECT_EQ(row(3), "Strike any key to continue");
+    EXPECT_EQ(cursor(), (ScreenPos{3, 26}));
+    EXPECT_EQ(printerBytes(), "");
+  }
+};
+
+TEST_F(StartupTest, PrintsTheNamedFileUnderItsUpperCaseName) {
+  writeFile("report.lst", "1TITLE\n BODY\n");
+  run({"report.lst"});
+  EXPECT_EQ(row(0), "");
+  EXPECT_EQ(row(1), "Printing REPORT.LST . . .");
+  EXPECT_EQ(row(2), "");
+  EXPECT_EQ(cursor(), (ScreenPos{2, 0}));
+  EXPECT_EQ(printerBytes(), "\fTITLE\r\r\nBODY\r\r\n");
+  EXPECT_EQ(platform().files.currentOutput(), SymbolicFile::screen);
+  EXPECT_EQ(platform().files.currentInput(), SymbolicFile::keyboard);
+  // infid is closed again: it can be opened anew.
+  EXPECT_TRUE(openRead(SymbolicFile::infid, "REPORT.LST"));
+}
+
+TEST_F(StartupTest, ClearsTheScreenFirst) {
+  writeFile("a.lst", " A\n");
+  start({"a.lst"});
+  writeText("left over\nfrom before");
+  printMain();
+  EXPECT_EQ(row(0), "");
+  EXPECT_EQ(row(1), "Printing A.LST . . .");
+}
+
+TEST_F(StartupTest, AnEmptyFileSendsNoByte) {
+  writeFile("EMPTY.LST", "");
+  run({"empty.lst"});
+  EXPECT_EQ(row(1), "Printing EMPTY.LST . . .");
+  EXPECT_EQ(printerBytes(), "");
+}
+
+TEST_F(StartupTest, AllLeadingBlanksGoButATrailingBlankStays) {
+  writeFile("A.LST", " WRONG\n");
+  writeFile("A.LST ", " RIGHT\n");
+  run({"   a.lst "});
+  EXPECT_EQ(row(1), "Printing A.LST  . . .");
+  EXPECT_EQ(printerBytes(), "RIGHT\r\r\n");
+}
+
+TEST_F(StartupTest, ALeadingTabStaysPartOfTheName) {
+  writeFile("\tA.LST", " TAB\n");
+  run({"\ta.lst"});
+  EXPECT_EQ(row(1), "Printing        A.LST . . .");  // the tab moves to column 16
+  EXPECT_EQ(printerBytes(), "TAB\r\r\n");
+}
+
+TEST_F(StartupTest, AMissingFileIsReportedWithTheGivenNameAndOneKey) {
+  run({"nofile.txt"}, "xy");
+  expectMissingFileReport(" NOFILE.TXT");  // two blanks after File
+  EXPECT_EQ(readChar(), 'y');              // only one key was taken
+}
+
+TEST_F(StartupTest, NoArgumentOrOnlyBlanksIsAMissingFile) {
+  run({}, "x");
+  expectMissingFileReport("");
+  run({"  "}, "x");
+  expectMissingFileReport("   ");
+}
+
+TEST_F(StartupTest, ALeadingTabInAMissingName) {
+  run({"\tnone"}, "x");
+  EXPECT_EQ(row(1), "File            NONE not found.");  // " \t" reaches column 16
+}
+
+TEST_F(StartupTest, ADirectoryIsAMissingFile) {
+  ASSERT_EQ(::mkdir(path("SUBDIR").c_str(), 0755), 0);
+  run({"subdir"}, "x");
+  expectMissingFileReport(" SUBDIR");
+}
+
+TEST_F(StartupTest, TheEndOfInputKeyEndsTheWaitToo) {
+  run({"nofile"}, "\x1a");  // Ctrl-Z makes readChar fail
+  expectMissingFileReport(" NOFILE");
+}
+
+TEST_F(StartupTest, APrinterThatRefusesIsReportedNotHidden) {
+  writeFile("a.lst", " A\n B\n");
+  start({"a.lst"}, path("no/such/dir/printer.out"));
+  printMain();
+  EXPECT_EQ(row(1), "Printing A.LST . . .");
+  EXPECT_EQ(row(2), "");
+  EXPECT_TRUE(row(3).starts_with("The printer did not accept the output: ")) << row(3);
+  EXPECT_EQ(platform().files.currentOutput(), SymbolicFile::screen);
+}
+
+}  // namespace
+}  // namespace vorn::test
