@@ -29,7 +29,8 @@ class Screen {
 
   // Error 1000 when the window is off the 25x80 screen, framed and smaller
   // than 3x3, or its number is outside 1-127. The frame is a single line in
-  // `frameAttribute` (0: no frame), the header centred on its top line; the
+  // `frameAttribute` (0: no frame), a header centred on its top line with a
+  // blank either side (cut at the right to fit between the corners); the
   // interior is blanked in `attribute`, the cursor at its top left.
   void openWindow(int number, std::uint8_t attribute, std::uint8_t frameAttribute,
                   std::string_view header, int row, int col, int height, int width);
@@ -70,13 +71,21 @@ class Screen {
   };
   Window& current() { return windows_.back(); }
   const Window& current() const { return windows_.back(); }
+  void drawFrame(const Rect& outer, std::uint8_t attribute, std::string_view header);
+  void putGlyph(Window& w, std::uint8_t ch);
+  void blankRow(Window& w, int row, int fromCol);
   void lineFeed(Window& w);
   void scrollUp(Window& w);
 
   Terminal* terminal_;
   CellGrid cells_{};
-  std::vector<Window> windows_;
+  std::vector<Window> windows_;  // the base window first, the current one last
   bool cursorVisible_ = true;
+  // What went to the terminal last, so that an unchanged picture is not sent.
+  CellGrid presentedCells_{};
+  ScreenPos presentedCursor_;
+  bool presentedVisible_ = true;
+  bool presentedOnce_ = false;
 };
 
 }  // namespace vorn
