@@ -2,6 +2,7 @@
 // The one table between code page 437 bytes and Unicode. The terminal shows
 // every byte through it, names cross to the host through it, and UTF-8 input
 // comes back through it.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,11 @@ std::optional<std::uint8_t> fromUnicode(char32_t c);
 char asciiFallback(std::uint8_t byte);
 
 void appendUtf8(std::string& out, char32_t c);
+
+// The length of the UTF-8 sequence at the start of `utf8`, its code point in
+// `c`; 0 when the bytes there are no valid, shortest-form sequence or not all
+// of it is there.
+std::size_t decodeUtf8(std::string_view utf8, char32_t& c);
 
 // Code page 437 bytes to UTF-8 (names handed to the host).
 std::string toUtf8(std::string_view bytes);
