@@ -1,0 +1,26 @@
+#pragma once
+// Where the bytes of a line stand on the screen: a tab (9) reaches the next
+// multiple of 8, every other byte takes one column. Columns count from 0.
+// Both walks jump from tab to tab, so a long line without tabs costs nothing.
+#include <cstddef>
+
+#include "runtime/editor/TextBuffer.h"
+
+namespace vorn {
+
+inline constexpr std::size_t tabWidth = 8;
+
+// The column of `pos` in the line starting at `lineStart`.
+std::size_t columnAt(const TextBuffer& buffer, std::size_t lineStart, std::size_t pos);
+
+struct ColumnSpot {
+  std::size_t offset = 0;  // the byte at or covering the column, or the line end
+  std::size_t column = 0;  // where that byte starts
+};
+
+// The byte shown at `column` in [lineStart, lineEnd): a tab covering it, or
+// the line end when the line is shorter.
+ColumnSpot spotAtColumn(const TextBuffer& buffer, std::size_t lineStart, std::size_t lineEnd,
+                        std::size_t column);
+
+}  // namespace vorn

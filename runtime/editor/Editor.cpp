@@ -1,0 +1,169 @@
+// The editor's state, movement and view.
+#include "runtime/editor/Editor.h"
+
+#include <algorithm>
+
+#include "runtime/editor/DisplayColumns.h"
+
+namespace vorn {
+
+bool isWordByte(std::uint8_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+         c >= 128;
+}
+
+Editor::Editor(std::string_view text, std::size_t cursor)
+    : buffer_(text), cursor_(std::min(cursor, text.size())) {}
+
+std::size_t Editor::line() const { return buffer_.lineOf(cursor_); }
+
+std::size_t Editor::column() const { return columnAt(buffer_, buffer_.lineStart(cursor_), cursor_); }
+
+std::optional<Selection> Editor::selection() const {
+  if (!anchor_ || *anchor_ == cursor_) return std::nullopt;
+  return Selection{std::min(*anchor_, cursor_), std::max(*anchor_, cursor_)};
+}
+
+void Editor::place(std::size_t offset, bool extend) {
+  history_.seal();
+  if (extend || mark_) {
+    if (!anchor_) anchor_ = cursor_;
+  } else {
+    anchor_.reset();
+  }
+  cursor_ = std::min(offset, buffer_.size());
+}
+
+void Editor::moveTo(std::size_t offset, bool extend) {
+  goalColumn_.reset();
+  place(offset, extend);
+}
+
+void Editor::moveLeft(bool extend) { moveTo(cursor_ > 0 ? cursor_ - 1 : 0, extend); }
+void Editor::moveRight(bool extend) { moveTo(cursor_ + 1, extend); }
+void Editor::moveLineStart(bool extend) { moveTo(buffer_.lineStart(cursor_), extend); }
+void Editor::moveLineEnd(bool extend) { moveTo(lineEndAt(cursor_), extend); }
+void Editor::moveTextStart(bool extend) { moveTo(0, extend); }
+void Editor::moveTextEnd(bool extend) { moveTo(buffer_.size(), extend); }
+void Editor::moveWordLeft(bool extend) { moveTo(wordLeftOf(cursor_), extend); }
+void Editor::moveWordRight(bool extend) { moveTo(wordRightOf(cursor_), extend); }
+
+std::size_t Editor::wordLeftOf(std::size_t pos) const {
+  while (pos > 0 && !isWordByte(buffer_.at(pos - 1))) --pos;
+  while (pos > 0 && isWordByte(buffer_.at(pos - 1))) --pos;
+  return pos;
+}
+
+std::size_t Editor::wordRightOf(std::size_t pos) const {
+  std::size_t size = buffer_.size();
+  while (pos < size && isWordByte(buffer_.at(pos))) ++pos;
+  while (pos < size && !isWordByte(buffer_.at(pos))) ++pos;
+  return pos;
+}
+
+std::size_t Editor::lineBelow(std::size_t lineStart) const {
+  std::size_t end = lineEndAt(lineStart);
+  return end == buffer_.size() ? TextBuffer::npos : end + 1;
+}
+
+void Editor::moveVertically(long lines, bool extend) {
+  std::size_t start = buffer_.lineStart(cursor_);
+  if (!goalColumn_) goalColumn_ = columnAt(buffer_, start, cursor_);
+  for (; lines > 0; --lines) {
+    std::size_t below = lineBelow(start);
+    if (below == TextBuffer::npos) break;
+    start = below;
+  }
+  for (; lines < 0 && start > 0; ++lines) start = buffer_.lineStart(start - 1);
+  std::size_t target = spotAtColumn(buffer_, start, lineEndAt(start), *goalColumn_).offset;
+  place(target, extend);
+}
+
+void Editor::moveUp(bool extend) { moveVertically(-1, extend); }
+void Editor::moveDown(bool extend) { moveVertically(1, extend); }
+
+void Editor::movePageUp(bool extend) {
+  scrollTop(-static_cast<long>(rows_));
+  moveVertically(-static_cast<long>(rows_), extend);
+}
+
+void Editor::movePageDown(bool extend) {
+  scrollTop(static_cast<long>(rows_));
+  moveVertically(static_cast<long>(rows_), extend);
+}
+
+void Editor::gotoLine(std::size_t lineFromOne) {
+  moveTo(buffer_.startOfLine(lineFromOne > 0 ? lineFromOne - 1 : 0), false);
+}
+
+void Editor::setViewSize(std::size_t rows, std::size_t columns) {
+  rows_ = std::max<std::size_t>(rows, 1);
+  columns_ = std::max<std::size_t>(columns, 1);
+}
+
+void Editor::ensureCursorVisible() {
+  std::size_t cursorLine = buffer_.lineStart(cursor_);
+  if (cursorLine < viewTop_) {
+    viewTop_ = cursorLine;
+  } else {
+    std::size_t start = viewTop_;
+    std::size_t row = 0;
+    while (start != cursorLine && row < rows_) {
+      start = lineBelow(start);
+      ++row;
+    }
+    if (start != cursorLine) {
+      start = cursorLine;
+      for (std::size_t up = 1; up < rows_ && start > 0; ++up) start = buffer_.lineStart(start - 1);
+      viewTop_ = start;
+    }
+  }
+  std::size_t col = columnAt(buffer_, cursorLine, cursor_);
+  std::size_t margin = columns_ / 4;
+  if (col < leftColumn_) leftColumn_ = col > margin ? col - margin : 0;
+  if (col >= leftColumn_ + columns_) leftColumn_ = col - columns_ + 1 + margin;
+}
+
+std::size_t Editor::cursorRow() const {
+  std::size_t cursorLine = buffer_.lineStart(cursor_);
+  std::size_t start = viewTop_;
+  std::size_t row = 0;
+  while (start < cursorLine && row < rows_) {
+    start = lineBelow(start);
+    ++row;
+  }
+  return row;
+}
+
+void Editor::placeAt(std::size_t row, std::size_t column, bool extend) {
+  std::size_t start = viewTop_;
+  for (std::size_t r = 0; r < row; ++r) {
+    std::size_t below = lineBelow(start);
+    if (below == TextBuffer::npos) break;
+    start = below;
+  }
+  moveTo(spotAtColumn(buffer_, start, lineEndAt(start), leftColumn_ + column).offset, extend);
+}
+
+void Editor::scrollTop(long lines) {
+  for (; lines > 0; --lines) {
+    std::size_t below = lineBelow(viewTop_);
+    if (below == TextBuffer::npos) break;
+    viewTop_ = below;
+  }
+  for (; lines < 0 && viewTop_ > 0; ++lines) viewTop_ = buffer_.lineStart(viewTop_ - 1);
+}
+
+void Editor::scrollView(long lines) {
+  scrollTop(lines);
+  // The cursor stays on a line in view, at the column it had.
+  std::size_t cursorLine = buffer_.lineStart(cursor_);
+  std::size_t bottom = viewTop_;
+  for (std::size_t r = 1; r < rows_ && lineBelow(bottom) != TextBuffer::npos; ++r) bottom = lineBelow(bottom);
+  std::size_t target = cursorLine < viewTop_ ? viewTop_ : cursorLine > bottom ? bottom : cursorLine;
+  if (target == cursorLine) return;
+  if (!goalColumn_) goalColumn_ = columnAt(buffer_, cursorLine, cursor_);
+  place(spotAtColumn(buffer_, target, lineEndAt(target), *goalColumn_).offset, anchor_.has_value());
+}
+
+}  // namespace vorn

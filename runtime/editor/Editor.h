@@ -1,0 +1,143 @@
+#pragma once
+// The editing state of one editor run and every command on it, free of any
+// screen or keyboard: the text, the cursor, the selection (an anchor and the
+// cursor), the modes, the clipboard, the undo history and the part of the
+// text in view. The engine maps keys to these commands and draws the view.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "runtime/core/Text.h"
+#include "runtime/editor/TextBuffer.h"
+#include "runtime/editor/UndoHistory.h"
+
+namespace vorn {
+
+struct Selection {
+  std::size_t start = 0;
+  std::size_t end = 0;  // past the last selected byte
+};
+
+class Editor {
+ public:
+  explicit Editor(std::string_view text, std::size_t cursor = 0);
+
+  const TextBuffer& buffer() const { return buffer_; }
+  Text text() const { return buffer_.text(); }
+  std::size_t cursor() const { return cursor_; }
+  std::size_t line() const;    // from 0
+  std::size_t column() const;  // display column from 0, tabs expanded
+  std::optional<Selection> selection() const;
+  bool markActive() const { return mark_; }
+  const Text& clipboard() const { return clipboard_; }
+
+  bool insertMode = true;
+  bool autoIndent = true;
+
+  // Movement; `extend` (Shift held, or the mark on) grows the selection,
+  // otherwise the selection goes.
+  void moveLeft(bool extend);
+  void moveRight(bool extend);
+  void moveUp(bool extend);
+  void moveDown(bool extend);
+  void moveLineStart(bool extend);
+  void moveLineEnd(bool extend);
+  void movePageUp(bool extend);
+  void movePageDown(bool extend);
+  void moveTextStart(bool extend);
+  void moveTextEnd(bool extend);
+  void moveWordLeft(bool extend);
+  void moveWordRight(bool extend);
+  void moveTo(std::size_t offset, bool extend);
+  void gotoLine(std::size_t lineFromOne);
+
+  // The view: `rows` text lines of `columns` columns.
+  void setViewSize(std::size_t rows, std::size_t columns);
+  std::size_t viewTop() const { return viewTop_; }  // offset of the first line shown
+  std::size_t leftColumn() const { return leftColumn_; }
+  std::size_t viewRows() const { return rows_; }
+  std::size_t viewColumns() const { return columns_; }
+  void ensureCursorVisible();
+  std::size_t cursorRow() const;  // rows below viewTop, after ensureCursorVisible
+  // The mouse: a click on a text row and column of the view, the wheel.
+  void placeAt(std::size_t row, std::size_t column, bool extend);
+  void scrollView(long lines);
+
+  // Typing. A selection is replaced by what is typed or pasted.
+  void typeChar(std::uint8_t c);
+  void newLine();
+  void tab();      // indents the selected lines when there is a selection
+  void backTab();  // unindents the selected lines, or the cursor's line
+  void backspace();
+  void deleteForward();
+  void deleteLine();
+  void deleteWordLeft();
+  void deleteWordRight();
+  // A bracketed paste: literal, one step, without auto-indent.
+  void pasteText(std::string_view pasted);
+  static Text filterPaste(std::string_view pasted);
+
+  // Blocks.
+  void toggleMark();
+  void selectAll();
+  void copy();
+  void cut();
+  void paste();  // the clipboard
+  bool deleteSelection();
+  void indentLines();
+  void unindentLines();
+
+  bool undo();
+  bool redo();
+
+  // Search: the match is selected, the cursor after it. Searches from the
+  // cursor; `limit` bounds where a match may end.
+  bool findFrom(std::string_view pattern, std::size_t from, std::size_t limit, bool matchCase);
+  // Replaces the selection by `with` as one step (the replace question's yes).
+  void replaceSelection(std::string_view with);
+  // Replaces every match in [from, limit) as one step; gives the count and
+  // where `limit` moved to.
+  std::size_t replaceAll(std::string_view pattern, std::string_view with, bool matchCase,
+                         std::size_t from, std::size_t& limit);
+
+ private:
+  void place(std::size_t offset, bool extend);
+  void moveVertically(long lines, bool extend);
+  void scrollTop(long lines);  // the view alone
+  std::size_t lineEndAt(std::size_t pos) const { return buffer_.lineEnd(pos); }
+  std::size_t lineBelow(std::size_t lineStart) const;  // npos at the last line
+  std::size_t wordLeftOf(std::size_t pos) const;
+  std::size_t wordRightOf(std::size_t pos) const;
+  std::size_t indentEnd(std::size_t lineStart) const;
+
+  UndoStep& beginStep(EditKind kind, bool continues);
+  void apply(UndoStep& step, std::size_t pos, std::size_t removeLength, std::string_view insert);
+  void endStep(UndoStep& step, std::size_t cursor);
+  void replaceBytes(std::size_t pos, std::size_t removeLength, std::string_view insert);
+  // Deletes [start, end) as one step of `kind`.
+  void deleteRange(std::size_t start, std::size_t end, EditKind kind);
+  // Replaces the selection (if any) and the given range by `insert`.
+  void insertReplacingSelection(std::string_view insert, EditKind kind, bool continues);
+  bool typingContinues(std::uint8_t c) const;
+  void forEachSelectedLine(void (Editor::*edit)(UndoStep&, std::size_t), Selection lines);
+  void indentLine(UndoStep& step, std::size_t lineStart);
+  void unindentLine(UndoStep& step, std::size_t lineStart);
+  Selection selectedLines() const;
+
+  TextBuffer buffer_;
+  UndoHistory history_;
+  std::size_t cursor_ = 0;
+  std::optional<std::size_t> anchor_;
+  bool mark_ = false;
+  std::optional<std::size_t> goalColumn_;
+  Text clipboard_;
+  std::size_t viewTop_ = 0;
+  std::size_t leftColumn_ = 0;
+  std::size_t rows_ = 21;
+  std::size_t columns_ = 78;
+};
+
+bool isWordByte(std::uint8_t c);
+
+}  // namespace vorn

@@ -1,0 +1,49 @@
+// The editor's search and replace.
+#include "runtime/editor/Editor.h"
+
+namespace vorn {
+
+bool Editor::findFrom(std::string_view pattern, std::size_t from, std::size_t limit, bool matchCase) {
+  std::size_t pos = buffer_.find(pattern, from, matchCase);
+  if (pos == TextBuffer::npos || pos + pattern.size() > limit) return false;
+  history_.seal();
+  goalColumn_.reset();
+  mark_ = false;
+  anchor_ = pos;
+  cursor_ = pos + pattern.size();
+  return true;
+}
+
+void Editor::replaceSelection(std::string_view with) {
+  auto s = selection();
+  if (!s) return;
+  history_.seal();
+  UndoStep& step = beginStep(EditKind::other, false);
+  apply(step, s->start, s->end - s->start, with);
+  endStep(step, s->start + with.size());
+  history_.seal();
+}
+
+std::size_t Editor::replaceAll(std::string_view pattern, std::string_view with, bool matchCase,
+                               std::size_t from, std::size_t& limit) {
+  if (pattern.empty()) return 0;
+  history_.seal();
+  UndoStep& step = beginStep(EditKind::other, false);
+  std::size_t count = 0;
+  std::size_t pos = from;
+  std::size_t cursor = cursor_;
+  while (true) {
+    std::size_t match = buffer_.find(pattern, pos, matchCase);
+    if (match == TextBuffer::npos || match + pattern.size() > limit) break;
+    apply(step, match, pattern.size(), with);
+    limit = limit - pattern.size() + with.size();
+    pos = match + with.size();
+    cursor = pos;
+    ++count;
+  }
+  endStep(step, cursor);
+  history_.seal();
+  return count;
+}
+
+}  // namespace vorn

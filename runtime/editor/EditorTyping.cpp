@@ -1,0 +1,199 @@
+// The editor's changes to the text: the undoable primitive, typing, deleting,
+// pasting, undo and redo.
+#include <algorithm>
+
+#include "runtime/editor/Editor.h"
+
+namespace vorn {
+
+UndoStep& Editor::beginStep(EditKind kind, bool continues) {
+  goalColumn_.reset();
+  return history_.begin(kind, continues, cursor_);
+}
+
+void Editor::replaceBytes(std::size_t pos, std::size_t removeLength, std::string_view insert) {
+  buffer_.erase(pos, removeLength);
+  buffer_.insert(pos, insert);
+  if (pos < viewTop_) viewTop_ = pos + removeLength <= viewTop_ ? viewTop_ - removeLength + insert.size() : pos;
+  viewTop_ = buffer_.lineStart(std::min(viewTop_, buffer_.size()));
+}
+
+void Editor::apply(UndoStep& step, std::size_t pos, std::size_t removeLength, std::string_view insert) {
+  if (removeLength == 0 && insert.empty()) return;
+  history_.clearRedo();
+  step.changes.push_back(TextChange{pos, buffer_.slice(pos, removeLength), Text(insert)});
+  replaceBytes(pos, removeLength, insert);
+}
+
+void Editor::endStep(UndoStep& step, std::size_t cursor) {
+  cursor_ = cursor;
+  step.cursorAfter = cursor;
+  anchor_.reset();
+  mark_ = false;
+  if (step.changes.empty()) history_.dropEmptyStep();
+}
+
+void Editor::deleteRange(std::size_t start, std::size_t end, EditKind kind) {
+  if (start >= end) return;
+  bool continues = false;
+  if (const UndoStep* last = history_.last(); last && !last->changes.empty())
+    continues = last->changes.back().pos == (kind == EditKind::backspace ? end : start);
+  UndoStep& step = beginStep(kind, continues);
+  apply(step, start, end - start, {});
+  endStep(step, start);
+}
+
+bool Editor::deleteSelection() {
+  auto s = selection();
+  if (!s) return false;
+  history_.seal();
+  deleteRange(s->start, s->end, EditKind::other);
+  history_.seal();
+  return true;
+}
+
+void Editor::insertReplacingSelection(std::string_view insert, EditKind kind, bool continues) {
+  auto s = selection();
+  if (s) continues = false;
+  UndoStep& step = beginStep(kind, continues);
+  std::size_t pos = cursor_;
+  if (s) {
+    apply(step, s->start, s->end - s->start, {});
+    pos = s->start;
+  }
+  apply(step, pos, 0, insert);
+  endStep(step, pos + insert.size());
+}
+
+bool Editor::typingContinues(std::uint8_t c) const {
+  const UndoStep* last = history_.last();
+  if (!last || last->kind != EditKind::typing || last->changes.empty()) return false;
+  const TextChange& change = last->changes.back();
+  if (change.inserted.empty() || change.pos + change.inserted.size() != cursor_) return false;
+  // A new word starts a new step: the word and the blanks after it are one.
+  std::uint8_t before = static_cast<std::uint8_t>(change.inserted.back());
+  return !(isWordByte(c) && !isWordByte(before));
+}
+
+void Editor::typeChar(std::uint8_t c) {
+  const char byte = static_cast<char>(c);
+  if (!insertMode && !selection()) {
+    bool continues = typingContinues(c);
+    std::size_t end = lineEndAt(cursor_);
+    UndoStep& step = beginStep(EditKind::typing, continues);
+    apply(step, cursor_, cursor_ < end ? 1 : 0, std::string_view(&byte, 1));
+    endStep(step, cursor_ + 1);
+    return;
+  }
+  insertReplacingSelection(std::string_view(&byte, 1), EditKind::typing, typingContinues(c));
+}
+
+std::size_t Editor::indentEnd(std::size_t lineStart) const {
+  std::size_t pos = lineStart;
+  while (pos < buffer_.size() && (buffer_.at(pos) == ' ' || buffer_.at(pos) == '\t')) ++pos;
+  return pos;
+}
+
+void Editor::newLine() {
+  Text inserted = "\n";
+  if (autoIndent) {
+    std::size_t start = buffer_.lineStart(cursor_);
+    std::size_t indent = std::min(indentEnd(start), cursor_);
+    inserted += buffer_.slice(start, indent - start);
+  }
+  history_.seal();
+  insertReplacingSelection(inserted, EditKind::other, false);
+  history_.seal();
+}
+
+void Editor::tab() {
+  if (selection()) return indentLines();
+  typeChar('\t');
+}
+
+void Editor::backTab() { unindentLines(); }
+
+void Editor::backspace() {
+  if (deleteSelection() || cursor_ == 0) return;
+  deleteRange(cursor_ - 1, cursor_, EditKind::backspace);
+}
+
+void Editor::deleteForward() {
+  if (deleteSelection() || cursor_ >= buffer_.size()) return;
+  deleteRange(cursor_, cursor_ + 1, EditKind::deleteForward);
+}
+
+void Editor::deleteLine() {
+  std::size_t start = buffer_.lineStart(cursor_);
+  std::size_t end = lineEndAt(cursor_);
+  if (end < buffer_.size()) ++end;
+  history_.seal();
+  deleteRange(start, end, EditKind::other);
+  history_.seal();
+}
+
+void Editor::deleteWordLeft() {
+  if (deleteSelection() || cursor_ == 0) return;
+  std::size_t start = buffer_.lineStart(cursor_);
+  std::size_t from = start == cursor_ ? cursor_ - 1 : std::max(wordLeftOf(cursor_), start);
+  history_.seal();
+  deleteRange(from, cursor_, EditKind::other);
+  history_.seal();
+}
+
+void Editor::deleteWordRight() {
+  if (deleteSelection() || cursor_ >= buffer_.size()) return;
+  std::size_t end = lineEndAt(cursor_);
+  std::size_t to = end == cursor_ ? cursor_ + 1 : std::min(wordRightOf(cursor_), end);
+  history_.seal();
+  deleteRange(cursor_, to, EditKind::other);
+  history_.seal();
+}
+
+Text Editor::filterPaste(std::string_view pasted) {
+  Text out;
+  out.reserve(pasted.size());
+  for (std::size_t i = 0; i < pasted.size(); ++i) {
+    auto c = static_cast<std::uint8_t>(pasted[i]);
+    if (c == '\r') {
+      out += '\n';
+      if (i + 1 < pasted.size() && pasted[i + 1] == '\n') ++i;
+    } else if (c >= 32 ? c != 127 : (c == '\t' || c == '\n')) {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+void Editor::pasteText(std::string_view pasted) {
+  Text filtered = filterPaste(pasted);
+  if (filtered.empty()) return;
+  history_.seal();
+  insertReplacingSelection(filtered, EditKind::other, false);
+  history_.seal();
+}
+
+bool Editor::undo() {
+  if (!history_.canUndo()) return false;
+  const UndoStep& step = history_.takeUndo();
+  for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change)
+    replaceBytes(change->pos, change->inserted.size(), change->removed);
+  cursor_ = std::min(step.cursorBefore, buffer_.size());
+  anchor_.reset();
+  mark_ = false;
+  goalColumn_.reset();
+  return true;
+}
+
+bool Editor::redo() {
+  if (!history_.canRedo()) return false;
+  const UndoStep& step = history_.takeRedo();
+  for (const TextChange& change : step.changes) replaceBytes(change.pos, change.removed.size(), change.inserted);
+  cursor_ = std::min(step.cursorAfter, buffer_.size());
+  anchor_.reset();
+  mark_ = false;
+  goalColumn_.reset();
+  return true;
+}
+
+}  // namespace vorn

@@ -1,0 +1,56 @@
+#pragma once
+// Every change to the text, kept as the bytes removed and inserted at an
+// offset, grouped into the steps a person undoes at once: a typed word, a
+// run of Backspace or Del, a paste, a cut, a replace-all. Undoing every step
+// gives the text back byte for byte; a new change after an undo drops the
+// steps that could have been redone.
+#include <cstddef>
+#include <vector>
+
+#include "runtime/core/Text.h"
+
+namespace vorn {
+
+struct TextChange {
+  std::size_t pos = 0;
+  Text removed;
+  Text inserted;
+};
+
+// What kind of edit opened a step; only typing and the deletion runs merge.
+enum class EditKind { typing, backspace, deleteForward, other };
+
+struct UndoStep {
+  std::vector<TextChange> changes;  // in the order they were made
+  std::size_t cursorBefore = 0;
+  std::size_t cursorAfter = 0;
+  EditKind kind = EditKind::other;
+};
+
+class UndoHistory {
+ public:
+  // The step the next change belongs to: the open one when `kind` continues
+  // it (`continues` says the caller found the edit adjacent and mergeable),
+  // otherwise a new one starting with the cursor at `cursor`.
+  UndoStep& begin(EditKind kind, bool continues, std::size_t cursor);
+  // Any movement or command ends the open step.
+  void seal() { open_ = false; }
+  // A change was made: what was undone can no longer be redone.
+  void clearRedo() { undone_.clear(); }
+  // A step that changed nothing is forgotten.
+  void dropEmptyStep();
+
+  const UndoStep* last() const { return open_ && !done_.empty() ? &done_.back() : nullptr; }
+  bool canUndo() const { return !done_.empty(); }
+  bool canRedo() const { return !undone_.empty(); }
+  // The step to apply backwards (undo) or forwards again (redo); moved over.
+  const UndoStep& takeUndo();
+  const UndoStep& takeRedo();
+
+ private:
+  std::vector<UndoStep> done_;
+  std::vector<UndoStep> undone_;
+  bool open_ = false;
+};
+
+}  // namespace vorn

@@ -1,0 +1,319 @@
+#include "runtime/editor/Editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vorn {
+namespace {
+
+void type(Editor& e, std::string_view text) {
+  for (char c : text) {
+    if (c == '\n')
+      e.newLine();
+    else
+      e.typeChar(static_cast<std::uint8_t>(c));
+  }
+}
+
+Text selected(const Editor& e) {
+  auto s = e.selection();
+  return s ? e.buffer().slice(s->start, s->end - s->start) : Text();
+}
+
+TEST(EditorMovement, StopsAtTheEdgesOfTheText) {
+  Editor e("ab\ncd");
+  e.moveLeft(false);
+  e.moveUp(false);
+  EXPECT_EQ(e.cursor(), 0u);
+  e.moveTextEnd(false);
+  e.moveRight(false);
+  e.moveDown(false);
+  EXPECT_EQ(e.cursor(), 5u);
+  e.moveLineStart(false);
+  EXPECT_EQ(e.cursor(), 3u);
+  e.moveLeft(false);  // over the line feed to the end of the line above
+  EXPECT_EQ(e.cursor(), 2u);
+  EXPECT_EQ(e.line(), 0u);
+}
+
+TEST(EditorMovement, UpAndDownKeepTheColumnAcrossShortLinesAndTabs) {
+  Editor e("abcdefghij\nab\n\tx\nabcdefghij");
+  e.moveTo(5, false);
+  e.moveDown(false);
+  EXPECT_EQ(e.cursor(), 13u);  // end of "ab"
+  e.moveDown(false);
+  EXPECT_EQ(e.cursor(), 14u);  // on the tab that covers column 5
+  EXPECT_EQ(e.column(), 0u);
+  e.moveDown(false);
+  EXPECT_EQ(e.cursor(), 22u);  // the column remembered from the start
+}
+
+TEST(EditorMovement, WordsPagesAndLineNumbers) {
+  Editor e("one two_2  three\nfour");
+  e.moveWordRight(false);
+  EXPECT_EQ(e.cursor(), 4u);
+  e.moveWordRight(false);
+  EXPECT_EQ(e.cursor(), 11u);
+  e.moveWordRight(false);
+  EXPECT_EQ(e.cursor(), 17u);  // over the line end to the next word
+  e.moveWordLeft(false);
+  e.moveWordLeft(false);
+  EXPECT_EQ(e.cursor(), 4u);
+
+  std::string lines;
+  for (int i = 1; i <= 50; ++i) lines += "line " + std::to_string(i) + "\n";
+  Editor long_(lines);
+  long_.setViewSize(10, 20);
+  long_.movePageDown(false);
+  EXPECT_EQ(long_.line(), 10u);
+  long_.ensureCursorVisible();
+  EXPECT_EQ(long_.cursorRow(), 0u);  // the page scrolled with the cursor
+  long_.movePageUp(false);
+  EXPECT_EQ(long_.line(), 0u);
+  long_.gotoLine(42);
+  EXPECT_EQ(long_.line(), 41u);
+  long_.gotoLine(1000);
+  EXPECT_EQ(long_.line(), 50u);  // the empty last line
+  long_.ensureCursorVisible();
+  EXPECT_EQ(long_.cursorRow(), 9u);
+}
+
+TEST(EditorView, LongLineScrollsSidewaysWithTheCursor) {
+  Editor e(std::string(1000, 'x') + "\nshort");
+  e.setViewSize(5, 78);
+  e.moveLineEnd(false);
+  e.ensureCursorVisible();
+  EXPECT_GT(e.leftColumn(), 1000u - 78);
+  EXPECT_LE(e.leftColumn(), 1000u);
+  e.moveDown(false);
+  e.ensureCursorVisible();
+  EXPECT_EQ(e.leftColumn(), 0u);
+}
+
+TEST(EditorTyping, InsertAndOverwrite) {
+  Editor e("abc\ndef");
+  type(e, "XY");
+  EXPECT_EQ(e.text(), "XYabc\ndef");
+  e.insertMode = false;
+  type(e, "123");  // overwrites up to the line end, then inserts
+  type(e, "4");
+  EXPECT_EQ(e.text(), "XY1234\ndef");
+  EXPECT_EQ(e.column(), 6u);
+}
+
+TEST(EditorTyping, EnterCopiesTheIndentOfTheLineWhenAutoIndentIsOn) {
+  Editor e(" \t  code");
+  e.moveLineEnd(false);
+  e.newLine();
+  type(e, "x");
+  EXPECT_EQ(e.text(), " \t  code\n \t  x");
+  e.moveTo(1, false);  // inside the indent: only the part before the cursor
+  e.newLine();
+  EXPECT_EQ(e.text(), " \n \t  code\n \t  x");
+  e.autoIndent = false;
+  e.moveTextEnd(false);
+  e.newLine();
+  EXPECT_EQ(e.text(), " \n \t  code\n \t  x\n");
+}
+
+TEST(EditorTyping, BackspaceAndDelJoinLines) {
+  Editor e("ab\ncd");
+  e.backspace();
+  EXPECT_EQ(e.text(), "ab\ncd");
+  e.moveTo(3, false);
+  e.backspace();
+  EXPECT_EQ(e.text(), "abcd");
+  EXPECT_EQ(e.cursor(), 2u);
+  e.moveLineEnd(false);
+  e.deleteForward();  // at the end: nothing
+  e.moveTo(1, false);
+  e.deleteForward();
+  EXPECT_EQ(e.text(), "acd");
+}
+
+TEST(EditorTyping, DeleteLineAndWords) {
+  Editor e("one\ntwo words here\nlast");
+  e.moveDown(false);
+  e.deleteLine();
+  EXPECT_EQ(e.text(), "one\nlast");
+  e.moveTextEnd(false);
+  e.deleteLine();  // the last line keeps its place, emptied
+  EXPECT_EQ(e.text(), "one\n");
+
+  Editor w("alpha beta  gamma\nnext");
+  w.moveTo(6, false);
+  w.deleteWordRight();
+  EXPECT_EQ(w.text(), "alpha gamma\nnext");
+  w.moveLineEnd(false);
+  w.deleteWordLeft();
+  EXPECT_EQ(w.text(), "alpha \nnext");
+  w.deleteWordRight();  // at the line end: joins
+  EXPECT_EQ(w.text(), "alpha next");
+  w.moveTo(6, false);
+  w.deleteWordLeft();
+  EXPECT_EQ(w.text(), "next");
+}
+
+TEST(EditorBlocks, ShiftSelectsAndPlainMovementDropsTheSelection) {
+  Editor e("hello world");
+  e.moveRight(true);
+  e.moveWordRight(true);
+  EXPECT_EQ(selected(e), "hello ");
+  e.moveRight(false);
+  EXPECT_FALSE(e.selection());
+}
+
+TEST(EditorBlocks, MarkExtendsWithPlainMovementUntilUsed) {
+  Editor e("hello world");
+  e.toggleMark();
+  e.moveWordRight(false);
+  e.moveRight(false);
+  EXPECT_EQ(selected(e), "hello w");
+  e.copy();
+  EXPECT_FALSE(e.markActive());
+  e.moveTextEnd(false);
+  EXPECT_FALSE(e.selection());
+  e.paste();
+  EXPECT_EQ(e.text(), "hello worldhello w");
+  e.toggleMark();
+  e.toggleMark();  // off again: nothing selected
+  EXPECT_FALSE(e.selection());
+}
+
+TEST(EditorBlocks, CutPasteAndTypingReplaceTheSelection) {
+  Editor e("abc def");
+  e.moveWordRight(true);
+  e.cut();
+  EXPECT_EQ(e.text(), "def");
+  EXPECT_EQ(e.clipboard(), "abc ");
+  e.moveLineEnd(false);
+  e.paste();
+  EXPECT_EQ(e.text(), "defabc ");
+  e.moveLineStart(true);
+  e.typeChar('Z');
+  EXPECT_EQ(e.text(), "Z");
+  e.selectAll();
+  e.deleteForward();
+  EXPECT_EQ(e.text(), "");
+}
+
+TEST(EditorBlocks, TabAndShiftTabIndentSelectedLines) {
+  Editor e("a\n\n  b\nc\n");
+  e.moveDown(true);
+  e.moveDown(true);
+  e.moveDown(true);  // selection ends at the start of "c": that line is left out
+  e.tab();
+  EXPECT_EQ(e.text(), "\ta\n\n\t  b\nc\n");
+  e.tab();
+  e.backTab();
+  e.backTab();
+  e.backTab();
+  EXPECT_EQ(e.text(), "a\n\nb\nc\n");
+  ASSERT_TRUE(e.selection());  // the lines stay selected for the next press
+  EXPECT_EQ(selected(e), "a\n\nb\n");
+  e.moveTextEnd(false);
+  e.moveUp(false);
+  e.tab();  // no selection: a tab byte
+  EXPECT_EQ(e.text(), "a\n\nb\n\tc\n");
+}
+
+TEST(EditorSearch, FindWithAndWithoutCaseSelectsTheMatch) {
+  Editor e("Cat cat CAT");
+  ASSERT_TRUE(e.findFrom("cat", e.cursor(), e.buffer().size(), true));
+  EXPECT_EQ(e.selection()->start, 4u);
+  ASSERT_TRUE(e.findFrom("cat", e.cursor(), e.buffer().size(), false));
+  EXPECT_EQ(e.selection()->start, 8u);
+  EXPECT_FALSE(e.findFrom("cat", e.cursor(), e.buffer().size(), false));
+  EXPECT_FALSE(e.findFrom("dog", 0, e.buffer().size(), false));
+}
+
+TEST(EditorSearch, ReplaceOneAndAllAreUndoneAsOneStepEach) {
+  Editor e("a-a-a-a");
+  ASSERT_TRUE(e.findFrom("a", 0, e.buffer().size(), true));
+  e.replaceSelection("bb");
+  EXPECT_EQ(e.text(), "bb-a-a-a");
+  std::size_t limit = e.buffer().size();
+  EXPECT_EQ(e.replaceAll("A", "ccc", false, e.cursor(), limit), 3u);
+  EXPECT_EQ(e.text(), "bb-ccc-ccc-ccc");
+  EXPECT_EQ(limit, e.buffer().size());
+  e.undo();
+  EXPECT_EQ(e.text(), "bb-a-a-a");
+  e.undo();
+  EXPECT_EQ(e.text(), "a-a-a-a");
+  std::size_t stop = 3;  // only matches ending by offset 3
+  EXPECT_EQ(e.replaceAll("a", "x", true, 0, stop), 2u);
+  EXPECT_EQ(e.text(), "x-x-a-a");
+}
+
+TEST(EditorUndo, TypedWordsAreStepsAndPastesAreOne) {
+  Editor e("");
+  type(e, "hello world");
+  e.pasteText("pasted\r\ntext");
+  e.backspace();
+  e.backspace();
+  EXPECT_EQ(e.text(), "hello worldpasted\nte");
+  e.undo();  // both backspaces
+  EXPECT_EQ(e.text(), "hello worldpasted\ntext");
+  e.undo();  // the paste
+  EXPECT_EQ(e.text(), "hello world");
+  e.undo();
+  EXPECT_EQ(e.text(), "hello ");
+  e.redo();
+  EXPECT_EQ(e.text(), "hello world");
+  e.moveLeft(false);  // a movement ends the word's step
+  type(e, "d");
+  e.undo();
+  EXPECT_EQ(e.text(), "hello world");
+}
+
+TEST(EditorUndo, UndoingEverythingGivesBackTheTextAsLoaded) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  all += "\r\n\t end";
+  Editor e(all, 40);
+  type(e, "abc def\n");
+  e.insertMode = false;
+  type(e, "over");
+  e.moveTextStart(false);
+  e.moveDown(true);
+  e.cut();
+  e.moveTextEnd(false);
+  e.paste();
+  e.deleteLine();
+  e.selectAll();
+  e.tab();
+  std::size_t limit = e.buffer().size();
+  e.replaceAll("\t", "", true, 0, limit);
+  Text edited = e.text();
+  EXPECT_NE(edited, all);
+  while (e.undo()) {
+  }
+  EXPECT_EQ(e.text(), all);
+  while (e.redo()) {
+  }
+  EXPECT_EQ(e.text(), edited);
+}
+
+TEST(EditorPaste, ControlBytesGoAndLineEndsBecomeLineFeeds) {
+  struct Case {
+    std::string pasted;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"a\r\nb", "a\nb"},
+      {"a\rb\r", "a\nb\n"},
+      {"a\r\r\nb", "a\n\nb"},
+      {"\x1b[201~x", "[201~x"},
+      {std::string("t\tl\nz\0\x03\x7f\x1a", 9), "t\tl\nz"},
+      {"\x80\xff\x81", "\x80\xff\x81"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Editor::filterPaste(c.pasted), c.kept) << c.pasted;
+  Editor e("    x");
+  e.moveLineEnd(false);
+  e.pasteText("1\n2");  // no auto-indent inside a paste
+  EXPECT_EQ(e.text(), "    x1\n2");
+}
+
+}  // namespace
+}  // namespace vorn
