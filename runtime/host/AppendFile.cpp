@@ -1,0 +1,46 @@
+#include "runtime/host/AppendFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "runtime/host/HostFile.h"
+
+namespace vorn::host {
+
+namespace {
+
+class AppendFile : public ByteSink {
+ public:
+  explicit AppendFile(AppendTarget target) : target_(std::move(target)) {}
+  ~AppendFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool send(const char* data, std::size_t size, std::string& error) override {
+    return (fd_ >= 0 || open(error)) && writeAll(fd_, data, size, error);
+  }
+
+ private:
+  bool open(std::string& error) {
+    if (!usablePath(target_.path, error)) return false;
+    int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | (target_.create ? O_CREAT : 0);
+    fd_ = ::open(target_.path.c_str(), flags, 0644);
+    if (fd_ >= 0) return true;
+    bool missing = errno == ENOENT && !target_.missingReason.empty();
+    error = missing ? target_.missingReason : systemError(errno);
+    return false;
+  }
+
+  AppendTarget target_;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSink> appendTo(AppendTarget target) {
+  return std::make_unique<AppendFile>(std::move(target));
+}
+
+}  // namespace vorn::host

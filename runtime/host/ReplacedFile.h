@@ -1,0 +1,15 @@
+#pragma once
+// A regular file written through SafeReplace: finish() commits the new
+// content, abandon() (or a refused write) keeps the old one.
+#include <memory>
+#include <string>
+
+#include "runtime/host/ByteSink.h"
+
+namespace vorn::host {
+
+// Nothing, with `error` set, when `hostPath` names something other than a
+// regular file (a directory, a FIFO, a device) or cannot be replaced.
+std::unique_ptr<ByteSink> replaceFile(const std::string& hostPath, std::string& error);
+
+}  // namespace vorn::host

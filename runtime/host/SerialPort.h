@@ -1,0 +1,16 @@
+#pragma once
+// The serial port COM1: the path in VORN_COM1 (created when it does not
+// exist), otherwise /dev/ttyS0. Output is appended exactly as sent, opened at
+// the first byte; input is opened when it is first needed.
+#include <memory>
+#include <string>
+
+#include "runtime/host/ByteSink.h"
+#include "runtime/host/TextReader.h"
+
+namespace vorn::host {
+
+std::unique_ptr<ByteSink> serialOutput();
+std::unique_ptr<TextReader> openSerialInput(std::string& error);
+
+}  // namespace vorn::host

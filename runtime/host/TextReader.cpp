@@ -1,0 +1,104 @@
+#include "runtime/host/TextReader.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "runtime/host/HostFile.h"
+
+namespace vorn::host {
+
+std::size_t dropCarriageReturns(char* data, std::size_t size) {
+  char* end = data + size;
+  char* out = static_cast<char*>(std::memchr(data, '\r', size));
+  if (!out) return size;
+  const char* in = out + 1;
+  while (in < end) {
+    const char* cr = static_cast<const char*>(std::memchr(in, '\r', static_cast<std::size_t>(end - in)));
+    const char* stop = cr ? cr : end;
+    std::size_t run = static_cast<std::size_t>(stop - in);
+    std::memmove(out, in, run);
+    out += run;
+    in = stop + 1;
+  }
+  return static_cast<std::size_t>(out - data);
+}
+
+TextReader::TextReader(int fd, std::size_t blockSize)
+    : fd_(fd), buffer_(new char[blockSize]), capacity_(blockSize) {}
+
+TextReader::~TextReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::unique_ptr<TextReader> TextReader::openFile(const std::string& hostPath, std::string& error) {
+  int fd = openRegularFile(hostPath, error);
+  if (fd < 0) return nullptr;
+  return std::make_unique<TextReader>(fd);
+}
+
+// Reads more bytes behind the held ones (moving them to the front first);
+// false at the end of the data.
+bool TextReader::fill() {
+  if (ended_) return false;
+  if (begin_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  while (end_ < capacity_) {
+    ssize_t n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0) error_ = systemError(errno);
+      ended_ = true;
+      return false;
+    }
+    std::size_t kept = dropCarriageReturns(buffer_.get() + end_, static_cast<std::size_t>(n));
+    end_ += kept;
+    if (kept > 0) return true;
+  }
+  return true;
+}
+
+bool TextReader::atEnd() { return begin_ == end_ && !fill(); }
+
+bool TextReader::readLinePiece(std::string& piece, bool& lineEnds) {
+  std::size_t scanned = 0;  // held bytes already known to hold no LF
+  for (;;) {
+    const char* from = buffer_.get() + begin_;
+    std::size_t held = end_ - begin_;
+    auto* lf = static_cast<const char*>(std::memchr(from + scanned, '\n', held - scanned));
+    if (lf) {
+      piece.assign(from, lf);
+      begin_ += static_cast<std::size_t>(lf - from) + 1;
+      lineEnds = true;
+    } else if (held == capacity_) {
+      piece.assign(from, held);  // a full block: the line goes on
+      begin_ = end_;
+      lineEnds = false;
+    } else if (fill()) {
+      scanned = held;
+      continue;
+    } else if (held == 0 && !midLine_) {
+      return false;
+    } else {
+      // The last line, without LF (empty when its earlier pieces filled
+      // their blocks exactly).
+      piece.assign(buffer_.get() + begin_, held);
+      begin_ = end_;
+      lineEnds = true;
+    }
+    midLine_ = !lineEnds;
+    return true;
+  }
+}
+
+std::optional<char> TextReader::readChar() {
+  if (begin_ == end_ && !fill()) return std::nullopt;
+  midLine_ = false;
+  return buffer_[begin_++];
+}
+
+}  // namespace vorn::host

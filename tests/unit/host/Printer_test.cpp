@@ -1,0 +1,109 @@
+#include "runtime/host/Printer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "runtime/host/SerialPort.h"
+#include "tests/unit/host/TempDir.h"
+
+namespace vorn::host {
+namespace {
+
+using testing::readFile;
+using testing::ScopedEnv;
+using testing::TempDir;
+using testing::writeFile;
+using testing::writeScript;
+
+bool send(ByteSink& sink, const std::string& bytes, std::string& error) {
+  return sink.send(bytes.data(), bytes.size(), error);
+}
+
+TEST(Printer, FileInVornPrinterGetsEveryByteAppended) {
+  TempDir dir;
+  writeFile(dir / "printout", "before|");
+  ScopedEnv printer("VORN_PRINTER", (dir / "printout").c_str());
+  auto sink = printerOutput();
+  std::string error;
+  EXPECT_TRUE(send(*sink, std::string("\f\r\r\n\0x", 6), error));
+  EXPECT_TRUE(sink->finish(error));
+  EXPECT_EQ(readFile(dir / "printout"), std::string("before|\f\r\r\n\0x", 13));
+}
+
+TEST(Printer, NotTouchedBeforeTheFirstByte) {
+  TempDir dir;
+  ScopedEnv printer("VORN_PRINTER", (dir / "printout").c_str());
+  std::string error;
+  EXPECT_TRUE(printerOutput()->finish(error));
+  EXPECT_FALSE(std::filesystem::exists(dir / "printout"));
+}
+
+TEST(Printer, UnwritableFileIsRefusedWithTheReason) {
+  TempDir dir;
+  ScopedEnv printer("VORN_PRINTER", (dir / "no/such/dir").c_str());
+  auto sink = printerOutput();
+  std::string error;
+  EXPECT_FALSE(send(*sink, "x", error));
+  EXPECT_EQ(error, "No such file or directory");
+}
+
+TEST(Printer, SpoolerGetsTheBytesAsOneRawJob) {
+  TempDir dir;
+  writeScript(dir / "lp", "echo \"$@\" > " + (dir / "args") + "\n/bin/cat > " + (dir / "job") + "\n");
+  ScopedEnv printer("VORN_PRINTER", nullptr);
+  ScopedEnv path("PATH", dir.path().c_str());
+  auto sink = printerOutput();
+  std::string error;
+  EXPECT_TRUE(send(*sink, "page one\r\n", error));
+  EXPECT_TRUE(send(*sink, "\f", error));
+  EXPECT_TRUE(sink->finish(error)) << error;
+  EXPECT_EQ(readFile(dir / "job"), "page one\r\n\f");
+  EXPECT_EQ(readFile(dir / "args"), "-s -o raw\n");
+  // The next byte is a new job.
+  EXPECT_TRUE(send(*sink, "two", error));
+  EXPECT_TRUE(sink->finish(error));
+  EXPECT_EQ(readFile(dir / "job"), "two");
+}
+
+TEST(Printer, SpoolerThatFailsGivesItsFirstMessageLine) {
+  TempDir dir;
+  writeScript(dir / "lp", "echo 'lp: The printer is not responding' >&2\necho more >&2\nexit 1\n");
+  ScopedEnv printer("VORN_PRINTER", nullptr);
+  ScopedEnv path("PATH", dir.path().c_str());
+  auto sink = printerOutput();
+  std::string error;
+  // Far more than a pipe holds: writing on after lp has gone must fail, not
+  // kill the program with SIGPIPE.
+  std::string megabyte(1 << 20, 'x');
+  bool sent = send(*sink, megabyte, error) && sink->finish(error);
+  EXPECT_FALSE(sent);
+  EXPECT_EQ(error, "lp: The printer is not responding");
+}
+
+TEST(Printer, NothingSetUp) {
+  if (::access("/dev/lp0", F_OK) == 0) GTEST_SKIP() << "this machine has /dev/lp0";
+  TempDir dir;
+  ScopedEnv printer("VORN_PRINTER", nullptr);
+  ScopedEnv path("PATH", dir.path().c_str());
+  std::string error;
+  EXPECT_FALSE(send(*printerOutput(), "x", error));
+  EXPECT_EQ(error, noPrinterReason);
+}
+
+TEST(SerialPort, VornCom1FileBothWays) {
+  TempDir dir;
+  writeFile(dir / "com1", "AT\r\n");
+  ScopedEnv com1("VORN_COM1", (dir / "com1").c_str());
+  std::string error;
+  auto input = openSerialInput(error);
+  ASSERT_NE(input, nullptr) << error;
+  std::string line;
+  bool lineEnds;
+  ASSERT_TRUE(input->readLinePiece(line, lineEnds));
+  EXPECT_EQ(line, "AT");
+  EXPECT_TRUE(send(*serialOutput(), "OK\r\n", error));
+  EXPECT_EQ(readFile(dir / "com1"), "AT\r\nOK\r\n");
+}
+
+}  // namespace
+}  // namespace vorn::host

@@ -1,0 +1,101 @@
+#include "runtime/host/TextOutput.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn::host {
+namespace {
+
+// Records what reaches it; refuses from the `refuseAt`th send on.
+struct Recorder {
+  std::string bytes;
+  int sends = 0;
+  int refuseAt = -1;
+  bool finished = false;
+  bool abandoned = false;
+  bool finishFails = false;
+};
+
+class RecordingSink : public ByteSink {
+ public:
+  explicit RecordingSink(Recorder& r) : r_(r) {}
+  bool send(const char* data, std::size_t size, std::string& error) override {
+    if (r_.sends++ == r_.refuseAt) {
+      error = "No space left on device";
+      return false;
+    }
+    r_.bytes.append(data, size);
+    return true;
+  }
+  bool finish(std::string& error) override {
+    r_.finished = true;
+    if (r_.finishFails) error = "Input/output error";
+    return !r_.finishFails;
+  }
+  void abandon() override { r_.abandoned = true; }
+
+ private:
+  Recorder& r_;
+};
+
+TEST(TextOutput, LineFeedsGoOutAsCrLf) {
+  struct Case {
+    std::vector<std::string> writes;
+    std::string bytes;
+  } cases[] = {
+      {{"a", "\n", "b"}, "a\r\nb"},
+      {{"a\r\n"}, "a\r\r\n"},  // a CR written passes unchanged
+      {{"\n\n"}, "\r\n\r\n"},
+      {{"", "x"}, "x"},
+      {{std::string("\0\x1a\n", 3)}, std::string("\0\x1a\r\n", 4)},
+  };
+  for (std::size_t capacity : {1, 2, 3, 64 * 1024}) {
+    for (const Case& c : cases) {
+      Recorder r;
+      TextOutput out(std::make_unique<RecordingSink>(r), capacity);
+      for (const std::string& w : c.writes) EXPECT_TRUE(out.write(w));
+      EXPECT_TRUE(out.finish());
+      EXPECT_EQ(r.bytes, c.bytes) << "capacity " << capacity;
+      EXPECT_TRUE(r.finished);
+    }
+  }
+}
+
+TEST(TextOutput, HeldUntilFullOrFlushed) {
+  Recorder r;
+  TextOutput out(std::make_unique<RecordingSink>(r), 4);
+  out.write("abc");
+  EXPECT_EQ(r.sends, 0);
+  out.write("de");
+  EXPECT_EQ(r.bytes, "abcd");
+  out.flush();
+  EXPECT_EQ(r.bytes, "abcde");
+}
+
+TEST(TextOutput, ARefusalFailsThatAndEveryLaterWrite) {
+  Recorder r;
+  r.refuseAt = 1;
+  TextOutput out(std::make_unique<RecordingSink>(r), 4);
+  EXPECT_TRUE(out.write("abcd"));
+  EXPECT_FALSE(out.write("efgh" "ij"));  // the second block is refused
+  int sends = r.sends;
+  EXPECT_FALSE(out.write("k"));
+  EXPECT_FALSE(out.flush());
+  EXPECT_EQ(r.sends, sends);  // nothing more is tried
+  EXPECT_EQ(out.fault(), "No space left on device");
+  EXPECT_FALSE(out.finish());
+  EXPECT_TRUE(r.abandoned);
+  EXPECT_FALSE(r.finished);
+}
+
+TEST(TextOutput, AFailedFinishIsAFault) {
+  Recorder r;
+  r.finishFails = true;
+  TextOutput out(std::make_unique<RecordingSink>(r));
+  out.write("x");
+  EXPECT_FALSE(out.finish());
+  EXPECT_EQ(out.fault(), "Input/output error");
+  EXPECT_FALSE(out.write("y"));
+}
+
+}  // namespace
+}  // namespace vorn::host
