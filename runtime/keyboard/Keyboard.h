@@ -3,9 +3,11 @@
 // with its two-code extended keys, the break (Ctrl-C, SIGINT), pause (Ctrl-S)
 // and printer echo (Ctrl-P) handled in one place, and the events the editor
 // engine and the picker read directly.
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "runtime/screen/Screen.h"
 #include "runtime/terminal/Terminal.h"
@@ -34,20 +36,30 @@ class Keyboard {
 
   // Called on entry of every operation; acts every 256th call: takes what the
   // terminal has without waiting, handles break, pause and printer echo, and
-  // keeps the other keys (up to 128).
+  // keeps the other keys (up to 128, later ones are lost); and brings the
+  // terminal up to date when it was last done more than 30 ms ago, so that a
+  // long job shows what it wrote.
   void pollKeyboard();
+  // The same at once, for a long computation that must notice a break now.
+  void pollNow();
 
   bool printerEcho() const { return printerEcho_; }
 
  private:
   std::optional<KeyEvent> nextEvent(int timeoutMs);  // queue first, then the terminal
   bool handleControlKey(const KeyEvent& e);          // break, pause, echo
+  void pause();                                      // Ctrl-S: until the next key
   void keep(const KeyEvent& e);
+  void present();
+  std::optional<char> takePasted();
 
   Terminal& terminal_;
   Screen& screen_;
   std::deque<KeyEvent> typeAhead_;
   std::optional<std::uint8_t> pendingScan_;
+  std::string pasted_;  // a paste readChar hands out byte by byte, from pastedAt_
+  std::size_t pastedAt_ = 0;
+  std::chrono::steady_clock::time_point lastPresent_{};
   unsigned pollCount_ = 0;
   bool printerEcho_ = false;
 };

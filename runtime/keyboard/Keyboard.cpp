@@ -1,0 +1,149 @@
+#include "runtime/keyboard/Keyboard.h"
+
+#include <csignal>
+
+#include "runtime/core/ProgramStop.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr std::uint8_t ctrlC = 3;
+constexpr std::uint8_t ctrlP = 16;
+constexpr std::uint8_t ctrlS = 19;
+constexpr std::uint8_t ctrlZ = 26;
+constexpr std::uint8_t tab = 9;
+// Ctrl-@ gives the character 0, which readChar must not confuse with the
+// first code of an extended key: like the PC it becomes 0 and scan code 3.
+constexpr std::uint8_t ctrlAtScan = 3;
+
+constexpr unsigned pollInterval = 256;
+constexpr auto presentInterval = std::chrono::milliseconds(30);
+
+bool isCharacter(const KeyEvent& e, std::uint8_t ch) {
+  return e.kind == KeyEvent::Kind::character && e.ch == ch;
+}
+
+// Signals and the end of input stop the program; SIGINT is the break key
+// unless `sigintIgnored`. True when `e` was SIGINT and ignored.
+bool stopOnSystemEvent(const KeyEvent& e, bool sigintIgnored) {
+  if (e.kind == KeyEvent::Kind::inputClosed) throw ProgramStop{ProgramStop::Reason::inputClosed};
+  if (e.kind != KeyEvent::Kind::signal) return false;
+  if (e.signo == SIGINT) {
+    if (sigintIgnored) return true;
+    throw ProgramStop{ProgramStop::Reason::breakKey};
+  }
+  throw ProgramStop{ProgramStop::Reason::signal, e.signo};
+}
+
+}  // namespace
+
+Keyboard::Keyboard(Terminal& terminal, Screen& screen) : terminal_(terminal), screen_(screen) {}
+
+std::optional<char> Keyboard::readChar() {
+  if (pendingScan_) {
+    char scan = static_cast<char>(*pendingScan_);
+    pendingScan_.reset();
+    return scan;
+  }
+  while (true) {
+    if (std::optional<char> c = takePasted()) return c;
+    present();
+    std::optional<KeyEvent> e = nextEvent(-1);
+    if (!e) continue;
+    stopOnSystemEvent(*e, false);
+    if (handleControlKey(*e)) continue;
+    switch (e->kind) {
+      case KeyEvent::Kind::character:
+        if (e->ch == ctrlZ) return std::nullopt;
+        if (e->ch == 0) pendingScan_ = ctrlAtScan;
+        return static_cast<char>(e->ch);
+      case KeyEvent::Kind::extended:
+        pendingScan_ = e->scan;
+        return 0;
+      case KeyEvent::Kind::paste:
+        pasted_.clear();
+        pastedAt_ = 0;
+        for (char c : e->text)
+          if (static_cast<std::uint8_t>(c) >= ' ' || c == tab) pasted_ += c;
+        break;
+      default:  // mouse and unmappable characters are no keys here
+        break;
+    }
+  }
+}
+
+std::optional<KeyEvent> Keyboard::readEvent(int timeoutMs) {
+  // What readChar left of a paste comes first.
+  if (std::optional<char> c = takePasted()) return KeyEvent::character(static_cast<std::uint8_t>(*c));
+  present();
+  while (true) {
+    std::optional<KeyEvent> e = nextEvent(timeoutMs);
+    // Ctrl-C belongs to the editor here, so its signal must not throw the text away.
+    if (!e || !stopOnSystemEvent(*e, true)) return e;
+  }
+}
+
+void Keyboard::pollKeyboard() {
+  if (++pollCount_ % pollInterval == 0) pollNow();
+}
+
+void Keyboard::pollNow() {
+  while (std::optional<KeyEvent> e = terminal_.readKey(0)) {
+    stopOnSystemEvent(*e, false);
+    if (!handleControlKey(*e)) keep(*e);
+  }
+  if (std::chrono::steady_clock::now() - lastPresent_ >= presentInterval) present();
+}
+
+std::optional<char> Keyboard::takePasted() {
+  if (pastedAt_ >= pasted_.size()) return std::nullopt;
+  return pasted_[pastedAt_++];
+}
+
+std::optional<KeyEvent> Keyboard::nextEvent(int timeoutMs) {
+  if (!typeAhead_.empty()) {
+    KeyEvent e = std::move(typeAhead_.front());
+    typeAhead_.pop_front();
+    return e;
+  }
+  return terminal_.readKey(timeoutMs);
+}
+
+bool Keyboard::handleControlKey(const KeyEvent& e) {
+  if (isCharacter(e, ctrlC)) throw ProgramStop{ProgramStop::Reason::breakKey};
+  if (isCharacter(e, ctrlP)) {
+    printerEcho_ = !printerEcho_;
+    return true;
+  }
+  if (isCharacter(e, ctrlS)) {
+    pause();
+    return true;
+  }
+  return false;
+}
+
+// Waits for the next key and consumes it; the break and the system still stop.
+void Keyboard::pause() {
+  present();
+  while (true) {
+    std::optional<KeyEvent> e = terminal_.readKey(-1);
+    if (!e) continue;
+    stopOnSystemEvent(*e, false);
+    if (isCharacter(*e, ctrlC)) throw ProgramStop{ProgramStop::Reason::breakKey};
+    if (e->kind == KeyEvent::Kind::character || e->kind == KeyEvent::Kind::extended ||
+        e->kind == KeyEvent::Kind::paste)
+      return;
+  }
+}
+
+void Keyboard::keep(const KeyEvent& e) {
+  if (typeAhead_.size() < typeAheadKeys) typeAhead_.push_back(e);
+}
+
+void Keyboard::present() {
+  screen_.present();
+  lastPresent_ = std::chrono::steady_clock::now();
+}
+
+}  // namespace vorn
