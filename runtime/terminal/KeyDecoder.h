@@ -5,9 +5,11 @@
 // UTF-8 characters. Knows nothing of time: an incomplete sequence is its own
 // answer, and the caller decides after the Esc wait that it was a bare Esc.
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/terminal/KeyEvent.h"
@@ -34,15 +36,27 @@ class KeyDecoder {
   std::optional<bool> synchronizedOutputReported() const;
   bool deviceAttributesReported() const;
 
-  // ... implementation detail is up to KeyDecoder.cpp
+  // The key sequences known besides the CSI and SS3 patterns (built in,
+  // then terminfo's).
+  const std::vector<std::pair<std::string, KeyEvent>>& table() const { return table_; }
+
  private:
-  std::string pending_;
-  std::vector<KeyEvent> ready_;
+  std::string pending_;  // bytes not yet decoded: at most an incomplete sequence
+  std::deque<KeyEvent> ready_;
   std::optional<bool> sync2026_;
   bool deviceAttributes_ = false;
-  struct Entry;
+  bool inPaste_ = false;
+  std::string pasteRaw_;  // the pasted bytes so far, before conversion
   std::vector<std::pair<std::string, KeyEvent>> table_;
-  std::size_t decodeOne(bool force);
+
+  void decodePending(bool force);
+  // Decodes what starts `bytes`; the number of bytes taken, 0 when they are
+  // the start of a sequence still arriving (never when `force`).
+  std::size_t decodeOne(std::string_view bytes, bool force);
+  std::size_t decodeEscape(std::string_view bytes, bool force);
+  std::optional<std::size_t> decodeControlSequence(std::string_view bytes);
+  std::size_t decodePaste(std::string_view bytes);
+  std::size_t decodeUtf8(std::string_view bytes, bool force);
 };
 
 }  // namespace vorn

@@ -20,9 +20,12 @@ inline constexpr std::uint8_t home = 71, up = 72, pgUp = 73, left = 75, right = 
 inline constexpr std::uint8_t ctrlLeft = 115, ctrlRight = 116, ctrlEnd = 117, ctrlPgDn = 118,
                               ctrlHome = 119, ctrlPgUp = 132, ctrlUp = 141, ctrlDown = 145,
                               ctrlIns = 146, ctrlDel = 147;
+inline constexpr std::uint8_t shiftF11 = 135, shiftF12 = 136, ctrlF11 = 137, ctrlF12 = 138,
+                              altF11 = 139, altF12 = 140;
 // Alt plus a letter gives the scan code of that letter's key (Alt-Q 16 ... Alt-M 50);
 // Alt-1..Alt-0 are 120..129.
 std::uint8_t altLetter(char letter);  // 0 when `letter` is not a-z/A-Z
+std::uint8_t altDigit(char digit);    // 0 when `digit` is not 0-9
 }  // namespace scan
 
 struct KeyEvent {
@@ -44,6 +47,7 @@ struct KeyEvent {
   bool ctrl = false;
   bool alt = false;
   std::string text;
+  int omitted = 0;  // paste: characters left out because code page 437 lacks them
   int row = 0;  // mouse: screen row and column from 0
   int col = 0;
   Mouse mouse = Mouse::press;

@@ -1,0 +1,194 @@
+#include "runtime/terminal/KeyDecoder.h"
+
+#include <algorithm>
+
+#include "runtime/core/CodePage437.h"
+#include "runtime/terminal/ControlSequence.h"
+#include "runtime/terminal/KeySequences.h"
+#include "runtime/terminal/PcKeys.h"
+#include "runtime/terminal/SequenceMeaning.h"
+
+namespace vorn {
+namespace {
+
+constexpr char esc = '\x1b';
+constexpr std::string_view pasteEnd = "\x1b[201~";
+constexpr std::size_t x10MouseLength = 6;  // ESC [ M and three bytes
+
+struct TableMatch {
+  std::size_t length = 0;  // of the longest entry that starts `bytes`
+  const KeyEvent* key = nullptr;
+  bool couldGrow = false;  // `bytes` is the start of a longer entry
+};
+
+TableMatch matchTable(const SequenceTable& table, std::string_view bytes) {
+  TableMatch match;
+  for (const auto& [sequence, key] : table) {
+    if (bytes.starts_with(sequence)) {
+      if (sequence.size() > match.length) match = TableMatch{sequence.size(), &key, match.couldGrow};
+    } else if (std::string_view(sequence).starts_with(bytes)) {
+      match.couldGrow = true;
+    }
+  }
+  return match;
+}
+
+// True when `bytes` are the first bytes of a valid UTF-8 sequence whose rest
+// has not come yet.
+bool utf8StillArriving(std::string_view bytes) {
+  auto lead = static_cast<std::uint8_t>(bytes[0]);
+  std::size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+  if (bytes.size() >= length) return false;
+  return std::all_of(bytes.begin() + 1, bytes.end(), [](char c) { return (c & 0xC0) == 0x80; });
+}
+
+KeyEvent unmappableKey() {
+  KeyEvent key;
+  key.kind = KeyEvent::Kind::unmappable;
+  return key;
+}
+
+// The pasted text in code page 437, exactly as pasted; what the code page
+// lacks (and bytes that are no UTF-8, and NUL) is left out and counted.
+KeyEvent pasteEvent(std::string_view raw) {
+  KeyEvent paste;
+  paste.kind = KeyEvent::Kind::paste;
+  paste.text.reserve(raw.size());
+  while (!raw.empty()) {
+    char32_t c = 0;
+    std::size_t length = cp437::decodeUtf8(raw, c);
+    std::optional<std::uint8_t> byte = length && c != 0 ? cp437::fromUnicode(c) : std::nullopt;
+    if (byte) {
+      paste.text.push_back(static_cast<char>(*byte));
+    } else {
+      ++paste.omitted;
+    }
+    raw.remove_prefix(std::max<std::size_t>(length, 1));
+  }
+  return paste;
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder() : table_(builtInSequences()) {}
+
+void KeyDecoder::addTerminfoKeys() {
+  for (auto& entry : terminfoSequences()) {
+    bool known = std::any_of(table_.begin(), table_.end(), [&](const auto& e) { return e.first == entry.first; });
+    if (!known) table_.push_back(std::move(entry));
+  }
+}
+
+void KeyDecoder::feed(std::string_view bytes) {
+  pending_.append(bytes);
+  decodePending(false);
+}
+
+std::optional<KeyEvent> KeyDecoder::next() {
+  if (ready_.empty()) return std::nullopt;
+  KeyEvent key = std::move(ready_.front());
+  ready_.pop_front();
+  return key;
+}
+
+bool KeyDecoder::incomplete() const { return !pending_.empty() && !inPaste_; }
+
+void KeyDecoder::flushIncomplete() {
+  if (!inPaste_) decodePending(true);
+}
+
+std::optional<bool> KeyDecoder::synchronizedOutputReported() const { return sync2026_; }
+
+bool KeyDecoder::deviceAttributesReported() const { return deviceAttributes_; }
+
+void KeyDecoder::decodePending(bool force) {
+  std::string_view rest = pending_;
+  while (!rest.empty()) {
+    std::size_t taken = decodeOne(rest, force);
+    if (taken == 0) break;
+    rest.remove_prefix(taken);
+  }
+  pending_.erase(0, pending_.size() - rest.size());
+}
+
+std::size_t KeyDecoder::decodeOne(std::string_view bytes, bool force) {
+  if (inPaste_) return decodePaste(bytes);
+  auto byte = static_cast<std::uint8_t>(bytes[0]);
+  if (byte == esc) return decodeEscape(bytes, force);
+  if (byte >= 0x80) return decodeUtf8(bytes, force);
+  ready_.push_back(plainByteKey(byte));
+  return 1;
+}
+
+// An Esc that starts no sequence we know is the Esc key, and what follows is
+// a key of its own.
+std::size_t KeyDecoder::decodeEscape(std::string_view bytes, bool force) {
+  if (bytes.size() == 1 && !force) return 0;
+  TableMatch match = matchTable(table_, bytes);
+  if (match.couldGrow && !force) return 0;
+  if (match.key) {
+    ready_.push_back(*match.key);
+    return match.length;
+  }
+  if (bytes.size() > 1 && (bytes[1] == '[' || bytes[1] == 'O')) {
+    std::optional<std::size_t> taken = decodeControlSequence(bytes);
+    if (taken && (*taken != 0 || !force)) return *taken;
+  }
+  ready_.push_back(KeyEvent::character(static_cast<std::uint8_t>(esc)));
+  return 1;
+}
+
+// A well-formed sequence is taken whole, whether we know it or not: the
+// bytes taken, 0 while it is still arriving, nothing when it is malformed.
+std::optional<std::size_t> KeyDecoder::decodeControlSequence(std::string_view bytes) {
+  ControlSequence seq;
+  std::size_t length = 0;
+  ScanResult scanned = scanControlSequence(bytes, seq, length);
+  if (scanned == ScanResult::incomplete) return 0;
+  if (scanned == ScanResult::malformed) return std::nullopt;
+  if (seq.introducer == '[' && seq.final == 'M' && seq.paramCount == 0 && seq.marker == 0) {
+    if (bytes.size() < x10MouseLength) return 0;
+    ready_.push_back(x10MouseEvent(bytes[3], bytes[4], bytes[5]));
+    return x10MouseLength;
+  }
+  SequenceMeaning meaning = meaningOf(seq);
+  switch (meaning.what) {
+    case SequenceMeaning::What::key: ready_.push_back(std::move(meaning.key)); break;
+    case SequenceMeaning::What::pasteStart: inPaste_ = true; break;
+    case SequenceMeaning::What::modeReport: sync2026_ = meaning.supported; break;
+    case SequenceMeaning::What::deviceAttributes: deviceAttributes_ = true; break;
+    case SequenceMeaning::What::nothing: break;
+  }
+  return length;
+}
+
+// Inside a paste no byte is a key: everything up to the end marker is text.
+// The last few bytes are held back while they could be the marker's start.
+std::size_t KeyDecoder::decodePaste(std::string_view bytes) {
+  std::size_t end = bytes.find(pasteEnd);
+  if (end != std::string_view::npos) {
+    pasteRaw_.append(bytes.substr(0, end));
+    ready_.push_back(pasteEvent(pasteRaw_));
+    pasteRaw_.clear();
+    inPaste_ = false;
+    return end + pasteEnd.size();
+  }
+  std::size_t safe = bytes.size() > pasteEnd.size() - 1 ? bytes.size() - (pasteEnd.size() - 1) : 0;
+  pasteRaw_.append(bytes.substr(0, safe));
+  return safe;
+}
+
+std::size_t KeyDecoder::decodeUtf8(std::string_view bytes, bool force) {
+  char32_t c = 0;
+  std::size_t length = cp437::decodeUtf8(bytes, c);
+  if (length == 0) {
+    if (!force && utf8StillArriving(bytes)) return 0;
+    ready_.push_back(unmappableKey());
+    return 1;
+  }
+  std::optional<std::uint8_t> byte = cp437::fromUnicode(c);
+  ready_.push_back(byte ? KeyEvent::character(*byte) : unmappableKey());
+  return length;
+}
+
+}  // namespace vorn

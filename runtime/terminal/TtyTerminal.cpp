@@ -1,0 +1,278 @@
+#include "runtime/terminal/TtyTerminal.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstring>
+#include <string>
+
+#include "runtime/terminal/EscapeSequences.h"
+#include "runtime/terminal/KeyDecoder.h"
+#include "runtime/terminal/Painter.h"
+#include "runtime/terminal/Terminfo.h"
+#include "runtime/terminal/TtySignals.h"
+
+namespace vorn {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t readChunk = 4096;
+
+// What the terminal is given back: the end of any half-sent synchronized
+// update, default colours, wrapping, a visible cursor, no bracketed paste,
+// no mouse reports. The cursor stays where the program's cursor was.
+std::string restoreSequence() {
+  std::string out;
+  out.append(esc::endSynchronizedUpdate);
+  out.append(esc::resetAttributes);
+  out.append(esc::autoMarginOn);
+  out.append(esc::showCursor);
+  out.append(esc::bracketedPasteOff);
+  out.append(esc::mouseSgrOff);
+  out.append(esc::mouseDragOff);
+  out.append(esc::mouseButtonsOff);
+  return out;
+}
+
+bool localeIsUtf8() {
+  std::string previous = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "");
+  std::string codeset = nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return strcasecmp(codeset.c_str(), "UTF-8") == 0 || strcasecmp(codeset.c_str(), "utf8") == 0;
+}
+
+// No echo, no line editing, no signals from keys (Ctrl-C is byte 3), no flow
+// control (Ctrl-S and Ctrl-Q are keys), no output processing.
+termios rawMode(termios mode) {
+  mode.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  mode.c_cflag |= CS8;
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  return mode;
+}
+
+void writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty() && fd >= 0) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd out{fd, POLLOUT, 0};
+      poll(&out, 1, -1);
+    } else {
+      return;  // the terminal is gone; nothing more to tell it
+    }
+  }
+}
+
+KeyEvent eventOf(KeyEvent::Kind kind, int signo = 0) {
+  KeyEvent event;
+  event.kind = kind;
+  event.signo = signo;
+  return event;
+}
+
+// Milliseconds left until `deadline`; -1 for no deadline.
+int msUntil(std::optional<Clock::time_point> deadline) {
+  if (!deadline) return -1;
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+}  // namespace
+
+struct TtyTerminal::State {
+  int fd = -1;
+  termios original{};
+  TtyOptions options;
+  KeyDecoder decoder;
+  Painter painter;
+  bool syncAnswerAwaited = false;
+  bool inputClosed = false;
+  bool mouseOn = false;
+  bool restored = false;
+  Clock::time_point incompleteSince{};
+  std::optional<CellGrid> lastFrame;
+  ScreenPos lastCursor{};
+  bool lastCursorVisible = true;
+
+  State(int ttyFd, TtyOptions opts, bool utf8) : fd(ttyFd), options(opts), painter(utf8) {}
+
+  void resizeToTerminal() {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0) {
+      painter.resize(size.ws_row, size.ws_col);
+    } else {
+      painter.resize(0, 0);
+    }
+  }
+
+  void repaintAfterResize() {
+    resizeToTerminal();
+    if (lastFrame) writeAll(fd, painter.paint(*lastFrame, lastCursor, lastCursorVisible, synchronized()));
+  }
+
+  bool synchronized() const {
+    return options.synchronizedOutput && decoder.synchronizedOutputReported().value_or(false);
+  }
+
+  void feed(std::string_view bytes) {
+    bool wasIncomplete = decoder.incomplete();
+    decoder.feed(bytes);
+    if (decoder.incomplete() && !wasIncomplete) incompleteSince = Clock::now();
+    if (decoder.synchronizedOutputReported() || decoder.deviceAttributesReported()) syncAnswerAwaited = false;
+  }
+
+  // Milliseconds until the bytes held are taken as a bare Esc (0: now); -1
+  // when nothing is held.
+  int escWaitLeftMs() const {
+    if (!decoder.incomplete()) return -1;
+    return msUntil(incompleteSince + std::chrono::milliseconds(bareEscWaitMs));
+  }
+
+  // Waits at most `timeoutMs` (-1: without limit) for input or a signal and
+  // takes what came; false on a time-out.
+  bool waitAndRead(int timeoutMs) {
+    pollfd fds[2] = {{fd, POLLIN, 0}, {ttysignals::wakeFd(), POLLIN, 0}};
+    int ready = poll(fds, 2, timeoutMs);
+    if (ready < 0) return errno == EINTR;
+    if (ready == 0) return false;
+    if (fds[1].revents & POLLIN) ttysignals::drainWake();
+    if (fds[0].revents) readInput();
+    return true;
+  }
+
+  void readInput() {
+    char buffer[readChunk];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      inputClosed = true;  // end of file or EIO: the terminal hung up
+    }
+  }
+
+  // What is ready without waiting: a signal, a decoded key, the end.
+  std::optional<KeyEvent> readyEvent() {
+    if (auto signo = ttysignals::takeSignal()) return eventOf(KeyEvent::Kind::signal, *signo);
+    if (ttysignals::takeResize()) repaintAfterResize();
+    if (auto key = decoder.next()) return key;
+    if (inputClosed) return eventOf(KeyEvent::Kind::inputClosed);
+    return std::nullopt;
+  }
+};
+
+std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
+  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  termios original{};
+  if (tcgetattr(fd, &original) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  auto state = std::make_unique<State>(fd, options, localeIsUtf8());
+  state->original = original;
+  state->decoder.addTerminfoKeys();
+  termios raw = rawMode(original);
+  if (tcsetattr(fd, TCSADRAIN, &raw) != 0 || !ttysignals::install(fd, restoreSequence(), original)) {
+    tcsetattr(fd, TCSADRAIN, &original);
+    close(fd);
+    return nullptr;
+  }
+  state->resizeToTerminal();
+  std::string setup;
+  setup.append(esc::autoMarginOff);
+  setup.append(esc::bracketedPasteOn);
+  setup.append(state->painter.clear());
+  // Asked without waiting: the answers come with the keys whenever they
+  // come, and the device attributes answer tells that no mode answer is due.
+  if (options.synchronizedOutput && terminfo::numberCap("colors") >= 8) {
+    setup.append(esc::querySynchronizedOutput);
+    setup.append(esc::queryDeviceAttributes);
+    state->syncAnswerAwaited = true;
+  }
+  writeAll(fd, setup);
+  return std::unique_ptr<TtyTerminal>(new TtyTerminal(std::move(state)));
+}
+
+TtyTerminal::TtyTerminal(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+TtyTerminal::~TtyTerminal() { restore(); }
+
+void TtyTerminal::present(const CellGrid& cells, ScreenPos cursor, bool cursorVisible) {
+  State& s = *state_;
+  if (s.restored) return;
+  if (ttysignals::takeResize()) s.resizeToTerminal();
+  // Takes in an answer that has come meanwhile; the keys read with it wait
+  // in the decoder.
+  if (s.syncAnswerAwaited && !s.inputClosed) {
+    pollfd in{s.fd, POLLIN, 0};
+    if (poll(&in, 1, 0) > 0) s.readInput();
+  }
+  writeAll(s.fd, s.painter.paint(cells, cursor, cursorVisible, s.synchronized()));
+  s.lastFrame = cells;
+  s.lastCursor = cursor;
+  s.lastCursorVisible = cursorVisible;
+}
+
+std::optional<KeyEvent> TtyTerminal::readKey(int timeoutMs) {
+  State& s = *state_;
+  if (s.restored) return eventOf(KeyEvent::Kind::inputClosed);
+  std::optional<Clock::time_point> deadline;
+  if (timeoutMs >= 0) deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (auto event = s.readyEvent()) return event;
+    int escLeft = s.escWaitLeftMs();
+    if (escLeft == 0) {
+      s.decoder.flushIncomplete();
+      continue;
+    }
+    int left = msUntil(deadline);
+    bool escFirst = escLeft > 0 && (left < 0 || escLeft < left);
+    if (!s.waitAndRead(escFirst ? escLeft : left) && !escFirst) return std::nullopt;
+  }
+}
+
+void TtyTerminal::setMouseReporting(bool on) {
+  State& s = *state_;
+  if (s.restored || s.mouseOn == on) return;
+  std::string out;
+  if (on) {
+    out.append(esc::mouseButtonsOn);
+    out.append(esc::mouseDragOn);
+    out.append(esc::mouseSgrOn);
+  } else {
+    out.append(esc::mouseSgrOff);
+    out.append(esc::mouseDragOff);
+    out.append(esc::mouseButtonsOff);
+  }
+  writeAll(s.fd, out);
+  s.mouseOn = on;
+}
+
+void TtyTerminal::restore() {
+  State& s = *state_;
+  if (s.restored) return;
+  s.restored = true;
+  writeAll(s.fd, restoreSequence());
+  tcsetattr(s.fd, TCSADRAIN, &s.original);
+  ttysignals::uninstall();
+  close(s.fd);
+  s.fd = -1;
+}
+
+}  // namespace vorn

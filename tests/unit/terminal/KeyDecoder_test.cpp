@@ -1,0 +1,231 @@
+#include "runtime/terminal/KeyDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+// Events as short readable words: 'a' or #13 for characters, x72 for an
+// extended key (with +shift +ctrl +alt), and so on.
+std::string describe(const KeyEvent& e) {
+  using Kind = KeyEvent::Kind;
+  switch (e.kind) {
+    case Kind::character:
+      return e.ch > 0x20 && e.ch < 0x7F ? std::string("'") + char(e.ch) + "'" : "#" + std::to_string(e.ch);
+    case Kind::extended:
+      return "x" + std::to_string(e.scan) + (e.shift ? "+shift" : "") + (e.ctrl ? "+ctrl" : "") + (e.alt ? "+alt" : "");
+    case Kind::paste: return "paste[" + e.text + "]" + (e.omitted ? "-" + std::to_string(e.omitted) : "");
+    case Kind::mouse: {
+      const char* what[] = {"press", "release", "drag", "wheelUp", "wheelDown"};
+      return std::string("mouse ") + what[static_cast<int>(e.mouse)] + " b" + std::to_string(e.button) + " " +
+             std::to_string(e.row) + "," + std::to_string(e.col);
+    }
+    case Kind::unmappable: return "unmappable";
+    case Kind::signal: return "signal";
+    case Kind::inputClosed: return "closed";
+  }
+  return "?";
+}
+
+std::vector<std::string> drain(KeyDecoder& decoder) {
+  std::vector<std::string> events;
+  while (auto e = decoder.next()) events.push_back(describe(*e));
+  return events;
+}
+
+// All of `bytes` at once, then what is left taken as it stands.
+std::vector<std::string> decode(std::string_view bytes) {
+  KeyDecoder decoder;
+  decoder.feed(bytes);
+  std::vector<std::string> events = drain(decoder);
+  decoder.flushIncomplete();
+  for (auto& e : drain(decoder)) events.push_back(e);
+  return events;
+}
+
+using Events = std::vector<std::string>;
+struct Case {
+  std::string bytes;
+  Events events;
+};
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> table = {
+      // plain bytes
+      {"a", {"'a'"}}, {"\r", {"#13"}}, {"\n", {"#13"}}, {"\x7f", {"#8"}}, {"\b", {"#8"}}, {"\t", {"#9"}},
+      {"\x03", {"#3"}}, {"\x1a", {"#26"}}, {"\x13\x11", {"#19", "#17"}},
+      // xterm cursor keys, CSI and SS3
+      {"\x1b[A", {"x72"}}, {"\x1b[B", {"x80"}}, {"\x1b[C", {"x77"}}, {"\x1b[D", {"x75"}},
+      {"\x1b[H", {"x71"}}, {"\x1b[F", {"x79"}}, {"\x1bOA", {"x72"}}, {"\x1bOD", {"x75"}},
+      {"\x1bOH", {"x71"}}, {"\x1bOF", {"x79"}},
+      // editing keys in every numbering
+      {"\x1b[1~", {"x71"}}, {"\x1b[2~", {"x82"}}, {"\x1b[3~", {"x83"}}, {"\x1b[4~", {"x79"}},
+      {"\x1b[5~", {"x73"}}, {"\x1b[6~", {"x81"}}, {"\x1b[7~", {"x71"}}, {"\x1b[8~", {"x79"}},
+      // function keys
+      {"\x1bOP", {"x59"}}, {"\x1bOQ", {"x60"}}, {"\x1bOR", {"x61"}}, {"\x1bOS", {"x62"}},
+      {"\x1b[11~", {"x59"}}, {"\x1b[14~", {"x62"}}, {"\x1b[15~", {"x63"}}, {"\x1b[17~", {"x64"}},
+      {"\x1b[21~", {"x68"}}, {"\x1b[23~", {"x133"}}, {"\x1b[24~", {"x134"}},
+      {"\x1b[[A", {"x59"}}, {"\x1b[[C", {"x61"}}, {"\x1b[[E", {"x63"}},
+      // xterm modifiers
+      {"\x1b[1;5D", {"x115+ctrl"}}, {"\x1b[1;5C", {"x116+ctrl"}}, {"\x1b[1;5A", {"x141+ctrl"}},
+      {"\x1b[1;5B", {"x145+ctrl"}}, {"\x1b[1;5H", {"x119+ctrl"}}, {"\x1b[1;5F", {"x117+ctrl"}},
+      {"\x1b[5;5~", {"x132+ctrl"}}, {"\x1b[6;5~", {"x118+ctrl"}}, {"\x1b[2;5~", {"x146+ctrl"}},
+      {"\x1b[1;2D", {"x75+shift"}}, {"\x1b[1;2B", {"x80+shift"}}, {"\x1b[1;6C", {"x116+shift+ctrl"}},
+      {"\x1b[1;3A", {"x72+alt"}}, {"\x1bO5D", {"x115+ctrl"}},
+      {"\x1b[1;2P", {"x84+shift"}}, {"\x1b[15;2~", {"x88+shift"}}, {"\x1b[21;2~", {"x93+shift"}},
+      {"\x1b[1;5P", {"x94+ctrl"}}, {"\x1b[21;5~", {"x103+ctrl"}}, {"\x1b[1;3S", {"x107+alt"}},
+      {"\x1b[21;3~", {"x113+alt"}}, {"\x1b[23;2~", {"x135+shift"}}, {"\x1b[24;5~", {"x138+ctrl"}},
+      {"\x1b[Z", {"x15+shift"}},
+      // keys reported with modifiers as code points
+      {"\x1b[27;3;120~", {"x45+alt"}}, {"\x1b[27;3;81~", {"x16+alt"}}, {"\x1b[27;3;49~", {"x120+alt"}},
+      {"\x1b[27;5;99~", {"#3"}}, {"\x1b[27;2;9~", {"x15+shift"}}, {"\x1b[109;3u", {"x50+alt"}},
+      {"\x1b[27;2;65~", {"'A'"}},
+      // rxvt
+      {"\x1b[a", {"x72+shift"}}, {"\x1b[d", {"x75+shift"}}, {"\x1bOa", {"x141+ctrl"}}, {"\x1bOd", {"x115+ctrl"}},
+      {"\x1b[2$", {"x82+shift"}}, {"\x1b[7$", {"x71+shift"}}, {"\x1b[5^", {"x132+ctrl"}},
+      {"\x1b[11^", {"x94+ctrl"}}, {"\x1b[25~", {"x86+shift"}}, {"\x1b[34~", {"x93+shift"}},
+      // Esc on its own and Esc before a key that starts no sequence
+      {"\x1b", {"#27"}}, {"\x1bx", {"#27", "'x'"}}, {"\x1b\x1b", {"#27", "#27"}},
+      {"\x1b\x1b[A", {"#27", "x72"}}, {"\x1b[", {"#27", "'['"}}, {"\x1bO", {"#27", "'O'"}},
+      {"\x1b[1;\r", {"#27", "'['", "'1'", "';'", "#13"}},
+      // well-formed but unknown: swallowed whole
+      {"\x1b[99~", {}}, {"\x1b[1;2;3;4z", {}}, {"\x1b[?1049h", {}}, {"\x1b[>0;1c", {}}, {"\x1bOz", {}},
+      {"\x1b[4:3m", {}}, {"\x1b[?1;0$y", {}},
+      // terminal answers
+      {"\x1b[?2026;2$y", {}}, {"\x1b[?62;22c", {}},
+      // UTF-8
+      {"\xc3\xa9", {"#130"}}, {"\xe2\x94\x80", {"#196"}}, {"\xe2\x82\xac", {"unmappable"}},
+      {"\xff", {"unmappable"}}, {"\xe2\x82", {"unmappable", "unmappable"}},
+      // mouse
+      {"\x1b[<0;10;5M", {"mouse press b0 4,9"}}, {"\x1b[<0;10;5m", {"mouse release b0 4,9"}},
+      {"\x1b[<2;1;1M", {"mouse press b2 0,0"}}, {"\x1b[<32;11;5M", {"mouse drag b0 4,10"}},
+      {"\x1b[<64;3;4M", {"mouse wheelUp b0 3,2"}}, {"\x1b[<65;3;4M", {"mouse wheelDown b0 3,2"}},
+      {"\x1b[M !!", {"mouse press b0 0,0"}},
+      // bracketed paste: nothing inside is a key
+      {"\x1b[200~ab\x1b[Ac\x03\r\x1b[201~", {"paste[ab\x1b[Ac\x03\r]"}},
+      {"\x1b[200~caf\xc3\xa9 \xe2\x82\xac\x1b[201~x", {"paste[caf\x82 ]-1", "'x'"}},
+      {"\x1b[200~\x1b[201~", {"paste[]"}},
+  };
+  return table;
+}
+
+TEST(KeyDecoder, SequencesToKeys) {
+  for (const Case& c : cases()) EXPECT_EQ(decode(c.bytes), c.events) << "bytes: " << testing::PrintToString(c.bytes);
+}
+
+// A terminal's bytes may come in pieces anywhere; the keys may not change.
+TEST(KeyDecoder, SplitFeedsGiveTheSameKeys) {
+  std::string all;
+  Events expected;
+  for (const Case& c : cases()) {
+    all += c.bytes;
+    expected.insert(expected.end(), c.events.begin(), c.events.end());
+  }
+  ASSERT_EQ(decode(all), expected);
+  for (std::size_t step : {1, 2, 3, 7}) {
+    KeyDecoder decoder;
+    Events events;
+    for (std::size_t i = 0; i < all.size(); i += step) {
+      decoder.feed(std::string_view(all).substr(i, step));
+      for (auto& e : drain(decoder)) events.push_back(e);
+    }
+    decoder.flushIncomplete();
+    for (auto& e : drain(decoder)) events.push_back(e);
+    EXPECT_EQ(events, expected) << "pieces of " << step;
+  }
+}
+
+TEST(KeyDecoder, IncompleteIsItsOwnAnswer) {
+  KeyDecoder decoder;
+  for (std::string_view start : {"\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\xe2\x94", "\x1b[<0;1"}) {
+    decoder.feed(start);
+    EXPECT_TRUE(decoder.incomplete()) << testing::PrintToString(std::string(start));
+    EXPECT_EQ(decoder.next(), std::nullopt);
+    decoder.flushIncomplete();
+    EXPECT_FALSE(decoder.incomplete());
+    drain(decoder);
+  }
+  decoder.feed("\x1b[1;5");
+  decoder.feed("D");
+  EXPECT_FALSE(decoder.incomplete());
+  EXPECT_EQ(drain(decoder), Events{"x115+ctrl"});
+}
+
+TEST(KeyDecoder, AnUnfinishedPasteIsNotTakenAsKeys) {
+  KeyDecoder decoder;
+  decoder.feed("\x1b[200~half \x1b[20");
+  EXPECT_FALSE(decoder.incomplete());  // no Esc wait can end a paste
+  decoder.flushIncomplete();
+  EXPECT_EQ(drain(decoder), Events{});
+  decoder.feed("1~");
+  EXPECT_EQ(drain(decoder), Events{"paste[half ]"});
+}
+
+TEST(KeyDecoder, LargePasteAndKeyBursts) {
+  std::string text;
+  for (int i = 0; text.size() < (1u << 20); ++i) text += "line " + std::to_string(i) + " \xe2\x94\x80\r";
+  std::string converted;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 3, "\xe2\x94\x80") == 0) {
+      converted.push_back('\xc4');
+      i += 2;
+    } else {
+      converted.push_back(text[i]);
+    }
+  }
+  KeyDecoder decoder;
+  std::string all = "\x1b[200~" + text + "\x1b[201~";
+  for (std::size_t i = 0; i < all.size(); i += 4096) decoder.feed(std::string_view(all).substr(i, 4096));
+  auto paste = decoder.next();
+  ASSERT_TRUE(paste);
+  EXPECT_EQ(paste->kind, KeyEvent::Kind::paste);
+  EXPECT_TRUE(paste->text == converted);
+  EXPECT_EQ(decoder.next(), std::nullopt);
+
+  std::string burst;
+  for (int i = 0; i < 20000; ++i) burst += "\x1b[A" "x";
+  decoder.feed(burst);
+  int keys = 0;
+  while (decoder.next()) ++keys;
+  EXPECT_EQ(keys, 40000);
+}
+
+TEST(KeyDecoder, TerminalAnswersAreKeptApart) {
+  struct Answer {
+    const char* bytes;
+    std::optional<bool> supported;
+  };
+  for (Answer a : {Answer{"\x1b[?2026;1$y", true}, Answer{"\x1b[?2026;2$y", true}, Answer{"\x1b[?2026;0$y", false},
+                   Answer{"\x1b[?2026;4$y", false}, Answer{"\x1b[?62c", std::nullopt}}) {
+    KeyDecoder decoder;
+    decoder.feed(a.bytes);
+    EXPECT_EQ(decoder.next(), std::nullopt);
+    EXPECT_EQ(decoder.synchronizedOutputReported(), a.supported) << a.bytes;
+  }
+  KeyDecoder decoder;
+  EXPECT_FALSE(decoder.deviceAttributesReported());
+  decoder.feed("k\x1b[?64;1;2;6;22c");
+  EXPECT_TRUE(decoder.deviceAttributesReported());
+  EXPECT_EQ(drain(decoder), Events{"'k'"});
+}
+
+TEST(KeyDecoder, TerminfoKeysAreAdded) {
+  setenv("TERM", "xterm", 1);
+  KeyDecoder decoder;
+  std::size_t builtIn = decoder.table().size();
+  decoder.addTerminfoKeys();
+  if (decoder.table().size() == builtIn) GTEST_SKIP() << "no terminfo entry for xterm here";
+  // xterm's entry declares the keypad-transmit forms, e.g. ESC O A for Up.
+  bool hasUp = false;
+  for (const auto& [sequence, key] : decoder.table()) hasUp = hasUp || (sequence == "\x1bOA" && key.scan == scan::up);
+  EXPECT_TRUE(hasUp);
+  decoder.feed("\x1bOA\x1b[3~");
+  EXPECT_EQ(drain(decoder), (Events{"x72", "x83"}));
+}
+
+}  // namespace
+}  // namespace vorn
