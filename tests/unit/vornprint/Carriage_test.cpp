@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "runtime/services/Services.h"
@@ -80,14 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CarriageTest, LongLinesPrintAsWholeLines) {
   const std::string longText(150000, 'x');
   std::string input = "1" + longText + "\n" +             // control only from the first piece
-                      " " + longText + "Z\0" + longText + "\n" +  // byte 0 in a later piece
+                      " " + longText + "Z\0"s + longText + "\n" +  // byte 0 in a later piece
                       "\0"s + longText + "\n" +            // byte 0 first: an empty line
                       "0" + longText;                      // last line without a line feed
   std::string expected = "\f" + longText + end +            //
                          longText + "Z" + end +             //
                          end +                              //
                          end + longText + end;
-  EXPECT_EQ(printed(input), expected);
+  std::string got = printed(input);
+  EXPECT_EQ(got.size(), expected.size());
+  EXPECT_TRUE(got == expected) << "first difference at byte "
+                               << std::mismatch(got.begin(), got.end(), expected.begin(), expected.end()).first -
+                                      got.begin();
 }
 
 TEST_F(CarriageTest, AByteZeroCutsAtAPieceBoundary) {
@@ -95,7 +100,7 @@ TEST_F(CarriageTest, AByteZeroCutsAtAPieceBoundary) {
   // size, as long as the first piece is a power of two long.
   for (std::size_t split : {4096u, 8192u, 16384u, 32768u, 65536u, 131072u}) {
     std::string input = " " + std::string(split - 1, 'a') + "\0bbb\n C\n"s;
-    EXPECT_EQ(printed(input), std::string(split - 1, 'a') + end + "C" + end) << split;
+    EXPECT_TRUE(printed(input) == std::string(split - 1, 'a') + end + "C" + end) << split;
     ::unlink(path("printer.out").c_str());
   }
 }

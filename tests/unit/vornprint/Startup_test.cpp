@@ -89,7 +89,7 @@ TEST_F(StartupTest, NoArgumentOrOnlyBlanksIsAMissingFile) {
 
 TEST_F(StartupTest, ALeadingTabInAMissingName) {
   run({"\tnone"}, "x");
-  EXPECT_EQ(row(1), "File            NONE not found.");  // " \t" reaches column 16
+  EXPECT_EQ(row(1), "File    NONE not found.");  // the tab after "File  " moves to column 8
 }
 
 TEST_F(StartupTest, ADirectoryIsAMissingFile) {
