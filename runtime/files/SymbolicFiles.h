@@ -16,6 +16,10 @@
 
 namespace vorn {
 
+namespace host {
+class TextReader;
+}
+
 // Part of a line read from a file: a line longer than the reading buffer comes
 // in pieces, `lineEnds` false on all but the last.
 struct LinePiece {
@@ -69,6 +73,18 @@ class SymbolicFiles {
   struct Channel;  // defined in SymbolicFiles.cpp
 
  private:
+  Channel& channel(SymbolicFile file);
+  const Channel& channel(SymbolicFile file) const;
+  // Where a file's data really goes: the device channel for a file bound to
+  // PRN, LPT1 or COM1, the file's own channel otherwise.
+  Channel& target(Channel& c);
+  bool openSerialInput(std::string& error);
+  // The reader of a file open for reading (the serial input opened on first
+  // use); null when there is none.
+  host::TextReader* readerFor(Channel& c);
+  bool finishChannel(Channel& c, std::string& error);
+  bool writeToConsole(std::string_view text);
+
   Screen& screen_;
   Keyboard& keyboard_;
   std::array<std::unique_ptr<Channel>, symbolicFileCount + 1> channels_;
@@ -77,8 +93,8 @@ class SymbolicFiles {
 };
 
 // The whole file as a text: every CR dropped, ending at the first Ctrl-Z,
-// every other byte kept (0 included). Fails for a name that is not a readable
-// regular file (or the console).
+// every other byte kept (0 included), of any length. Fails for a name that is
+// not a readable regular file (device names included) and when a read fails.
 std::optional<Text> readFileText(const Text& name);
 
 }  // namespace vorn

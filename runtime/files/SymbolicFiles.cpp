@@ -1,0 +1,260 @@
+#include "runtime/files/SymbolicFiles.h"
+
+#include <cerrno>
+
+#include "runtime/core/ProgramStop.h"
+#include "runtime/host/HostFile.h"
+#include "runtime/host/HostNames.h"
+#include "runtime/host/Printer.h"
+#include "runtime/host/ReplacedFile.h"
+#include "runtime/host/SerialPort.h"
+#include "runtime/host/TextOutput.h"
+#include "runtime/host/TextReader.h"
+#include "runtime/keyboard/LineInput.h"
+
+namespace vorn {
+
+using host::Device;
+
+// One symbolic file. The four devices own the device state (the printer and
+// serial output, the serial input); a file bound to a device name only
+// records the binding and uses the device's channel.
+struct SymbolicFiles::Channel {
+  bool reading = false;
+  bool writing = false;
+  Device device = Device::none;              // none: a host file
+  std::unique_ptr<host::TextReader> reader;  // a host file, or the serial input
+  std::unique_ptr<host::TextOutput> output;  // a host file, the printer, the serial output
+  std::string error;                         // why the last operation failed
+};
+
+namespace {
+
+bool isDevice(SymbolicFile file) { return static_cast<int>(file) <= static_cast<int>(SymbolicFile::com1); }
+
+std::size_t indexOf(SymbolicFile file) { return static_cast<std::size_t>(file); }
+
+}  // namespace
+
+SymbolicFiles::SymbolicFiles(Screen& screen, Keyboard& keyboard) : screen_(screen), keyboard_(keyboard) {
+  for (auto& c : channels_) c = std::make_unique<Channel>();
+  Channel& keys = channel(SymbolicFile::keyboard);
+  keys.device = Device::console;
+  keys.reading = true;
+  Channel& shown = channel(SymbolicFile::screen);
+  shown.device = Device::console;
+  shown.writing = true;
+  Channel& printer = channel(SymbolicFile::printer);
+  printer.device = Device::printer;
+  printer.writing = true;
+  printer.output = std::make_unique<host::TextOutput>(host::printerOutput());
+  Channel& serial = channel(SymbolicFile::com1);
+  serial.device = Device::serial;
+  serial.reading = serial.writing = true;
+  serial.output = std::make_unique<host::TextOutput>(host::serialOutput());
+}
+
+// Without closeAll (a stop the frame did not see through) a file being
+// written keeps its old content; what the devices hold still goes out.
+SymbolicFiles::~SymbolicFiles() {
+  channel(SymbolicFile::printer).output->finish();
+  channel(SymbolicFile::com1).output->flush();
+}
+
+SymbolicFiles::Channel& SymbolicFiles::channel(SymbolicFile file) { return *channels_[indexOf(file)]; }
+
+const SymbolicFiles::Channel& SymbolicFiles::channel(SymbolicFile file) const {
+  return *channels_[indexOf(file)];
+}
+
+SymbolicFiles::Channel& SymbolicFiles::target(Channel& c) {
+  if (c.device == Device::printer) return channel(SymbolicFile::printer);
+  if (c.device == Device::serial) return channel(SymbolicFile::com1);
+  return c;
+}
+
+bool SymbolicFiles::openSerialInput(std::string& error) {
+  Channel& serial = channel(SymbolicFile::com1);
+  if (!serial.reader) serial.reader = host::openSerialInput(error);
+  return serial.reader != nullptr;
+}
+
+host::TextReader* SymbolicFiles::readerFor(Channel& c) {
+  if (c.device == Device::serial) openSerialInput(c.error);
+  return target(c).reader.get();
+}
+
+bool SymbolicFiles::openRead(SymbolicFile file, const Text& name) {
+  Channel& c = channel(file);
+  if (isDevice(file) || c.reading || c.writing) raiseRuntimeError(fileAlreadyOpen);
+  Device device = host::deviceNamed(name);
+  if (device == Device::printer) {
+    c.error = host::systemError(EBADF);  // a printer gives nothing to read
+    return false;
+  }
+  if (device == Device::serial && !openSerialInput(c.error)) return false;
+  if (device == Device::none) {
+    c.reader = host::TextReader::openFile(host::hostPath(name), c.error);
+    if (!c.reader) return false;
+  }
+  c.device = device;
+  c.reading = true;
+  return true;
+}
+
+bool SymbolicFiles::openWrite(SymbolicFile file, const Text& name) {
+  Channel& c = channel(file);
+  if (isDevice(file) || c.reading || c.writing) raiseRuntimeError(fileAlreadyOpen);
+  Device device = host::deviceNamed(name);
+  if (device == Device::none) {
+    std::unique_ptr<host::ByteSink> sink = host::replaceFile(host::hostPath(name), c.error);
+    if (!sink) return false;
+    c.output = std::make_unique<host::TextOutput>(std::move(sink));
+  }
+  c.device = device;
+  c.writing = true;
+  return true;
+}
+
+void SymbolicFiles::selectInput(SymbolicFile file) {
+  if (!channel(file).reading) raiseRuntimeError(fileNotOpenForInput);
+  input_ = file;
+}
+
+void SymbolicFiles::selectOutput(SymbolicFile file) {
+  if (!channel(file).writing) raiseRuntimeError(fileNotOpenForOutput);
+  output_ = file;
+}
+
+void SymbolicFiles::flushFile(SymbolicFile file) {
+  Channel& c = target(channel(file));
+  if (c.output) c.output->flush();
+  if (c.device == Device::console && c.writing) screen_.present();
+}
+
+// Held output out and the work completed: a host file committed (or its old
+// content kept after a refused write), a print job handed over, the serial
+// line flushed.
+bool SymbolicFiles::finishChannel(Channel& c, std::string& error) {
+  Channel& t = target(c);
+  if (!c.writing || !t.output) return true;
+  bool done = c.device == Device::serial ? t.output->flush() : t.output->finish();
+  if (!done) error = t.output->fault().value_or(std::string());
+  return done;
+}
+
+void SymbolicFiles::closeFile(SymbolicFile file) {
+  std::string ignored;
+  commitFile(file, ignored);
+}
+
+bool SymbolicFiles::commitFile(SymbolicFile file, std::string& error) {
+  Channel& c = channel(file);
+  if (isDevice(file)) {
+    std::optional<std::string> fault = deviceFault(file);
+    if (fault) error = *fault;
+    return !fault;
+  }
+  bool done = finishChannel(c, error);
+  if (!done) c.error = error;
+  std::string lastError = std::move(c.error);
+  *channels_[indexOf(file)] = Channel{};
+  channel(file).error = std::move(lastError);
+  if (input_ == file) input_ = SymbolicFile::keyboard;
+  if (output_ == file) output_ = SymbolicFile::screen;
+  return done;
+}
+
+bool SymbolicFiles::endOfFile(SymbolicFile file) {
+  Channel& c = channel(file);
+  if (!c.reading) return true;  // nothing to read
+  if (c.device == Device::console) return false;
+  host::TextReader* reader = readerFor(c);
+  return !reader || reader->atEnd();
+}
+
+// CON reads the keyboard; PRN and LPT1 cannot be read; COM1 exists when the
+// serial port opens for reading.
+bool SymbolicFiles::fileExists(const Text& name) {
+  std::string error;
+  switch (host::deviceNamed(name)) {
+    case Device::console: return true;
+    case Device::printer: return false;
+    case Device::serial: return openSerialInput(error);
+    case Device::none: return host::TextReader::openFile(host::hostPath(name), error) != nullptr;
+  }
+  return false;
+}
+
+bool SymbolicFiles::writeToConsole(std::string_view text) {
+  screen_.writeText(text);
+  // The echo is the printer's own business: its refusal shows in deviceFault.
+  if (keyboard_.printerEcho()) channel(SymbolicFile::printer).output->write(text);
+  return true;
+}
+
+bool SymbolicFiles::writeText(std::string_view text) {
+  Channel& c = channel(output_);
+  if (c.device == Device::console) return writeToConsole(text);
+  Channel& t = target(c);
+  if (t.output->write(text)) return true;
+  c.error = t.error = *t.output->fault();
+  return false;
+}
+
+std::optional<Text> SymbolicFiles::readLine() {
+  LinePiece piece;
+  if (!readLinePiece(piece)) return std::nullopt;
+  Text line = std::move(piece.text);
+  while (!piece.lineEnds && readLinePiece(piece)) line += piece.text;
+  return line;
+}
+
+bool SymbolicFiles::readLinePiece(LinePiece& piece) {
+  Channel& c = channel(input_);
+  if (c.device == Device::console) {
+    std::optional<Text> line = readConsoleLine(keyboard_, screen_);
+    if (!line) return false;
+    piece.text = std::move(*line);
+    piece.lineEnds = true;
+    return true;
+  }
+  host::TextReader* reader = readerFor(c);
+  if (!reader) return false;
+  if (reader->readLinePiece(piece.text, piece.lineEnds)) return true;
+  if (!reader->error().empty()) c.error = reader->error();
+  return false;
+}
+
+std::optional<char> SymbolicFiles::readChar() {
+  Channel& c = channel(input_);
+  if (c.device == Device::console) return keyboard_.readChar();
+  host::TextReader* reader = readerFor(c);
+  if (!reader) return std::nullopt;
+  std::optional<char> next = reader->readChar();
+  if (!next && !reader->error().empty()) c.error = reader->error();
+  return next;
+}
+
+std::string SymbolicFiles::lastError(SymbolicFile file) const { return channel(file).error; }
+
+std::optional<std::string> SymbolicFiles::deviceFault(SymbolicFile file) {
+  Channel& c = channel(file);
+  Channel& t = target(c);
+  if (!t.output || !c.writing) return std::nullopt;
+  if (t.device == Device::printer) t.output->finish();  // the spooler takes the job now
+  else t.output->flush();
+  if (t.output->fault()) c.error = *t.output->fault();
+  return t.output->fault();
+}
+
+void SymbolicFiles::closeAll() {
+  for (int f = static_cast<int>(SymbolicFile::infid); f <= symbolicFileCount; ++f)
+    closeFile(static_cast<SymbolicFile>(f));
+  channel(SymbolicFile::printer).output->finish();
+  channel(SymbolicFile::com1).output->flush();
+  input_ = SymbolicFile::keyboard;
+  output_ = SymbolicFile::screen;
+}
+
+}  // namespace vorn

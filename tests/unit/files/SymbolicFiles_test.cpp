@@ -1,0 +1,273 @@
+#include "runtime/files/SymbolicFiles.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "runtime/core/ProgramStop.h"
+#include "runtime/terminal/MemoryTerminal.h"
+#include "tests/unit/host/TempDir.h"
+
+namespace vorn {
+namespace {
+
+using testing::InDirectory;
+using testing::readFile;
+using testing::ScopedEnv;
+using testing::TempDir;
+using testing::writeFile;
+using testing::writeScript;
+
+// Run-time errors stop the program; here they are caught as what they are.
+int runtimeErrorOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const ProgramStop& stop) {
+    return stop.reason == ProgramStop::Reason::runtimeError ? stop.number : -1;
+  }
+  return 0;
+}
+
+class SymbolicFilesTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  InDirectory inDir{dir.path()};
+  ScopedEnv printerFile{"VORN_PRINTER", (dir / "printout").c_str()};
+  MemoryTerminal terminal;
+  Screen screen{&terminal};
+  Keyboard keyboard{terminal, screen};
+  SymbolicFiles files{screen, keyboard};
+
+  std::vector<std::string> linesOf(SymbolicFile file) {
+    std::vector<std::string> lines;
+    files.selectInput(file);
+    while (!files.endOfFile(file)) lines.push_back(files.readLine().value_or("<failed>"));
+    EXPECT_FALSE(files.readLine());
+    return lines;
+  }
+  bool save(const Text& name, std::string_view text, std::string& error) {
+    if (!files.openWrite(SymbolicFile::savefid, name)) return false;
+    files.selectOutput(SymbolicFile::savefid);
+    bool written = files.writeText(text);
+    return files.commitFile(SymbolicFile::savefid, error) && written;
+  }
+};
+
+TEST_F(SymbolicFilesTest, DevicesArePresetAndOpenEachTheirWay) {
+  EXPECT_EQ(files.currentInput(), SymbolicFile::keyboard);
+  EXPECT_EQ(files.currentOutput(), SymbolicFile::screen);
+  struct Case {
+    std::function<void()> operation;
+    int error;
+  } cases[] = {
+      {[&] { files.selectOutput(SymbolicFile::printer); }, 0},
+      {[&] { files.selectInput(SymbolicFile::com1); }, 0},
+      {[&] { files.selectOutput(SymbolicFile::com1); }, 0},
+      {[&] { files.selectInput(SymbolicFile::printer); }, fileNotOpenForInput},
+      {[&] { files.selectInput(SymbolicFile::screen); }, fileNotOpenForInput},
+      {[&] { files.selectOutput(SymbolicFile::keyboard); }, fileNotOpenForOutput},
+      {[&] { files.selectInput(SymbolicFile::infid); }, fileNotOpenForInput},
+      {[&] { files.selectOutput(SymbolicFile::outfid); }, fileNotOpenForOutput},
+      {[&] { files.openRead(SymbolicFile::keyboard, "X"); }, fileAlreadyOpen},
+      {[&] { files.openWrite(SymbolicFile::printer, "X"); }, fileAlreadyOpen},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(runtimeErrorOf(cases[i].operation), cases[i].error) << i;
+}
+
+TEST_F(SymbolicFilesTest, OpeningAnOpenFileIsError1010) {
+  writeFile(dir / "IN.TXT", "x");
+  ASSERT_TRUE(files.openRead(SymbolicFile::infid, "IN.TXT"));
+  EXPECT_EQ(runtimeErrorOf([&] { files.openRead(SymbolicFile::infid, "IN.TXT"); }), fileAlreadyOpen);
+  EXPECT_EQ(runtimeErrorOf([&] { files.openWrite(SymbolicFile::infid, "OUT.TXT"); }), fileAlreadyOpen);
+  EXPECT_EQ(runtimeErrorOf([&] { files.selectOutput(SymbolicFile::infid); }), fileNotOpenForOutput);
+  files.closeFile(SymbolicFile::infid);
+  files.closeFile(SymbolicFile::infid);  // a closed file is no error
+  EXPECT_TRUE(files.openWrite(SymbolicFile::infid, "OUT.TXT"));
+}
+
+TEST_F(SymbolicFilesTest, WritingTranslatesLineFeedsAndReplacesTheFile) {
+  writeFile(dir / "report.txt", "old content that is longer");
+  std::string error;
+  ASSERT_TRUE(save("REPORT.TXT", "a\nb", error)) << error;  // case-matched to report.txt
+  EXPECT_EQ(readFile(dir / "report.txt"), "a\r\nb");
+  EXPECT_EQ(files.currentOutput(), SymbolicFile::screen);
+  ASSERT_TRUE(save("REPORT.TXT", "x\r\n", error));
+  EXPECT_EQ(readFile(dir / "report.txt"), "x\r\r\n");  // a CR written passes unchanged
+
+  ASSERT_TRUE(files.openWrite(SymbolicFile::outfid, "REPORT.TXT"));
+  files.closeFile(SymbolicFile::outfid);
+  EXPECT_EQ(readFile(dir / "report.txt"), "");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // nothing left beside it
+}
+
+TEST_F(SymbolicFilesTest, ReadingDropsCarriageReturns) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\ntwo\n", {"one", "two"}},
+      {"o\rne\n\ntwo", {"one", "", "two"}},
+      {"a\x1a" "b\n\x1a", {"a\x1a" "b", "\x1a"}},
+      {std::string("\0a\0\n", 4), {std::string("\0a\0", 3)}},
+  };
+  for (const Case& c : cases) {
+    writeFile(dir / "IN.TXT", c.bytes);
+    ASSERT_TRUE(files.openRead(SymbolicFile::infid, "in.txt"));
+    EXPECT_EQ(linesOf(SymbolicFile::infid), c.lines);
+    EXPECT_TRUE(files.endOfFile(SymbolicFile::infid));
+    files.closeFile(SymbolicFile::infid);
+    EXPECT_EQ(files.currentInput(), SymbolicFile::keyboard);
+  }
+}
+
+TEST_F(SymbolicFilesTest, LongLineComesInPiecesThatMakeTheLine) {
+  std::string line;
+  for (int i = 0; i < 200'000; ++i) line += static_cast<char>('a' + i % 26);
+  writeFile(dir / "LONG.TXT", line + "\r\nnext");
+  ASSERT_TRUE(files.openRead(SymbolicFile::infid, "LONG.TXT"));
+  files.selectInput(SymbolicFile::infid);
+  LinePiece piece;
+  std::string joined;
+  int pieces = 0;
+  do {
+    ASSERT_TRUE(files.readLinePiece(piece));
+    joined += piece.text;
+    ++pieces;
+  } while (!piece.lineEnds);
+  EXPECT_EQ(joined, line);
+  EXPECT_GT(pieces, 1);
+  EXPECT_EQ(files.readLine(), "next");
+  EXPECT_FALSE(files.readLinePiece(piece));
+}
+
+TEST_F(SymbolicFilesTest, ReadCharGivesBytesWithoutCarriageReturns) {
+  writeFile(dir / "IN.TXT", "a\r\nb");
+  ASSERT_TRUE(files.openRead(SymbolicFile::infid, "IN.TXT"));
+  files.selectInput(SymbolicFile::infid);
+  std::string read;
+  while (std::optional<char> c = files.readChar()) read += *c;
+  EXPECT_EQ(read, "a\nb");
+}
+
+TEST_F(SymbolicFilesTest, OnlyReadableRegularFilesOpenAndExist) {
+  ::mkfifo((dir / "FIFO").c_str(), 0600);
+  std::filesystem::create_directory(dir / "DIR");
+  writeFile(dir / "FILE", "");
+  for (const char* name : {"DIR", "FIFO", "/dev/zero", "MISSING", "", "PRN", "lpt1"}) {
+    EXPECT_FALSE(files.fileExists(name)) << name;
+    EXPECT_FALSE(files.openRead(SymbolicFile::infid, name)) << name;
+    EXPECT_FALSE(files.lastError(SymbolicFile::infid).empty()) << name;
+  }
+  EXPECT_EQ(files.lastError(SymbolicFile::infid), "Bad file descriptor");  // a printer is not read
+  EXPECT_TRUE(files.fileExists("file"));
+  EXPECT_TRUE(files.fileExists("con"));
+  EXPECT_TRUE(files.openRead(SymbolicFile::infid, "FILE"));  // still closed after the refusals
+  EXPECT_TRUE(files.endOfFile(SymbolicFile::infid));          // an empty file, at once
+}
+
+TEST_F(SymbolicFilesTest, ConsoleNameReadsTheKeyboardAndWritesTheScreen) {
+  terminal.feed("typed\r");
+  ASSERT_TRUE(files.openRead(SymbolicFile::cmdfile, "Con"));
+  files.selectInput(SymbolicFile::cmdfile);
+  EXPECT_FALSE(files.endOfFile(SymbolicFile::cmdfile));
+  EXPECT_EQ(files.readLine(), "typed");
+  ASSERT_TRUE(files.openWrite(SymbolicFile::outfid, "CON"));
+  files.selectOutput(SymbolicFile::outfid);
+  EXPECT_TRUE(files.writeText("shown\n"));
+  screen.present();
+  EXPECT_EQ(terminal.screenText().substr(0, 12), "typed\nshown\n");
+  files.closeFile(SymbolicFile::outfid);
+  EXPECT_EQ(files.currentOutput(), SymbolicFile::screen);
+}
+
+TEST_F(SymbolicFilesTest, PrinterGetsTextModeBytesWhenFlushed) {
+  files.selectOutput(SymbolicFile::printer);
+  EXPECT_TRUE(files.writeText("\f"));
+  EXPECT_TRUE(files.writeText("line\r\n"));
+  EXPECT_EQ(readFile(dir / "printout"), "");  // held
+  files.flushFile(SymbolicFile::printer);
+  EXPECT_EQ(readFile(dir / "printout"), "\fline\r\r\n");
+  EXPECT_EQ(files.deviceFault(SymbolicFile::printer), std::nullopt);
+}
+
+TEST_F(SymbolicFilesTest, SavingUnderPrnPrints) {
+  std::string error;
+  EXPECT_TRUE(save("prn", "a\nb\n", error)) << error;
+  EXPECT_EQ(readFile(dir / "printout"), "a\r\nb\r\n");
+}
+
+TEST_F(SymbolicFilesTest, PrinterEchoCopiesTheScreenOutput) {
+  terminal.feed("\x10x");  // Ctrl-P, then a key
+  EXPECT_EQ(keyboard.readChar(), 'x');
+  ASSERT_TRUE(keyboard.printerEcho());
+  files.writeText("echo\n");
+  files.closeAll();
+  EXPECT_EQ(readFile(dir / "printout"), "echo\r\n");
+}
+
+TEST_F(SymbolicFilesTest, UnwritablePrinterFailsWritesAndSaysWhy) {
+  ScopedEnv unwritable("VORN_PRINTER", (dir / "no/such/dir").c_str());
+  SymbolicFiles fresh(screen, keyboard);
+  fresh.selectOutput(SymbolicFile::printer);
+  fresh.writeText("x");  // held, not yet refused
+  fresh.flushFile(SymbolicFile::printer);
+  EXPECT_FALSE(fresh.writeText("y"));
+  EXPECT_EQ(fresh.deviceFault(SymbolicFile::printer), "No such file or directory");
+  EXPECT_EQ(fresh.lastError(SymbolicFile::printer), "No such file or directory");
+}
+
+TEST_F(SymbolicFilesTest, SpoolerRefusalIsTheDeviceFault) {
+  writeScript(dir / "lp", "echo 'lp: Error - no default destination available.' >&2\nexit 1\n");
+  ScopedEnv noFile("VORN_PRINTER", nullptr);
+  ScopedEnv path("PATH", dir.path().c_str());
+  SymbolicFiles fresh(screen, keyboard);
+  fresh.selectOutput(SymbolicFile::printer);
+  EXPECT_TRUE(fresh.writeText("page\n"));
+  EXPECT_EQ(fresh.deviceFault(SymbolicFile::printer), "lp: Error - no default destination available.");
+}
+
+TEST_F(SymbolicFilesTest, ClosingFallsBackToKeyboardAndScreen) {
+  writeFile(dir / "IN.TXT", "x");
+  ASSERT_TRUE(files.openRead(SymbolicFile::infid, "IN.TXT"));
+  ASSERT_TRUE(files.openWrite(SymbolicFile::outfid, "OUT.TXT"));
+  files.selectInput(SymbolicFile::infid);
+  files.selectOutput(SymbolicFile::outfid);
+  files.writeText("kept");
+  files.closeAll();
+  EXPECT_EQ(files.currentInput(), SymbolicFile::keyboard);
+  EXPECT_EQ(files.currentOutput(), SymbolicFile::screen);
+  EXPECT_EQ(readFile(dir / "OUT.TXT"), "kept");
+  EXPECT_TRUE(files.openRead(SymbolicFile::infid, "IN.TXT"));  // closed by closeAll
+}
+
+// A write that the system refuses (the file size limit here) fails the save
+// and leaves the old file as it was. Run in a child: the limit is per process.
+TEST_F(SymbolicFilesTest, RefusedWriteKeepsTheOldFile) {
+  writeFile(dir / "KEEP.TXT", "old content\r\n");
+  pid_t child = ::fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    bool saved = save("KEEP.TXT", std::string(100'000, 'x'), error);
+    ::_exit(saved ? 1 : error == "File too large" ? 0 : 2);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved, 2: another reason";
+  EXPECT_EQ(readFile(dir / "KEEP.TXT"), "old content\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+}  // namespace
+}  // namespace vorn
