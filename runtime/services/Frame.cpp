@@ -1,0 +1,151 @@
+#include "runtime/services/Frame.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "runtime/services/Platform.h"
+#include "runtime/terminal/TtyTerminal.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr const char* breakMessage = "\nProgram interrupted\n\n";
+constexpr const char* spaceBarRequest = "Press the SPACE bar";
+// The error report stands on the two rows above and on the status line.
+constexpr int errorReportRow = screenRows - 2;
+
+std::string baseName(const char* path) {
+  std::string name = path ? path : "";
+  std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string currentDirectory() {
+  std::vector<char> buffer(4096);
+  while (!getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) return "";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+// Where the running program file lies.
+std::string programDirectory() {
+  std::vector<char> buffer(4096);
+  ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) return "";
+  std::string path(buffer.data(), static_cast<std::size_t>(length));
+  std::size_t slash = path.rfind('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// One row of the whole screen, blanked and written from column 0.
+void drawRow(Screen& screen, int row, const std::string& text) {
+  for (int col = 0; col < screenCols; ++col) {
+    std::uint8_t ch = col < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[col]) : ' ';
+    screen.at(row, col) = {ch, 7};
+  }
+}
+
+std::string errorLine(int number) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%4d", number);
+  return std::string(digits) + " " + std::string(runtimeErrorText(number));
+}
+
+// Any key ends the wait; so does the end of input or a signal.
+void waitForKey(Keyboard& keyboard) {
+  try {
+    while (true) {
+      std::optional<KeyEvent> e = keyboard.readEvent();
+      if (e && (e->kind == KeyEvent::Kind::character || e->kind == KeyEvent::Kind::extended ||
+                e->kind == KeyEvent::Kind::paste))
+        return;
+    }
+  } catch (const ProgramStop&) {
+  }
+}
+
+void reportRuntimeError(Platform& p, int number) {
+  drawRow(p.screen, errorReportRow, errorLine(number));
+  drawRow(p.screen, errorReportRow + 1, spaceBarRequest);
+  p.screen.setCursorVisible(false);
+  waitForKey(p.keyboard);
+  p.screen.setCursorVisible(true);
+}
+
+// Runs the entry operation; the signal that stopped it, if one did.
+int runEntry(void (*entry)()) {
+  try {
+    entry();
+  } catch (const ProgramStop& stop) {
+    reportStop(stop);
+    return stop.reason == ProgramStop::Reason::signal ? stop.number : 0;
+  } catch (const std::bad_alloc&) {
+    reportStop({ProgramStop::Reason::runtimeError, outOfMemory});
+  }
+  return 0;
+}
+
+// Held output goes out and the last picture is shown, whatever stopped the program.
+void endProgram(Platform& p) {
+  try {
+    p.files.closeAll();
+    p.screen.present();
+  } catch (const ProgramStop&) {
+  }
+}
+
+// Ends the process the way the signal would have, so that the parent sees it.
+void reraise(int signo) {
+  std::signal(signo, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signo);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signo);
+}
+
+}  // namespace
+
+void reportStop(const ProgramStop& stop) {
+  Platform& p = platform();
+  if (stop.reason == ProgramStop::Reason::runtimeError) reportRuntimeError(p, stop.number);
+  if (stop.reason == ProgramStop::Reason::breakKey || stop.reason == ProgramStop::Reason::runtimeError)
+    p.screen.writeText(breakMessage);
+}
+
+int runProgram(int argc, char** argv, void (*entry)(), FrameOptions options) {
+  // A file size limit must make a write fail, not kill the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::unique_ptr<TtyTerminal> terminal = TtyTerminal::open({.synchronizedOutput = options.retraceWait});
+  if (!terminal) {
+    std::fprintf(stderr, "%s: no controlling terminal\n", baseName(argc > 0 ? argv[0] : nullptr).c_str());
+    return 1;
+  }
+  int stopSignal = 0;
+  try {
+    Platform p(*terminal, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
+               currentDirectory(), programDirectory());
+    PlatformScope scope(p);
+    stopSignal = runEntry(entry);
+    endProgram(p);
+  } catch (...) {
+    terminal->restore();  // even a fault must not leave the terminal raw
+    throw;
+  }
+  terminal->restore();
+  if (stopSignal != 0) reraise(stopSignal);
+  return 0;
+}
+
+}  // namespace vorn

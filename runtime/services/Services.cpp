@@ -1,0 +1,70 @@
+#include "runtime/services/Services.h"
+
+#include <cstdint>
+
+#include "runtime/core/CodePage437.h"
+#include "runtime/host/HostNames.h"
+#include "runtime/services/Platform.h"
+
+namespace vorn {
+
+namespace {
+
+// Every operation passes the keyboard poll on its way in.
+Platform& entered() {
+  Platform& p = platform();
+  p.keyboard.pollKeyboard();
+  return p;
+}
+
+std::uint8_t attributeByte(int attribute) { return static_cast<std::uint8_t>(attribute); }
+
+}  // namespace
+
+void openWindow(int number, int attribute, int frameAttribute, std::string_view header, int row,
+                int col, int height, int width) {
+  entered().screen.openWindow(number, attributeByte(attribute), attributeByte(frameAttribute),
+                              header, row, col, height, width);
+}
+
+bool removeWindow() { return entered().screen.removeWindow(); }
+
+void clearWindow() { entered().screen.clearWindow(); }
+
+void setWindowAttribute(int attribute) { entered().screen.setWindowAttribute(attributeByte(attribute)); }
+
+bool writeText(std::string_view text) { return entered().files.writeText(text); }
+
+std::optional<Text> readLine() { return entered().files.readLine(); }
+
+std::optional<char> readChar() { return entered().files.readChar(); }
+
+Text commandLine() {
+  Platform& p = entered();
+  Text tail;
+  for (const std::string& argument : p.arguments) {
+    tail += ' ';
+    tail += host::utf8Locale() ? cp437::fromUtf8(argument) : argument;
+  }
+  return tail;
+}
+
+void pollKeyboard() { platform().keyboard.pollKeyboard(); }
+
+bool openRead(SymbolicFile file, const Text& name) { return entered().files.openRead(file, name); }
+
+bool openWrite(SymbolicFile file, const Text& name) { return entered().files.openWrite(file, name); }
+
+void selectInput(SymbolicFile file) { entered().files.selectInput(file); }
+
+void selectOutput(SymbolicFile file) { entered().files.selectOutput(file); }
+
+void flushFile(SymbolicFile file) { entered().files.flushFile(file); }
+
+void closeFile(SymbolicFile file) { entered().files.closeFile(file); }
+
+bool endOfFile(SymbolicFile file) { return entered().files.endOfFile(file); }
+
+bool fileExists(const Text& name) { return entered().files.fileExists(name); }
+
+}  // namespace vorn
