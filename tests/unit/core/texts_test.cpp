@@ -1,0 +1,54 @@
+#include "runtime/core/Texts.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+TEST(Texts, ToUpperCaseTakesLettersAndAccentedLettersToCapitals) {
+  struct Case {
+    Text in, out;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {" report.txt", " REPORT.TXT"},
+      {"aZ09 \t{}@`~_-", "AZ09 \t{}@`~_-"},
+      {"\x82\x84\x81\x87\xA4\x86\x91\x94", "\x90\x8E\x9A\x80\xA5\x8F\x92\x99"},  // é ä ü ç ñ å æ ö
+      {"\x85\xA0", "AA"},                                                        // à á: no capitals of their own
+      {"\x90\xB3\xDB", "\x90\xB3\xDB"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(toUpperCase(c.in), c.out) << c.in;
+}
+
+TEST(Texts, StripLeadingBlanksRemovesCode32Only) {
+  struct Case {
+    Text in, out;
+  };
+  const Case cases[] = {
+      {"", ""},           {"   ", ""},          {" REPORT.TXT", "REPORT.TXT"},
+      {"   A B ", "A B "}, {"\tA", "\tA"},      {" \t A", "\t A"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(stripLeadingBlanks(c.in), c.out) << '"' << c.in << '"';
+}
+
+TEST(Texts, FrontStringAndSplitFirstCharFailOnShortTexts) {
+  EXPECT_EQ(frontString(0, "abc"), (std::pair<Text, Text>{"", "abc"}));
+  EXPECT_EQ(frontString(2, "abc"), (std::pair<Text, Text>{"ab", "c"}));
+  EXPECT_EQ(frontString(3, "abc"), (std::pair<Text, Text>{"abc", ""}));
+  EXPECT_EQ(frontString(4, "abc"), std::nullopt);
+  EXPECT_EQ(frontString(1, ""), std::nullopt);
+
+  EXPECT_EQ(splitFirstChar("1text"), (std::pair<char, Text>{'1', "text"}));
+  EXPECT_EQ(splitFirstChar("0"), (std::pair<char, Text>{'0', ""}));
+  EXPECT_EQ(splitFirstChar(""), std::nullopt);
+}
+
+TEST(Texts, CharToStringAndConcatStrings) {
+  EXPECT_EQ(charToString('q'), "q");
+  EXPECT_EQ(charToString('\0'), Text(1, '\0'));
+  EXPECT_EQ(concatStrings("\nPrinting ", "A.LST"), "\nPrinting A.LST");
+  EXPECT_EQ(concatStrings("", ""), "");
+}
+
+}  // namespace
+}  // namespace vorn
