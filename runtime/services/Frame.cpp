@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,8 @@ std::string errorLine(int number) {
   return std::string(digits) + " " + std::string(runtimeErrorText(number));
 }
 
-// Any key ends the wait; so does the end of input or a signal.
+// Any key ends the wait, and so does the end of input; a signal goes on to
+// the frame, which ends the program by it.
 void waitForKey(Keyboard& keyboard) {
   try {
     while (true) {
@@ -71,7 +73,8 @@ void waitForKey(Keyboard& keyboard) {
                 e->kind == KeyEvent::Kind::paste))
         return;
     }
-  } catch (const ProgramStop&) {
+  } catch (const ProgramStop& stop) {
+    if (stop.reason == ProgramStop::Reason::signal) throw;
   }
 }
 
@@ -83,17 +86,26 @@ void reportRuntimeError(Platform& p, int number) {
   p.screen.setCursorVisible(true);
 }
 
-// Runs the entry operation; the signal that stopped it, if one did.
-int runEntry(void (*entry)()) {
+// Runs the entry operation; how it stopped, when it did not return.
+std::optional<ProgramStop> runEntry(void (*entry)()) {
   try {
     entry();
   } catch (const ProgramStop& stop) {
-    reportStop(stop);
-    return stop.reason == ProgramStop::Reason::signal ? stop.number : 0;
+    return stop;
   } catch (const std::bad_alloc&) {
-    reportStop({ProgramStop::Reason::runtimeError, outOfMemory});
+    return ProgramStop{ProgramStop::Reason::runtimeError, outOfMemory};
   }
-  return 0;
+  return std::nullopt;
+}
+
+// Reports the stop; the signal that ends the program, if one does.
+int endStopped(const ProgramStop& stop) {
+  try {
+    reportStop(stop);
+  } catch (const ProgramStop& during) {
+    if (during.reason == ProgramStop::Reason::signal) return during.number;
+  }
+  return stop.reason == ProgramStop::Reason::signal ? stop.number : 0;
 }
 
 // Held output goes out and the last picture is shown, whatever stopped the program.
@@ -137,7 +149,7 @@ int runProgram(int argc, char** argv, void (*entry)(), FrameOptions options) {
     Platform p(*terminal, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
                currentDirectory(), programDirectory());
     PlatformScope scope(p);
-    stopSignal = runEntry(entry);
+    if (std::optional<ProgramStop> stop = runEntry(entry)) stopSignal = endStopped(*stop);
     endProgram(p);
   } catch (...) {
     terminal->restore();  // even a fault must not leave the terminal raw

@@ -71,9 +71,19 @@ TEST(ReportStop, BreakWritesItsMessageAtTheCursorAndTheRestEndQuietly) {
   EXPECT_EQ(on.platform.screen.cursor(), (ScreenPos{3, 0}));
 
   const CellGrid before = on.platform.screen.cells();
+  on.terminal.feedSignal(SIGTERM);  // not read: these two wait for nothing
   reportStop({ProgramStop::Reason::signal, SIGTERM});
   reportStop({ProgramStop::Reason::inputClosed});
   EXPECT_EQ(on.platform.screen.cells(), before);
+
+  // A signal during the key wait of an error report ends the program by it.
+  try {
+    reportStop({ProgramStop::Reason::runtimeError, 1000});
+    ADD_FAILURE() << "the signal was lost";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.reason, ProgramStop::Reason::signal);
+    EXPECT_EQ(stop.number, SIGTERM);
+  }
 }
 
 // runProgram on a real pseudo-terminal, in a child process.
