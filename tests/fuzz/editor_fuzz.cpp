@@ -1,0 +1,138 @@
+// The editing state under any sequence of commands, as keys, the mouse and
+// the search dialogs drive it: no crash, no hang, the cursor, the selection
+// and the view inside the text after every command, and undoing every step
+// gives the text back as it was loaded (redoing them, the text as it ended).
+#include <cstdint>
+#include <string>
+
+#include "runtime/editor/Editor.h"
+#include "tests/fuzz/FuzzCheck.h"
+
+namespace vorn::fuzz {
+namespace {
+
+// A loaded text: CRs were dropped and it holds no zero byte.
+std::string loadedText(std::string_view bytes) {
+  std::string text;
+  for (char c : bytes)
+    if (c != '\r' && c != '\0') text += c;
+  return text;
+}
+
+void checkState(Editor& editor, int command) {
+  std::string where = "after command " + std::to_string(command);
+  std::size_t size = editor.buffer().size();
+  check(editor.cursor() <= size, where + ": cursor past the text");
+  if (auto selection = editor.selection())
+    check(selection->start <= selection->end && selection->end <= size, where + ": selection outside the text");
+  editor.ensureCursorVisible();
+  check(editor.viewTop() <= size, where + ": view past the text");
+  check(editor.cursorRow() < editor.viewRows(), where + ": cursor below the view");
+  check(editor.text().size() == size, where + ": text and size disagree");
+}
+
+void moveCommand(Editor& editor, std::uint8_t which, bool extend) {
+  switch (which % 12) {
+    case 0: editor.moveLeft(extend); break;
+    case 1: editor.moveRight(extend); break;
+    case 2: editor.moveUp(extend); break;
+    case 3: editor.moveDown(extend); break;
+    case 4: editor.moveLineStart(extend); break;
+    case 5: editor.moveLineEnd(extend); break;
+    case 6: editor.movePageUp(extend); break;
+    case 7: editor.movePageDown(extend); break;
+    case 8: editor.moveTextStart(extend); break;
+    case 9: editor.moveTextEnd(extend); break;
+    case 10: editor.moveWordLeft(extend); break;
+    default: editor.moveWordRight(extend); break;
+  }
+}
+
+void editCommand(Editor& editor, std::uint8_t which, Bytes& input) {
+  switch (which % 18) {
+    case 0: editor.typeChar(static_cast<std::uint8_t>(32 + input.next() % 224)); break;
+    case 1: editor.newLine(); break;
+    case 2: editor.tab(); break;
+    case 3: editor.backTab(); break;
+    case 4: editor.backspace(); break;
+    case 5: editor.deleteForward(); break;
+    case 6: editor.deleteLine(); break;
+    case 7: editor.deleteWordLeft(); break;
+    case 8: editor.deleteWordRight(); break;
+    case 9: editor.pasteText(input.slice(12)); break;
+    case 10: editor.toggleMark(); break;
+    case 11: editor.selectAll(); break;
+    case 12: editor.copy(); break;
+    case 13: editor.cut(); break;
+    case 14: editor.paste(); break;
+    case 15: editor.deleteSelection(); break;
+    case 16: editor.indentLines(); break;
+    default: editor.unindentLines(); break;
+  }
+}
+
+void searchCommand(Editor& editor, std::uint8_t which, Bytes& input) {
+  std::size_t size = editor.buffer().size();
+  std::string pattern = loadedText(input.slice(4));
+  bool matchCase = input.next() & 1;
+  switch (which % 3) {
+    case 0: editor.findFrom(pattern, editor.cursor(), size, matchCase); break;
+    case 1: editor.replaceSelection(loadedText(input.slice(4))); break;
+    default: {
+      std::size_t limit = size;
+      std::string with = loadedText(input.slice(4));
+      if (!pattern.empty()) editor.replaceAll(pattern, with, matchCase, editor.cursor(), limit);
+      check(limit <= editor.buffer().size(), "replaceAll moved its limit past the text");
+    }
+  }
+}
+
+void viewCommand(Editor& editor, std::uint8_t which, Bytes& input) {
+  std::size_t size = editor.buffer().size();
+  switch (which % 7) {
+    case 0: editor.moveTo(input.next() * 7 % (size + 1), input.next() & 1); break;
+    case 1: editor.gotoLine(input.next()); break;
+    case 2: editor.setViewSize(1 + input.next() % 30, 1 + input.next() % 100); break;
+    case 3: editor.placeAt(input.next() % 40, input.next(), input.next() & 1); break;
+    case 4: editor.scrollView(static_cast<std::int8_t>(input.next())); break;
+    case 5: editor.insertMode = !editor.insertMode; break;
+    default: editor.autoIndent = !editor.autoIndent; break;
+  }
+}
+
+void command(Editor& editor, Bytes& input) {
+  std::uint8_t which = input.next();
+  switch (which % 6) {
+    case 0:
+    case 1: moveCommand(editor, which / 6, which & 0x80); break;
+    case 2: editCommand(editor, which / 6, input); break;
+    case 3: viewCommand(editor, which / 6, input); break;
+    case 4: searchCommand(editor, which / 6, input); break;
+    default: (which / 6) & 1 ? editor.redo() : editor.undo(); break;
+  }
+}
+
+}  // namespace
+}  // namespace vorn::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vorn::fuzz;
+  Bytes input(data, size);
+  const std::string loaded = loadedText(input.slice(200));
+  vorn::Editor editor(loaded, input.next() % (loaded.size() + 1));
+  int commands = 0;
+  while (!input.empty()) {
+    command(editor, input);
+    checkState(editor, ++commands);
+  }
+  // Each undo or redo takes one step; there are no more steps than commands.
+  int steps = 0;
+  while (editor.redo()) check(++steps <= commands, "redo does not come to an end");
+  const std::string latest = editor.text();
+  steps = 0;
+  while (editor.undo()) check(++steps <= commands, "undo does not come to an end");
+  check(editor.text() == loaded, "undoing everything gave '" + escaped(editor.text()) + "', not the loaded '" + escaped(loaded) + "'");
+  while (editor.redo()) check(--steps >= 0, "redo takes more steps than undo did");
+  check(editor.text() == latest, "redoing everything gave '" + escaped(editor.text()) + "', not '" + escaped(latest) + "'");
+  return 0;
+}
