@@ -1,0 +1,78 @@
+#include "runtime/picker/ListingLayout.h"
+
+#include <algorithm>
+
+namespace vorn {
+
+namespace {
+
+constexpr int columnGap = 2;
+// A name longer than this is cut unless the area is narrower than two such
+// columns anyway; short names never are.
+constexpr int shortestCap = 12;
+
+int fieldCap(int width) { return std::max(std::min(shortestCap, width), width / 2 - columnGap); }
+
+}  // namespace
+
+ListingLayout makeListingLayout(int count, int longestName, int width, int height) {
+  ListingLayout layout;
+  layout.count = count;
+  layout.fieldWidth = std::clamp(longestName, 1, std::max(1, fieldCap(width)));
+  layout.columnWidth = layout.fieldWidth + columnGap;
+  // The last column needs no gap after it.
+  layout.columns = std::max(1, (width + columnGap) / layout.columnWidth);
+  layout.visibleRows = std::max(1, height);
+  return layout;
+}
+
+int movedSelection(const ListingLayout& layout, int index, Move move) {
+  const int last = layout.count - 1;
+  const int page = layout.visibleRows * layout.columns;
+  switch (move) {
+    case Move::up:
+      return index >= layout.columns ? index - layout.columns : index;
+    case Move::down:
+      if (index + layout.columns <= last) return index + layout.columns;
+      // Below, the last row may be too short for this column: its last name.
+      return layout.rowOf(last) > layout.rowOf(index) ? last : index;
+    case Move::left:
+      return std::max(index - 1, 0);
+    case Move::right:
+      return std::min(index + 1, last);
+    case Move::pageUp:
+      return std::max(index - page, 0);
+    case Move::pageDown:
+      return std::min(index + page, last);
+    case Move::first:
+      return 0;
+    case Move::last:
+      return last;
+  }
+  return index;
+}
+
+int topRowShowing(const ListingLayout& layout, int topRow, int index) {
+  const int row = layout.rowOf(index);
+  if (row < topRow) return row;
+  if (row >= topRow + layout.visibleRows) return row - layout.visibleRows + 1;
+  return topRow;
+}
+
+std::optional<int> indexAt(const ListingLayout& layout, int topRow, int row, int col) {
+  if (row < 0 || row >= layout.visibleRows || col < 0) return std::nullopt;
+  const int column = col / layout.columnWidth;
+  if (column >= layout.columns || col % layout.columnWidth >= layout.fieldWidth) return std::nullopt;
+  const int index = (topRow + row) * layout.columns + column;
+  if (index >= layout.count) return std::nullopt;
+  return index;
+}
+
+Text fittedName(std::string_view name, int fieldWidth) {
+  if (static_cast<int>(name.size()) <= fieldWidth) return Text(name);
+  Text cut(name.substr(0, std::max(fieldWidth - 1, 0)));
+  cut += cutMark;
+  return cut;
+}
+
+}  // namespace vorn
