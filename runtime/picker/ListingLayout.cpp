@@ -7,11 +7,12 @@ namespace vorn {
 namespace {
 
 constexpr int columnGap = 2;
-// A name longer than this is cut unless the area is narrower than two such
-// columns anyway; short names never are.
+// Longer names are cut so that at least three columns fit (a third of the
+// width), but never to fewer cells than an 8.3 name needs, unless the area
+// itself is narrower.
 constexpr int shortestCap = 12;
 
-int fieldCap(int width) { return std::max(std::min(shortestCap, width), width / 2 - columnGap); }
+int fieldCap(int width) { return std::max(std::min(shortestCap, width), width / 3 - columnGap); }
 
 }  // namespace
 

@@ -11,10 +11,10 @@ TEST(ListingLayout, ColumnsFromTheLongestName) {
   EXPECT_EQ(eightThree.columns, 5);  // 5 * 14 - 2 = 68 <= 80 < 6 * 14 - 2
   EXPECT_EQ(eightThree.rows(), 20);
 
-  // One huge name still leaves two columns, and is cut.
+  // One huge name still leaves three columns, and is cut.
   ListingLayout huge = makeListingLayout(3, 200, 80, 23);
-  EXPECT_EQ(huge.fieldWidth, 38);
-  EXPECT_EQ(huge.columns, 2);
+  EXPECT_EQ(huge.fieldWidth, 24);
+  EXPECT_EQ(huge.columns, 3);
 
   // A narrow window shows one column of what fits.
   ListingLayout narrow = makeListingLayout(3, 30, 10, 5);

@@ -221,9 +221,9 @@ TEST_F(PickFileTest, AVeryLongNameIsShownCut) {
   file("short");
   PickerRun run;
   EXPECT_EQ(run.pick(dir.path(), std::string(right) + enter), "short");
-  EXPECT_EQ(run.rowStart(1, 37), longName.substr(0, 37));
-  EXPECT_EQ(run.row(1)[37].ch, 0xAF);
-  EXPECT_EQ(run.bytes(1, 40, 5), "short");
+  EXPECT_EQ(run.rowStart(1, 23), longName.substr(0, 23));
+  EXPECT_EQ(run.row(1)[23].ch, 0xAF);
+  EXPECT_EQ(run.bytes(1, 26, 5), "short");
 }
 
 TEST_F(PickFileTest, AClickSelectsAndASecondClickPicks) {
