@@ -96,10 +96,11 @@ class Editor {
   bool findFrom(std::string_view pattern, std::size_t from, std::size_t limit, bool matchCase);
   // Replaces the selection by `with` as one step (the replace question's yes).
   void replaceSelection(std::string_view with);
-  // Replaces every match in [from, limit) as one step; gives the count and
-  // where `limit` moved to.
+  // Replaces every match in [from, limit) as one step (with `joinPrevious`,
+  // the same step as the replace-all just before); gives the count and moves
+  // `limit` (npos: no limit) with the text.
   std::size_t replaceAll(std::string_view pattern, std::string_view with, bool matchCase,
-                         std::size_t from, std::size_t& limit);
+                         std::size_t from, std::size_t& limit, bool joinPrevious = false);
 
  private:
   void place(std::size_t offset, bool extend);

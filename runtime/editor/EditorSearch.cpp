@@ -25,10 +25,10 @@ void Editor::replaceSelection(std::string_view with) {
 }
 
 std::size_t Editor::replaceAll(std::string_view pattern, std::string_view with, bool matchCase,
-                               std::size_t from, std::size_t& limit) {
+                               std::size_t from, std::size_t& limit, bool joinPrevious) {
   if (pattern.empty()) return 0;
-  history_.seal();
-  UndoStep& step = beginStep(EditKind::other, false);
+  if (!joinPrevious) history_.seal();
+  UndoStep& step = beginStep(EditKind::replaceAll, joinPrevious);
   std::size_t count = 0;
   std::size_t pos = from;
   std::size_t cursor = cursor_;
@@ -36,13 +36,12 @@ std::size_t Editor::replaceAll(std::string_view pattern, std::string_view with, 
     std::size_t match = buffer_.find(pattern, pos, matchCase);
     if (match == TextBuffer::npos || match + pattern.size() > limit) break;
     apply(step, match, pattern.size(), with);
-    limit = limit - pattern.size() + with.size();
+    if (limit != TextBuffer::npos) limit = limit - pattern.size() + with.size();
     pos = match + with.size();
     cursor = pos;
     ++count;
   }
   endStep(step, cursor);
-  history_.seal();
   return count;
 }
 

@@ -18,7 +18,7 @@ struct TextChange {
 };
 
 // What kind of edit opened a step; only typing and the deletion runs merge.
-enum class EditKind { typing, backspace, deleteForward, other };
+enum class EditKind { typing, backspace, deleteForward, replaceAll, other };
 
 struct UndoStep {
   std::vector<TextChange> changes;  // in the order they were made

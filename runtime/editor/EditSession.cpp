@@ -1,0 +1,177 @@
+#include "runtime/editor/EditSession.h"
+
+#include <algorithm>
+#include <string>
+
+#include "runtime/core/ProgramStop.h"
+#include "runtime/editor/EditorView.h"
+#include "runtime/editor/TitleLine.h"
+#include "runtime/services/Platform.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr char ctrl(char letter) { return static_cast<char>(letter & 0x1F); }
+constexpr std::uint8_t ctrlAtScan = 3;  // Ctrl-Space / Ctrl-@
+constexpr long wheelLines = 3;
+
+// Mouse reports only while the editor runs.
+class MouseReporting {
+ public:
+  MouseReporting() { platform().terminal.setMouseReporting(true); }
+  ~MouseReporting() { platform().terminal.setMouseReporting(false); }
+  MouseReporting(const MouseReporting&) = delete;
+  MouseReporting& operator=(const MouseReporting&) = delete;
+};
+
+}  // namespace
+
+EditSession::EditSession(const Text& text, std::size_t cursor, EditArguments arguments)
+    : editor_(text, cursor), arguments_(std::move(arguments)), status_(platform().screen) {}
+
+int EditSession::run(const Text& message) {
+  MouseReporting mouse;
+  message_ = message;
+  while (true) {
+    draw();
+    std::optional<KeyEvent> e = platform().keyboard.readEvent();
+    if (!e) continue;
+    message_.clear();
+    if (std::optional<int> end = handle(*e)) return *end;
+  }
+}
+
+Rect EditSession::textArea() const {
+  Rect area = platform().screen.interior();
+  area.height = std::min(area.height, statusRow - area.top);
+  return area;
+}
+
+void EditSession::draw() {
+  Screen& screen = platform().screen;
+  Rect area = textArea();
+  if (area.height < 1) return;
+  TitleInfo info{arguments_.title, editor_.line() + 1, editor_.column() + 1, editor_.autoIndent,
+                 editor_.insertMode, arguments_.fileName};
+  drawEditor(screen, area, editor_, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute());
+  status_.show(message_.empty() ? keySummary() : std::string_view(message_));
+}
+
+std::optional<int> EditSession::handle(const KeyEvent& e) {
+  using Kind = KeyEvent::Kind;
+  switch (e.kind) {
+    case Kind::character: return handleCharacter(e.ch);
+    case Kind::extended:
+      if (e.scan == scan::f10) return 0;
+      handleExtended(e);
+      break;
+    case Kind::paste: handlePaste(e); break;
+    case Kind::mouse: handleMouse(e); break;
+    case Kind::unmappable: message_ = " Character not in the code page"; break;
+    case Kind::signal: break;  // Ctrl-C's signal: a key like any other here
+    case Kind::inputClosed: throw ProgramStop{ProgramStop::Reason::inputClosed, 0};
+  }
+  return std::nullopt;
+}
+
+std::optional<int> EditSession::handleCharacter(std::uint8_t ch) {
+  switch (ch) {
+    case 27: return 1;
+    case '\r': editor_.newLine(); break;
+    case '\b': case 127: editor_.backspace(); break;
+    case '\t': editor_.tab(); break;
+    default:
+      if (ch >= 32)
+        editor_.typeChar(ch);
+      else
+        handleControl(ch);
+  }
+  return std::nullopt;
+}
+
+void EditSession::handleControl(std::uint8_t ch) {
+  switch (static_cast<char>(ch)) {
+    case ctrl('A'): editor_.selectAll(); break;
+    case ctrl('C'): editor_.copy(); break;
+    case ctrl('F'): find(); break;
+    case ctrl('G'): gotoLine(); break;
+    case ctrl('N'): findNext(); break;
+    case ctrl('R'): replace(); break;
+    case ctrl('T'): editor_.autoIndent = !editor_.autoIndent; break;
+    case ctrl('U'): if (!editor_.redo()) message_ = " Nothing to redo"; break;
+    case ctrl('V'): editor_.paste(); break;
+    case ctrl('W'): editor_.deleteWordLeft(); break;
+    case ctrl('X'): editor_.cut(); break;
+    case ctrl('Y'): editor_.deleteLine(); break;
+    case ctrl('Z'): if (!editor_.undo()) message_ = " Nothing to undo"; break;
+    default: break;
+  }
+}
+
+bool EditSession::handleMovement(const KeyEvent& e) {
+  bool extend = e.shift;
+  switch (e.scan) {
+    case scan::left: editor_.moveLeft(extend); break;
+    case scan::right: editor_.moveRight(extend); break;
+    case scan::up: editor_.moveUp(extend); break;
+    case scan::down: editor_.moveDown(extend); break;
+    case scan::home: editor_.moveLineStart(extend); break;
+    case scan::end: editor_.moveLineEnd(extend); break;
+    case scan::pgUp: editor_.movePageUp(extend); break;
+    case scan::pgDn: editor_.movePageDown(extend); break;
+    case scan::ctrlLeft: editor_.moveWordLeft(extend); break;
+    case scan::ctrlRight: editor_.moveWordRight(extend); break;
+    case scan::ctrlHome: case scan::ctrlPgUp: editor_.moveTextStart(extend); break;
+    case scan::ctrlEnd: case scan::ctrlPgDn: editor_.moveTextEnd(extend); break;
+    case scan::ctrlUp: editor_.scrollView(-1); break;
+    case scan::ctrlDown: editor_.scrollView(1); break;
+    default: return false;
+  }
+  return true;
+}
+
+void EditSession::handleExtended(const KeyEvent& e) {
+  if (handleMovement(e)) return;
+  switch (e.scan) {
+    case scan::f1: help(); break;
+    case scan::f3: findNext(); break;
+    case scan::f4: case ctrlAtScan: editor_.toggleMark(); break;
+    case scan::ins:
+      if (e.shift)
+        editor_.paste();
+      else
+        editor_.insertMode = !editor_.insertMode;
+      break;
+    case scan::ctrlIns: editor_.copy(); break;
+    case scan::del:
+      if (e.shift)
+        editor_.cut();
+      else
+        editor_.deleteForward();
+      break;
+    case scan::ctrlDel: editor_.deleteWordRight(); break;
+    case scan::shiftTab: editor_.backTab(); break;
+    default: break;
+  }
+}
+
+void EditSession::handleMouse(const KeyEvent& e) {
+  using Mouse = KeyEvent::Mouse;
+  if (e.mouse == Mouse::wheelUp) return editor_.scrollView(-wheelLines);
+  if (e.mouse == Mouse::wheelDown) return editor_.scrollView(wheelLines);
+  if (e.button != 0 || (e.mouse != Mouse::press && e.mouse != Mouse::drag)) return;
+  Rect area = textArea();
+  int row = e.row - area.top - 1;
+  int col = e.col - area.left;
+  if (row < 0 || row >= area.height - 1 || col < 0 || col >= area.width) return;
+  editor_.placeAt(static_cast<std::size_t>(row), static_cast<std::size_t>(col), e.mouse == Mouse::drag || e.shift);
+}
+
+void EditSession::handlePaste(const KeyEvent& e) {
+  editor_.pasteText(e.text);
+  if (e.omitted > 0)
+    message_ = " " + std::to_string(e.omitted) + " pasted characters not in the code page were left out";
+}
+
+}  // namespace vorn

@@ -1,0 +1,56 @@
+#pragma once
+// One run of the editor engine on the screen and keyboard of the platform in
+// use: the loop that reads a key, maps it to an Editor command and redraws.
+#include <cstddef>
+#include <optional>
+
+#include "runtime/core/Text.h"
+#include "runtime/editor/Editor.h"
+#include "runtime/editor/StatusLine.h"
+#include "runtime/terminal/KeyEvent.h"
+
+namespace vorn {
+
+struct EditArguments {
+  Text title;
+  Text fileName;
+  Text helpFileName;
+};
+
+class EditSession {
+ public:
+  EditSession(const Text& text, std::size_t cursor, EditArguments arguments);
+
+  int run(const Text& message);  // the end code: 0 F10, 1 Esc
+  Text text() const { return editor_.text(); }
+
+ private:
+  std::optional<int> handle(const KeyEvent& e);
+  std::optional<int> handleCharacter(std::uint8_t ch);
+  void handleControl(std::uint8_t ch);
+  void handleExtended(const KeyEvent& e);
+  bool handleMovement(const KeyEvent& e);
+  void handleMouse(const KeyEvent& e);
+  void handlePaste(const KeyEvent& e);
+  Rect textArea() const;
+  void draw();
+
+  // Search, replace, go to line and help (EditSessionSearch.cpp).
+  std::optional<Text> askSearchText(const Text& header, const Text& label);
+  void find();
+  void findNext();
+  void replace();
+  enum class ReplaceAnswer { yes, no, all, stop };
+  ReplaceAnswer askReplace();
+  void gotoLine();
+  void help();
+
+  Editor editor_;
+  EditArguments arguments_;
+  StatusLine status_;
+  Text message_;
+  Text searchText_;
+  bool matchCase_ = false;
+};
+
+}  // namespace vorn

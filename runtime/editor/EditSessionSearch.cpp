@@ -1,0 +1,126 @@
+// The editor run's questions: find, replace, go to line, and the help.
+#include <charconv>
+#include <string>
+
+#include "runtime/core/ProgramStop.h"
+#include "runtime/editor/EditSession.h"
+#include "runtime/editor/HelpWindow.h"
+#include "runtime/editor/PromptWindow.h"
+#include "runtime/services/Platform.h"
+
+namespace vorn {
+
+std::optional<Text> EditSession::askSearchText(const Text& header, const Text& label) {
+  PromptSpec spec;
+  spec.header = header;
+  spec.label = label;
+  spec.note = [this] { return Text(matchCase_ ? " Tab: ignore case      [matching case]" : " Tab: match case       [ignoring case]"); };
+  spec.onTab = [this] { matchCase_ = !matchCase_; };
+  std::optional<Text> answer = promptWindow(spec);
+  // An empty answer searches for the text searched last.
+  if (answer && answer->empty()) answer = searchText_;
+  if (!answer || answer->empty()) return std::nullopt;
+  searchText_ = *answer;
+  return answer;
+}
+
+void EditSession::find() {
+  if (askSearchText(" Find ", " Find: ")) findNext();
+}
+
+void EditSession::findNext() {
+  if (searchText_.empty()) return find();
+  auto selection = editor_.selection();
+  std::size_t from = selection ? selection->end : editor_.cursor();
+  if (editor_.findFrom(searchText_, from, TextBuffer::npos, matchCase_)) return;
+  if (editor_.findFrom(searchText_, 0, TextBuffer::npos, matchCase_))
+    message_ = " Search went on from the start of the text";
+  else
+    message_ = " Not found: " + searchText_;
+}
+
+EditSession::ReplaceAnswer EditSession::askReplace() {
+  message_ = " Replace this one?   Y Yes   N No   A All the rest   Esc Stop";
+  while (true) {
+    draw();
+    std::optional<KeyEvent> e = platform().keyboard.readEvent();
+    if (!e) continue;
+    if (e->kind == KeyEvent::Kind::inputClosed) throw ProgramStop{ProgramStop::Reason::inputClosed, 0};
+    if (e->kind != KeyEvent::Kind::character) continue;
+    switch (e->ch) {
+      case 'y': case 'Y': return ReplaceAnswer::yes;
+      case 'n': case 'N': return ReplaceAnswer::no;
+      case 'a': case 'A': return ReplaceAnswer::all;
+      case 27: return ReplaceAnswer::stop;
+      default: break;
+    }
+  }
+}
+
+void EditSession::replace() {
+  std::optional<Text> pattern = askSearchText(" Replace ", " Replace: ");
+  if (!pattern) return;
+  PromptSpec spec;
+  spec.header = " Replace ";
+  spec.label = " With: ";
+  std::optional<Text> with = promptWindow(spec);
+  if (!with) return;
+
+  // From the cursor to the end of the text, then from its start up to the cursor.
+  auto selection = editor_.selection();
+  std::size_t start = selection ? selection->start : editor_.cursor();
+  std::size_t from = start;
+  std::size_t limit = TextBuffer::npos;
+  bool wrapped = false;
+  bool found = false;
+  std::size_t count = 0;
+  while (true) {
+    if (!editor_.findFrom(*pattern, from, limit, matchCase_)) {
+      if (wrapped || start == 0) break;
+      wrapped = true;
+      from = 0;
+      limit = start;
+      continue;
+    }
+    found = true;
+    std::size_t match = editor_.selection()->start;
+    ReplaceAnswer answer = askReplace();
+    if (answer == ReplaceAnswer::stop) break;
+    if (answer == ReplaceAnswer::no) {
+      from = match + 1;
+      continue;
+    }
+    if (answer == ReplaceAnswer::all) {
+      count += editor_.replaceAll(*pattern, *with, matchCase_, match, limit);
+      std::size_t before = start;
+      if (!wrapped && start > 0) count += editor_.replaceAll(*pattern, *with, matchCase_, 0, before, true);
+      break;
+    }
+    editor_.replaceSelection(*with);
+    ++count;
+    if (limit != TextBuffer::npos) limit = limit - pattern->size() + with->size();
+    from = match + with->size();
+  }
+  message_ = found ? " Replaced: " + std::to_string(count) : " Not found: " + *pattern;
+}
+
+void EditSession::gotoLine() {
+  PromptSpec spec;
+  spec.header = " Go to Line ";
+  spec.label = " Line number: ";
+  spec.digitsOnly = true;
+  std::optional<Text> answer = promptWindow(spec);
+  if (!answer || answer->empty()) return;
+  std::size_t line = 0;
+  auto [end, error] = std::from_chars(answer->data(), answer->data() + answer->size(), line);
+  if (error == std::errc::result_out_of_range) line = TextBuffer::npos;
+  editor_.gotoLine(line);
+}
+
+void EditSession::help() {
+  std::optional<Text> text = loadHelpFile(arguments_.helpFileName);
+  if (!text) return;
+  showHelp(helpLines(*text));
+}
+
+}  // namespace vorn

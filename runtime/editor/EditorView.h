@@ -1,0 +1,21 @@
+#pragma once
+// Draws an editor run into its window: the title line on the interior's first
+// row, the lines in view below it, the selection highlighted, and the cursor.
+// Only the visible part of each line is walked.
+#include <cstdint>
+
+#include "runtime/core/Text.h"
+#include "runtime/editor/Editor.h"
+#include "runtime/screen/Screen.h"
+
+namespace vorn {
+
+inline constexpr std::uint8_t titleAttribute = 0x70;      // black on grey
+inline constexpr std::uint8_t selectionAttribute = 0x1F;  // bright white on blue
+
+// `area` is the interior of the window in screen coordinates, the status row
+// left out; the editor's view size is set from it.
+void drawEditor(Screen& screen, const Rect& area, Editor& editor, const Text& title,
+                std::uint8_t textAttribute);
+
+}  // namespace vorn

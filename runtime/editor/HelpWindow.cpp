@@ -1,0 +1,121 @@
+#include "runtime/editor/HelpWindow.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "runtime/core/ProgramStop.h"
+#include "runtime/editor/DisplayColumns.h"
+#include "runtime/editor/StatusLine.h"
+#include "runtime/services/Platform.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int helpWindowNumber = 127;
+constexpr std::uint8_t helpAttribute = 7;
+constexpr std::uint8_t helpFrameAttribute = 15;
+
+std::optional<Text> readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  Text text = bytes.str();
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
+
+void drawHelp(Screen& screen, const std::vector<Text>& lines, std::size_t top) {
+  Rect in = screen.interior();
+  for (int r = 0; r < in.height; ++r) {
+    std::size_t index = top + static_cast<std::size_t>(r);
+    const Text empty;
+    const Text& line = index < lines.size() ? lines[index] : empty;
+    for (int c = 0; c < in.width; ++c) {
+      std::uint8_t ch = c < static_cast<int>(line.size()) ? static_cast<std::uint8_t>(line[c]) : ' ';
+      screen.at(in.top + r, in.left + c) = Cell{ch, helpAttribute};
+    }
+  }
+}
+
+// The new first line after a key; nothing when the key closes the help.
+std::optional<std::size_t> scrolled(const KeyEvent& e, std::size_t top, std::size_t lastTop, std::size_t page) {
+  using Kind = KeyEvent::Kind;
+  if (e.kind == Kind::inputClosed) throw ProgramStop{ProgramStop::Reason::inputClosed, 0};
+  if (e.kind == Kind::character && e.ch == 27) return std::nullopt;
+  long delta = 0;
+  if (e.kind == Kind::mouse) delta = e.mouse == KeyEvent::Mouse::wheelUp ? -3 : e.mouse == KeyEvent::Mouse::wheelDown ? 3 : 0;
+  if (e.kind == Kind::extended) {
+    switch (e.scan) {
+      case scan::up: delta = -1; break;
+      case scan::down: delta = 1; break;
+      case scan::pgUp: delta = -static_cast<long>(page); break;
+      case scan::pgDn: delta = static_cast<long>(page); break;
+      case scan::home: case scan::ctrlHome: case scan::ctrlPgUp: return 0;
+      case scan::end: case scan::ctrlEnd: case scan::ctrlPgDn: return lastTop;
+      default: break;
+    }
+  }
+  long moved = static_cast<long>(top) + delta;
+  return static_cast<std::size_t>(std::clamp(moved, 0L, static_cast<long>(lastTop)));
+}
+
+}  // namespace
+
+std::optional<Text> loadHelpFile(const Text& name) {
+  if (name.empty()) return std::nullopt;
+  const Platform& p = platform();
+  for (const std::string& dir : {p.startDirectory, p.programDirectory, p.programDirectory + "/../share/vorned"}) {
+    if (dir.empty()) continue;
+    if (auto text = readWholeFile(dir + "/" + name)) return text;
+  }
+  return std::nullopt;
+}
+
+std::vector<Text> helpLines(const Text& text) {
+  std::vector<Text> lines(1);
+  for (char c : text) {
+    if (c == '\n') {
+      lines.emplace_back();
+    } else if (c == '\t') {
+      lines.back().append((lines.back().size() / tabWidth + 1) * tabWidth - lines.back().size(), ' ');
+    } else {
+      lines.back() += c;
+    }
+  }
+  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+void showHelp(const std::vector<Text>& lines) {
+  Screen& screen = platform().screen;
+  StatusLine status(screen);
+  status.show(" Up/Down PgUp/PgDn Home/End  Scroll the help        Esc  Back to the text");
+  screen.openWindow(helpWindowNumber, helpAttribute, helpFrameAttribute, " Help ", 1, 2, 22, 76);
+  screen.setCursorVisible(false);
+  auto page = static_cast<std::size_t>(screen.interior().height);
+  std::size_t lastTop = lines.size() > page ? lines.size() - page : 0;
+  std::size_t top = 0;
+  try {
+    while (true) {
+      drawHelp(screen, lines, top);
+      auto e = platform().keyboard.readEvent();
+      if (!e) continue;
+      auto next = scrolled(*e, top, lastTop, page);
+      if (!next) break;
+      top = *next;
+    }
+  } catch (...) {
+    screen.removeWindow();
+    screen.setCursorVisible(true);
+    throw;
+  }
+  screen.removeWindow();
+  screen.setCursorVisible(true);
+}
+
+}  // namespace vorn

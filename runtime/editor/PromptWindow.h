@@ -1,0 +1,27 @@
+#pragma once
+// A one-line question in a small window over the editor: the answer shows as
+// it is typed, Enter gives it, Esc cancels. Tab can switch an option that the
+// second row names (the search's case).
+#include <functional>
+#include <optional>
+
+#include "runtime/core/Text.h"
+
+namespace vorn {
+
+struct PromptSpec {
+  Text header;  // on the frame
+  Text label;   // before the answer
+  bool digitsOnly = false;
+  std::function<Text()> note;  // the second row; may be empty
+  std::function<void()> onTab;
+};
+
+inline constexpr std::size_t maxAnswerLength = 127;
+
+std::optional<Text> promptWindow(const PromptSpec& spec);
+
+// Keeps the bytes of a pasted answer that can stand in one line.
+Text pastedAnswer(const Text& pasted, bool digitsOnly);
+
+}  // namespace vorn

@@ -1,0 +1,248 @@
+// Whole runs of the editor engine over the in-memory terminal: keys go in as
+// the bytes a terminal sends, the picture comes back as the 25x80 grid.
+#include "runtime/editor/EditText.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <deque>
+#include <utility>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "runtime/core/ProgramStop.h"
+#include "runtime/editor/StatusLine.h"
+#include "runtime/services/Platform.h"
+#include "runtime/terminal/MemoryTerminal.h"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string f1 = "\x1bOP";
+const std::string f10 = "\x1b[21~";
+const std::string esc = "\x1b";
+const std::string endKey = "\x1b[F";
+const std::string pgDn = "\x1b[6~";
+
+std::string ctrl(char letter) { return std::string(1, static_cast<char>(letter & 0x1F)); }
+
+// Hands out the keys in chunks, the next one when the last is used up, so
+// that a bare Esc can stand inside a run; then, if asked, a signal.
+class ChunkedTerminal : public MemoryTerminal {
+ public:
+  std::optional<KeyEvent> readKey(int timeoutMs) override {
+    while (true) {
+      std::optional<KeyEvent> e = MemoryTerminal::readKey(timeoutMs);
+      if (!e || e->kind != KeyEvent::Kind::inputClosed) return e;
+      if (!chunks.empty()) {
+        feed(chunks.front());
+        chunks.pop_front();
+      } else if (signalAtEnd != 0) {
+        feedSignal(std::exchange(signalAtEnd, 0));
+      } else {
+        return e;
+      }
+    }
+  }
+  std::deque<std::string> chunks;
+  int signalAtEnd = 0;
+};
+
+class EditTextRun : public ::testing::Test {
+ protected:
+  EditTextRun() {
+    dir_ = fs::temp_directory_path() / ("vorn-engine-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_ / "start");
+    fs::create_directories(dir_ / "bin");
+    platform_.emplace(terminal, std::vector<std::string>{}, (dir_ / "start").string(), (dir_ / "bin").string());
+    scope_.emplace(*platform_);
+    Screen& screen = platform_->screen;
+    for (int c = 0; c < 6; ++c) screen.at(24, c) = Cell{static_cast<std::uint8_t>("before"[c]), 7};
+    screen.openWindow(5, 7, 15, "", 0, 0, 24, 80);
+  }
+  ~EditTextRun() override {
+    setEditInterruptHook(nullptr);
+    scope_.reset();
+    platform_.reset();
+    fs::remove_all(dir_);
+  }
+
+  void writeHelp(const fs::path& where, const std::string& text) { std::ofstream(where / "vorned.hlp") << text; }
+
+  EditResult run(std::initializer_list<std::string> keys, const Text& text = "") {
+    terminal.chunks.assign(keys.begin(), keys.end());
+    return editText(text, "VORN Editor", " REPORT.TXT", "", 0, "vorned.hlp");
+  }
+
+  // A run whose keys run out: the picture as it stood when the input closed.
+  void runUntilInputEnds(std::initializer_list<std::string> keys, const Text& text = "",
+                         const Text& message = "") {
+    terminal.chunks.assign(keys.begin(), keys.end());
+    EXPECT_THROW(editText(text, "VORN Editor", "X", message, 0, "vorned.hlp"), ProgramStop);
+  }
+
+  // A row of the picture as code page 437 bytes.
+  std::string shownRow(int row) const {
+    std::string bytes;
+    for (const Cell& cell : terminal.shown()[row]) bytes += static_cast<char>(cell.ch);
+    return bytes;
+  }
+
+  Text statusRow() const {
+    Text row;
+    for (int c = 0; c < screenCols; ++c) row += static_cast<char>(platform_->screen.cells()[24][c].ch);
+    return row;
+  }
+
+  ChunkedTerminal terminal;
+  fs::path dir_;
+  std::optional<Platform> platform_;
+  std::optional<PlatformScope> scope_;
+};
+
+TEST_F(EditTextRun, F10EndsWithTheTextAndTheStatusLineComesBack) {
+  EditResult result = run({"ab" + endKey + "c" + ctrl('C') + "\x1b[B" + "d" + f10}, "xy\n12");
+  EXPECT_EQ(result.endCode, 0);
+  EXPECT_EQ(result.text, "abxyc\n12d");  // Ctrl-C was a key, not the end
+  std::string title = " VORN Editor   Line 2  Col 4   Indent Insert" + std::string(8, ' ') + "REPORT.TXT";
+  EXPECT_EQ(shownRow(1).substr(1, title.size() + 1), title + " ");
+  EXPECT_EQ(shownRow(24).substr(0, keySummary().size()), keySummary());
+  EXPECT_EQ(statusRow().substr(0, 8), "before  ");
+  EXPECT_FALSE(terminal.mouseReporting);
+}
+
+TEST_F(EditTextRun, EscEndsAtOnceWithTheTextAsItStands) {
+  terminal.feedSignal(SIGINT);  // Ctrl-C's signal: the run goes on
+  EditResult result = run({"new " + esc}, "old");
+  EXPECT_EQ(result.endCode, 1);
+  EXPECT_EQ(result.text, "new old");
+}
+
+TEST_F(EditTextRun, MessageStandsUntilTheFirstKey) {
+  runUntilInputEnds({}, "text", " Read 1 line");
+  EXPECT_EQ(shownRow(24).substr(0, 13), " Read 1 line ");
+  runUntilInputEnds({"x"}, "text", " Read 1 line");
+  EXPECT_EQ(shownRow(24).substr(0, keySummary().size()), keySummary());
+}
+
+TEST_F(EditTextRun, TitleLineCutsALongFileNameOnTheLeft) {
+  terminal.feed(f10);
+  std::string name(100, 'n');
+  name += "END.TXT";
+  editText("", "VORN Editor", name, "", 0, "");
+  std::string title = shownRow(1);
+  EXPECT_EQ(title.substr(1, 12), " VORN Editor");
+  EXPECT_EQ(title.substr(72, 8), "END.TXT\xb3");  // up to the frame
+}
+
+TEST_F(EditTextRun, LongLineScrollsSideways) {
+  std::string line;
+  for (int i = 0; i < 30; ++i) line += "word" + std::to_string(i % 10) + " ";
+  EditResult result = run({endKey + "!" + f10}, line + "\nnext");
+  EXPECT_EQ(result.text, line + "!\nnext");
+  EXPECT_NE(terminal.rowText(1).find("Col 182"), std::string::npos);
+  std::string shown = terminal.rowText(2);
+  EXPECT_NE(shown.find("word9 !"), std::string::npos);
+  EXPECT_EQ(shown.find("word0 word1"), std::string::npos);  // the start scrolled out
+}
+
+TEST_F(EditTextRun, EveryByteIsShownAsItsGlyphAndReturnedUnchanged) {
+  std::string all;
+  for (int b = 0; b < 256; ++b)
+    if (b != '\n' && b != '\t') all += static_cast<char>(b);
+  EditResult result = run({f10}, all);
+  EXPECT_EQ(result.text, all);
+  EXPECT_EQ(shownRow(2).substr(1, 12), std::string("\0\1\2\3\4\5\6\7\b\x0b\x0c\r", 12));
+}
+
+TEST_F(EditTextRun, UnmappableCharacterIsRefusedWithAMessage) {
+  runUntilInputEnds({"a\xe2\x82\xac"});  // the euro sign: not in code page 437
+  EXPECT_NE(shownRow(24).find("Character not in the code page"), std::string::npos);
+  EXPECT_EQ(shownRow(2).substr(1, 2), "a ");
+}
+
+TEST_F(EditTextRun, PasteGoesInLiterallyAndCannotEndTheRun) {
+  EditResult result = run({"\x1b[200~one\r\n\x1b" "two\x1b[21~\x03\r\x1b[201~" + f10}, "    ");
+  EXPECT_EQ(result.endCode, 0);
+  EXPECT_EQ(result.text, "one\ntwo[21~\n    ");
+}
+
+TEST_F(EditTextRun, MouseClickPlacesTheCursorAndTheWheelScrolls) {
+  std::string text;
+  for (int i = 1; i <= 60; ++i) text += "line" + std::to_string(i) + "\n";
+  // Row 5, column 3 of the screen (1-based in the report): the third line, after its "l".
+  EditResult result = run({"\x1b[<0;3;5M\x1b[<0;3;5mX\x1b[<65;1;1M\x1b[<65;1;1M" + f10}, text);
+  EXPECT_EQ(result.text.substr(0, 24), "line1\nline2\nlXine3\nline4");
+  EXPECT_EQ(shownRow(2).substr(1, 6), "line7 ");
+}
+
+TEST_F(EditTextRun, FindAndReplaceThroughTheirPrompts) {
+  EditResult result = run({ctrl('F') + "CAT\t\r" + "X" +               // Tab: match case
+                               ctrl('R') + "cat\rdog\r" + "n" + "y" + "n" +  // from the cursor, round
+                               ctrl('Z') + ctrl('U') + "\x1b[F" +
+                               ctrl('R') + "t\rT\r" + "a" + f10},           // all the rest
+                              "cat CAT cat cat");
+  EXPECT_EQ(result.text, "caT X caT dog");
+}
+
+TEST_F(EditTextRun, GoToLineAndUndoEverything) {
+  std::string text = "1\n2\n3\n4\n5\n";
+  EditResult result = run({ctrl('G') + "4\r" + "four " + ctrl('Y') + ctrl('Z') + ctrl('Z') + ctrl('Z') + f10}, text);
+  EXPECT_EQ(result.text, text);
+  EXPECT_NE(shownRow(1).find("Line 4  Col 1 "), std::string::npos);
+}
+
+TEST_F(EditTextRun, HelpOpensOverTheEditorAndEscRestoresThePicture) {
+  writeHelp(dir_ / "start", "HELP TITLE\n\tF1 this help\n" + std::string(60, '\n') + "LAST LINE\n");
+  EditResult plain = run({"x" + f10}, "text");
+  CellGrid before = platform_->screen.cells();
+  EditResult helped = run({"x" + f1 + pgDn + esc, f10}, "text");
+  EXPECT_EQ(helped.text, plain.text);
+  EXPECT_EQ(platform_->screen.cells(), before);
+
+  runUntilInputEnds({f1}, "text");
+  EXPECT_NE(terminal.screenText().find("HELP TITLE"), std::string::npos);
+  EXPECT_NE(terminal.screenText().find("        F1 this help"), std::string::npos);
+  EXPECT_NE(shownRow(24).find("Esc"), std::string::npos);
+  runUntilInputEnds({f1 + "\x1b[F"}, "text");  // End: the last page
+  EXPECT_NE(terminal.screenText().find("LAST LINE"), std::string::npos);
+  EXPECT_EQ(terminal.screenText().find("HELP TITLE"), std::string::npos);
+}
+
+TEST_F(EditTextRun, HelpIsFoundBesideTheProgramAndItsAbsenceDoesNothing) {
+  run({"x" + f10}, "text");
+  CellGrid without = terminal.shown();
+  run({"x" + f1 + f10}, "text");
+  EXPECT_EQ(terminal.shown(), without);
+
+  writeHelp(dir_ / "bin", "INSTALLED HELP\n");
+  runUntilInputEnds({f1 + endKey});
+  EXPECT_NE(terminal.screenText().find("INSTALLED HELP"), std::string::npos);
+}
+
+TEST_F(EditTextRun, StopFromOutsideHandsTheTextToTheHook) {
+  std::optional<std::pair<Text, bool>> seen;
+  setEditInterruptHook([&](const Text& text, bool changed) { seen = {text, changed}; });
+  runUntilInputEnds({}, "same");
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(*seen, std::make_pair(Text("same"), false));
+
+  terminal.chunks = {"more "};
+  terminal.signalAtEnd = SIGTERM;
+  try {
+    editText("text", "T", "F", "", 0, "");
+    FAIL() << "no stop";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.reason, ProgramStop::Reason::signal);
+  }
+  EXPECT_EQ(*seen, std::make_pair(Text("more text"), true));
+}
+
+}  // namespace
+}  // namespace vorn
