@@ -20,10 +20,18 @@ Text headerText(const DirectoryListing& listing) {
          (count == 1 ? " file)" : " files)");
 }
 
+// Foreground and background swapped (grey on black becomes black on grey);
+// brightness and blink are dropped, as the PC's reverse video does.
+std::uint8_t reversed(std::uint8_t attr) {
+  return static_cast<std::uint8_t>(((attr & 0x07) << 4) | ((attr >> 4) & 0x07));
+}
+
 }  // namespace
 
 ListingView::ListingView(Screen& screen, const DirectoryListing& listing)
-    : screen_(screen), listing_(listing), attribute_(screen.attribute()), names_(screen.interior()) {
+    : screen_(screen), listing_(listing), attribute_(screen.attribute()),
+      selectionAttribute_(reversed(attribute_)),
+      names_(screen.interior()) {
   if (names_.top + names_.height > statusRow && names_.top < statusRow) names_.height = statusRow - names_.top;
   if (names_.height >= 2) {
     headerRow_ = names_.top;
@@ -57,7 +65,7 @@ void ListingView::drawRow(int row, int selected) {
     const int index = (topRow_ + row) * layout_.columns + column;
     if (index >= layout_.count) return;
     const Text shown = fittedName(listing_.names[index], layout_.fieldWidth);
-    const std::uint8_t attr = index == selected ? selectionAttribute : attribute_;
+    const std::uint8_t attr = index == selected ? selectionAttribute_ : attribute_;
     const int left = column * layout_.columnWidth;
     for (int i = 0; i < layout_.fieldWidth && left + i < names_.width; ++i)
       put(screenRow, left + i, i < static_cast<int>(shown.size()) ? shown[i] : ' ', attr);

@@ -11,8 +11,6 @@
 
 namespace vorn {
 
-inline constexpr std::uint8_t selectionAttribute = 0x70;  // black on grey
-
 class ListingView {
  public:
   ListingView(Screen& screen, const DirectoryListing& listing);
@@ -31,6 +29,7 @@ class ListingView {
   Screen& screen_;
   const DirectoryListing& listing_;
   std::uint8_t attribute_;
+  std::uint8_t selectionAttribute_;  // the window's colours swapped
   int headerRow_ = -1;  // none when the window is too low for one
   Rect names_;          // screen rectangle of the names
   ListingLayout layout_;

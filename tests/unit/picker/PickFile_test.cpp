@@ -226,6 +226,22 @@ TEST_F(PickFileTest, AVeryLongNameIsShownCut) {
   EXPECT_EQ(run.bytes(1, 26, 5), "short");
 }
 
+TEST_F(PickFileTest, ListsInsideTheCurrentWindow) {
+  file("a.txt");
+  file("b.txt");
+  PickerRun run;
+  run.platform.screen.openWindow(1, 0x1F, 15, "", 5, 10, 10, 40);  // interior rows 6-13, columns 11-48
+  const CellGrid before = run.platform.screen.cells();
+  EXPECT_EQ(run.pick(dir.path(), std::string(right) + esc), std::nullopt);
+  EXPECT_EQ(run.bytes(6, 11, 12), "Directory of");
+  EXPECT_EQ(run.bytes(7, 11, 12), "a.txt  b.txt");
+  EXPECT_EQ(run.row(7)[11].attr, 0x1F);
+  EXPECT_EQ(run.row(7)[18].attr, 0x71);  // the window's colours swapped
+  for (int row : {5, 14})
+    EXPECT_EQ(run.row(row), before[row]) << row;  // the frame stays
+  EXPECT_EQ(run.row(7)[10], before[7][10]);
+}
+
 TEST_F(PickFileTest, AClickSelectsAndASecondClickPicks) {
   file("a.txt");
   file("b.txt");
