@@ -101,27 +101,36 @@ void Editor::setViewSize(std::size_t rows, std::size_t columns) {
   columns_ = std::max<std::size_t>(columns, 1);
 }
 
+// The view follows the cursor a line at a time when it is near; a jump
+// further than a screen puts the cursor's line in the middle.
 void Editor::ensureCursorVisible() {
   std::size_t cursorLine = buffer_.lineStart(cursor_);
   if (cursorLine < viewTop_) {
-    viewTop_ = cursorLine;
+    std::size_t start = viewTop_;
+    for (std::size_t up = 0; up < rows_ && start > cursorLine; ++up) start = buffer_.lineStart(start - 1);
+    viewTop_ = start == cursorLine ? cursorLine : linesAbove(cursorLine, rows_ / 2);
   } else {
     std::size_t start = viewTop_;
     std::size_t row = 0;
-    while (start != cursorLine && row < rows_) {
+    while (start != cursorLine && row < 2 * rows_) {
       start = lineBelow(start);
       ++row;
     }
     if (start != cursorLine) {
-      start = cursorLine;
-      for (std::size_t up = 1; up < rows_ && start > 0; ++up) start = buffer_.lineStart(start - 1);
-      viewTop_ = start;
+      viewTop_ = linesAbove(cursorLine, rows_ / 2);
+    } else if (row >= rows_) {
+      viewTop_ = linesAbove(cursorLine, rows_ - 1);
     }
   }
   std::size_t col = columnAt(buffer_, cursorLine, cursor_);
   std::size_t margin = columns_ / 4;
   if (col < leftColumn_) leftColumn_ = col > margin ? col - margin : 0;
   if (col >= leftColumn_ + columns_) leftColumn_ = col - columns_ + 1 + margin;
+}
+
+std::size_t Editor::linesAbove(std::size_t lineStart, std::size_t count) const {
+  for (; count > 0 && lineStart > 0; --count) lineStart = buffer_.lineStart(lineStart - 1);
+  return lineStart;
 }
 
 std::size_t Editor::cursorRow() const {

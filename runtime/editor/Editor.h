@@ -108,6 +108,7 @@ class Editor {
   void scrollTop(long lines);  // the view alone
   std::size_t lineEndAt(std::size_t pos) const { return buffer_.lineEnd(pos); }
   std::size_t lineBelow(std::size_t lineStart) const;  // npos at the last line
+  std::size_t linesAbove(std::size_t lineStart, std::size_t count) const;
   std::size_t wordLeftOf(std::size_t pos) const;
   std::size_t wordRightOf(std::size_t pos) const;
   std::size_t indentEnd(std::size_t lineStart) const;

@@ -76,7 +76,10 @@ TEST(EditorMovement, WordsPagesAndLineNumbers) {
   long_.gotoLine(1000);
   EXPECT_EQ(long_.line(), 50u);  // the empty last line
   long_.ensureCursorVisible();
-  EXPECT_EQ(long_.cursorRow(), 9u);
+  EXPECT_EQ(long_.cursorRow(), 5u);  // a far jump: the line in the middle
+  for (int i = 0; i < 7; ++i) long_.moveUp(false);
+  long_.ensureCursorVisible();
+  EXPECT_EQ(long_.cursorRow(), 0u);  // near: the view follows line by line
 }
 
 TEST(EditorView, LongLineScrollsSidewaysWithTheCursor) {
