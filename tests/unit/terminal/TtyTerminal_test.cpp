@@ -1,0 +1,169 @@
+#include "runtime/terminal/TtyTerminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+namespace vorn {
+namespace {
+
+// A pseudo-terminal that a child process takes as its controlling
+// terminal; the test plays the terminal on the master side.
+class PtyTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    slaveName_ = ptsname(master_);
+    winsize size{25, 80, 0, 0};
+    ioctl(master_, TIOCSWINSZ, &size);
+    ASSERT_EQ(pipe(report_), 0);
+  }
+  void TearDown() override {
+    if (master_ >= 0) close(master_);
+    close(report_[0]);
+  }
+
+  // Runs `body` in a child whose controlling terminal is the pty; what the
+  // body writes to `out` comes back from childReport().
+  template <typename Body>
+  void startChild(Body body) {
+    child_ = fork();
+    ASSERT_GE(child_, 0);
+    if (child_ == 0) {
+      alarm(10);  // never hang the test run
+      setsid();
+      int slave = open(slaveName_.c_str(), O_RDWR);
+      if (slave < 0) _exit(3);
+      close(master_);
+      close(report_[0]);
+      auto terminal = TtyTerminal::open(TtyOptions{});
+      if (!terminal) _exit(2);
+      std::string out;
+      body(*terminal, out);
+      terminal.reset();
+      [[maybe_unused]] auto n = write(report_[1], out.data(), out.size());
+      _exit(0);
+    }
+    close(report_[1]);
+  }
+
+  // Reads the pty's output until it contains `text` (or a time-out).
+  bool readUntil(const std::string& text) {
+    for (int i = 0; i < 100 && output_.find(text) == std::string::npos; ++i) {
+      pollfd in{master_, POLLIN, 0};
+      if (poll(&in, 1, 50) <= 0) continue;
+      char buffer[4096];
+      ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+    return output_.find(text) != std::string::npos;
+  }
+
+  void type(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+
+  std::string childReport() {
+    int status = 0;
+    while (true) {
+      readUntil("\x01never");  // keep the pty drained while the child ends
+      if (waitpid(child_, &status, WNOHANG) == child_) break;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    std::string report;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(report_[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(n));
+    return report;
+  }
+
+  termios modes() {
+    termios mode{};
+    tcgetattr(master_, &mode);
+    return mode;
+  }
+
+  int master_ = -1;
+  std::string slaveName_;
+  int report_[2] = {-1, -1};
+  pid_t child_ = -1;
+  std::string output_;
+};
+
+std::string describe(const KeyEvent& e) {
+  switch (e.kind) {
+    case KeyEvent::Kind::character: return "c" + std::to_string(e.ch) + " ";
+    case KeyEvent::Kind::extended: return "x" + std::to_string(e.scan) + " ";
+    case KeyEvent::Kind::signal: return "signal" + std::to_string(e.signo) + " ";
+    case KeyEvent::Kind::inputClosed: return "closed ";
+    default: return "other ";
+  }
+}
+
+TEST_F(PtyTest, RawKeysAPictureAndTheTerminalGivenBack) {
+  startChild([](TtyTerminal& terminal, std::string& out) {
+    CellGrid cells{};
+    cells[0][0] = Cell{'H', 15};
+    cells[0][1] = Cell{'i', 15};
+    terminal.present(cells, {0, 2}, true);
+    while (auto key = terminal.readKey(5000)) {
+      out += describe(*key);
+      if (key->kind == KeyEvent::Kind::inputClosed || key->ch == 'q') break;
+    }
+  });
+  ASSERT_TRUE(readUntil("Hi"));
+  EXPECT_NE(output_.find("\x1b[?7l"), std::string::npos);     // auto-margin off
+  EXPECT_NE(output_.find("\x1b[?2004h"), std::string::npos);  // bracketed paste on
+  termios raw = modes();
+  EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | ISIG));
+  EXPECT_FALSE(raw.c_iflag & (IXON | ICRNL));
+  EXPECT_FALSE(raw.c_oflag & OPOST);
+  type("\x03\x13\x11\r\x1b");
+  usleep(150'000);  // longer than the Esc wait: a bare Esc
+  type("\x1b[A");
+  type("q");
+  EXPECT_EQ(childReport(), "c3 c19 c17 c13 c27 x72 c113 ");
+  EXPECT_NE(output_.find("\x1b[?2004l"), std::string::npos);  // bracketed paste off again
+  EXPECT_NE(output_.find("\x1b[?7h"), std::string::npos);     // auto-margin on again
+  termios restored = modes();
+  EXPECT_TRUE(restored.c_lflag & ICANON);
+  EXPECT_TRUE(restored.c_lflag & ECHO);
+  EXPECT_TRUE(restored.c_lflag & ISIG);
+}
+
+TEST_F(PtyTest, SignalsAndHangUpComeAsEvents) {
+  startChild([](TtyTerminal& terminal, std::string& out) {
+    for (int i = 0; i < 4; ++i) {
+      auto key = terminal.readKey(5000);
+      out += key ? describe(*key) : "timeout ";
+      if (key && key->kind == KeyEvent::Kind::inputClosed) break;
+    }
+  });
+  ASSERT_TRUE(readUntil("\x1b[2J"));
+  kill(child_, SIGTERM);
+  usleep(100'000);
+  close(master_);  // the terminal hangs up
+  master_ = -1;
+  int status = 0;
+  waitpid(child_, &status, 0);
+  std::string report;
+  char buffer[256];
+  ssize_t n;
+  while ((n = read(report_[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(n));
+  // The hang-up also sends SIGHUP to the session; the last word is the end.
+  EXPECT_TRUE(report == "signal15 closed " || report == "signal15 signal1 closed ") << report;
+}
+
+}  // namespace
+}  // namespace vorn
