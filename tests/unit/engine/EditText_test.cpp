@@ -117,6 +117,19 @@ TEST_F(EditTextRun, F10EndsWithTheTextAndTheStatusLineComesBack) {
   EXPECT_FALSE(terminal.mouseReporting);
 }
 
+TEST_F(EditTextRun, SelectionAndBlockKeysAsTerminalsSendThem) {
+  const std::string shiftCtrlRight = "\x1b[1;6C", ctrlLeft = "\x1b[1;5D", ctrlSpace{'\0'};
+  const std::string consoleEnd = "\x1b[4~", consoleHome = "\x1b[1~", del = "\x1b[3~";
+  const std::string f4 = "\x1bOS", shiftTab = "\x1b[Z", ctrlDel = "\x1b[3;5~", shiftLeft = "\x1b[1;2D";
+  EditResult result = run({shiftCtrlRight + ctrl('X') + consoleEnd + ctrl('V') +  // "two three one "
+                               ctrlSpace + ctrlLeft + del +                          // mark: "two three "
+                               f4 + consoleHome + "\t" + "\t" + shiftTab +          // "\ttwo three "
+                               consoleHome + ctrlDel + "\x1b[C" + ctrlDel +          // "tthree "
+                               consoleEnd + shiftLeft + shiftLeft + ctrl('C') + ctrl('V') + ctrl('V') + f10},
+                          "one two three ");
+  EXPECT_EQ(result.text, "tthree e ");
+}
+
 TEST_F(EditTextRun, EscEndsAtOnceWithTheTextAsItStands) {
   terminal.feedSignal(SIGINT);  // Ctrl-C's signal: the run goes on
   EditResult result = run({"new " + esc}, "old");
