@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,30 @@ TEST(KeyDecoder, SplitFeedsGiveTheSameKeys) {
     decoder.flushIncomplete();
     for (auto& e : drain(decoder)) events.push_back(e);
     EXPECT_EQ(events, expected) << "pieces of " << step;
+  }
+}
+
+// Noise made of the bytes sequences are built from: however it is cut, it
+// decodes alike.
+TEST(KeyDecoder, RandomNoiseDecodesAlikeInAnyPieces) {
+  const std::string alphabet = "\x1b\x1b\x1b[[[OO0123;;~<?$M~Aa\r\xc3\xa9\xe2\x82\x80\x7f";
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    std::string noise;
+    for (int i = 0; i < 300; ++i) noise.push_back(alphabet[random() % alphabet.size()]);
+    if (round % 4 == 0) noise.insert(random() % noise.size(), "\x1b[200~");
+    Events whole = decode(noise);
+    KeyDecoder decoder;
+    Events pieces;
+    for (std::size_t i = 0; i < noise.size();) {
+      std::size_t step = 1 + random() % 5;
+      decoder.feed(std::string_view(noise).substr(i, step));
+      for (auto& e : drain(decoder)) pieces.push_back(e);
+      i += step;
+    }
+    decoder.flushIncomplete();
+    for (auto& e : drain(decoder)) pieces.push_back(e);
+    ASSERT_EQ(pieces, whole) << testing::PrintToString(noise);
   }
 }
 
