@@ -298,6 +298,58 @@ TEST(EditorUndo, UndoingEverythingGivesBackTheTextAsLoaded) {
   EXPECT_EQ(e.text(), edited);
 }
 
+// Any mix of commands, undone completely, gives the loaded text back, and
+// redone completely, the edited one.
+TEST(EditorUndo, RandomCommandsUndoAndRedoExactly) {
+  std::string original = "first line\n\tsecond\n\nfourth line here\r\n";
+  original += std::string("\0\xff\x1a end", 7);
+  Editor e(original, 5);
+  e.setViewSize(3, 10);
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    bool shift = next(3) == 0;
+    switch (next(20)) {
+      case 0: e.moveLeft(shift); break;
+      case 1: e.moveRight(shift); break;
+      case 2: e.moveUp(shift); break;
+      case 3: e.moveDown(shift); break;
+      case 4: e.moveWordRight(shift); break;
+      case 5: e.movePageDown(shift); break;
+      case 6: e.typeChar(static_cast<std::uint8_t>("ab \t\x82"[next(5)])); break;
+      case 7: e.newLine(); break;
+      case 8: e.backspace(); break;
+      case 9: e.deleteForward(); break;
+      case 10: e.deleteWordLeft(); break;
+      case 11: e.cut(); break;
+      case 12: e.paste(); break;
+      case 13: e.copy(); break;
+      case 14: e.tab(); break;
+      case 15: e.backTab(); break;
+      case 16: e.insertMode = !e.insertMode; break;
+      case 17: e.undo(); break;
+      case 18: e.pasteText("p\r\nq"); break;
+      default: {
+        std::size_t limit = TextBuffer::npos;
+        e.replaceAll("a", "xy", false, 0, limit);
+      }
+    }
+    e.ensureCursorVisible();
+    ASSERT_LE(e.cursor(), e.buffer().size());
+  }
+  e.typeChar('z');  // a change last, so that nothing is left to redo
+  Text edited = e.text();
+  while (e.undo()) {
+  }
+  EXPECT_EQ(e.text(), original);
+  while (e.redo()) {
+  }
+  EXPECT_EQ(e.text(), edited);
+}
+
 TEST(EditorPaste, ControlBytesGoAndLineEndsBecomeLineFeeds) {
   struct Case {
     std::string pasted;
