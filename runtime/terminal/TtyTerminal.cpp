@@ -176,6 +176,27 @@ struct TtyTerminal::State {
   }
 };
 
+namespace {
+
+// Drawing without wrapping, pasted text marked, the screen cleared to the
+// blank screen, and (for the retrace wait) the question whether the terminal
+// can hold a picture until it is complete. It is asked without waiting: the
+// answers come with the keys whenever they come, and the device attributes
+// answer tells that no mode answer is due.
+std::string startSequence(TtyTerminal::State& state) {
+  std::string setup;
+  setup.append(esc::autoMarginOff);
+  setup.append(esc::bracketedPasteOn);
+  setup.append(state.painter.clear());
+  if (state.syncAnswerAwaited) {
+    setup.append(esc::querySynchronizedOutput);
+    setup.append(esc::queryDeviceAttributes);
+  }
+  return setup;
+}
+
+}  // namespace
+
 std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
   int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return nullptr;
@@ -194,18 +215,8 @@ std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
     return nullptr;
   }
   state->resizeToTerminal();
-  std::string setup;
-  setup.append(esc::autoMarginOff);
-  setup.append(esc::bracketedPasteOn);
-  setup.append(state->painter.clear());
-  // Asked without waiting: the answers come with the keys whenever they
-  // come, and the device attributes answer tells that no mode answer is due.
-  if (options.synchronizedOutput && terminfo::numberCap("colors") >= 8) {
-    setup.append(esc::querySynchronizedOutput);
-    setup.append(esc::queryDeviceAttributes);
-    state->syncAnswerAwaited = true;
-  }
-  writeAll(fd, setup);
+  state->syncAnswerAwaited = options.synchronizedOutput && terminfo::numberCap("colors") >= 8;
+  writeAll(fd, startSequence(*state));
   return std::unique_ptr<TtyTerminal>(new TtyTerminal(std::move(state)));
 }
 
