@@ -79,7 +79,7 @@ std::optional<int> EditSession::handleCharacter(std::uint8_t ch) {
   switch (ch) {
     case 27: return 1;
     case '\r': editor_.newLine(); break;
-    case '\b': case 127: editor_.backspace(); break;
+    case '\b': editor_.backspace(); break;  // the DEL byte comes as Backspace too
     case '\t': editor_.tab(); break;
     default:
       if (ch >= 32)

@@ -68,6 +68,7 @@ std::optional<std::size_t> scrolled(const KeyEvent& e, std::size_t top, std::siz
 
 std::optional<Text> loadHelpFile(const Text& name) {
   if (name.empty()) return std::nullopt;
+  if (name.front() == '/') return readWholeFile(name);
   const Platform& p = platform();
   for (const std::string& dir : {p.startDirectory, p.programDirectory, p.programDirectory + "/../share/vorned"}) {
     if (dir.empty()) continue;

@@ -15,7 +15,12 @@ constexpr std::size_t minimumGap = 4096;
 const std::array<std::uint8_t, 256>& foldTable() {
   static const std::array<std::uint8_t, 256> table = [] {
     std::array<std::uint8_t, 256> t{};
-    for (int b = 0; b < 256; ++b) t[b] = cp437::toUpper(static_cast<std::uint8_t>(b));
+    for (int b = 0; b < 256; ++b) {
+      std::uint8_t upper = cp437::toUpper(static_cast<std::uint8_t>(b));
+      // A letter whose capital the code page lacks keeps its accent here:
+      // ignoring case must not also ignore accents.
+      t[b] = b >= 128 && upper < 128 ? static_cast<std::uint8_t>(b) : upper;
+    }
     return t;
   }();
   return table;

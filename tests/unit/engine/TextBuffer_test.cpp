@@ -50,6 +50,8 @@ TEST(TextBuffer, FindsAcrossTheGapWithAndWithoutCase) {
   EXPECT_EQ(buffer.find("", 0, true), TextBuffer::npos);
   TextBuffer accented("\x82t\x82");  // é t é: folds to É
   EXPECT_EQ(accented.find("\x90T\x90", 0, false), 0u);
+  TextBuffer uncapitalised("\xa0");  // á has no capital in the code page
+  EXPECT_EQ(uncapitalised.find("A", 0, false), TextBuffer::npos);
 }
 
 }  // namespace
