@@ -38,7 +38,7 @@ class PtyTest : public testing::Test {
   // Runs `body` in a child whose controlling terminal is the pty; what the
   // body writes to `out` comes back from childReport().
   template <typename Body>
-  void startChild(Body body) {
+  void startChild(Body body, TtyOptions options = {}) {
     child_ = fork();
     ASSERT_GE(child_, 0);
     if (child_ == 0) {
@@ -48,7 +48,8 @@ class PtyTest : public testing::Test {
       if (slave < 0) _exit(3);
       close(master_);
       close(report_[0]);
-      auto terminal = TtyTerminal::open(TtyOptions{});
+      setenv("TERM", "xterm-256color", 1);
+      auto terminal = TtyTerminal::open(options);
       if (!terminal) _exit(2);
       std::string out;
       body(*terminal, out);
@@ -163,6 +164,44 @@ TEST_F(PtyTest, SignalsAndHangUpComeAsEvents) {
   while ((n = read(report_[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(n));
   // The hang-up also sends SIGHUP to the session; the last word is the end.
   EXPECT_TRUE(report == "signal15 closed " || report == "signal15 signal1 closed ") << report;
+}
+
+// The retrace wait: the first frame goes out at once, and once the terminal
+// says it can hold a picture, frames are wrapped in synchronized updates.
+TEST_F(PtyTest, SynchronizedOutputOnceTheTerminalSaysSo) {
+  startChild(
+      [](TtyTerminal& terminal, std::string& out) {
+        CellGrid cells{};
+        cells[0][0].ch = 'A';
+        terminal.present(cells, {0, 1}, true);
+        auto key = terminal.readKey(5000);
+        out += key ? describe(*key) : "timeout ";
+        cells[0][1].ch = 'B';
+        terminal.present(cells, {0, 2}, true);
+        key = terminal.readKey(5000);
+        out += key ? describe(*key) : "timeout ";
+      },
+      TtyOptions{true});
+  ASSERT_TRUE(readUntil("A"));
+  std::size_t query = output_.find("\x1b[?2026$p\x1b[c");
+  ASSERT_NE(query, std::string::npos);
+  EXPECT_EQ(output_.find("\x1b[?2026h"), std::string::npos);
+  type("\x1b[?2026;2$y\x1b[?62;22ck");
+  ASSERT_TRUE(readUntil("B"));
+  std::size_t begin = output_.find("\x1b[?2026h");
+  ASSERT_NE(begin, std::string::npos);
+  EXPECT_LT(begin, output_.find('B'));
+  type("q");
+  EXPECT_EQ(childReport(), "c107 c113 ");  // the answers were no keys
+  EXPECT_LT(output_.find('B'), output_.find("\x1b[?2026l", begin));
+}
+
+TEST_F(PtyTest, NoQueryWithoutTheRetraceWait) {
+  startChild([](TtyTerminal& terminal, std::string&) { terminal.present(CellGrid{}, {0, 0}, true); });
+  childReport();
+  EXPECT_NE(output_.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(output_.find("\x1b[?2026$p"), std::string::npos);
+  EXPECT_EQ(output_.find("\x1b[c"), std::string::npos);
 }
 
 }  // namespace
