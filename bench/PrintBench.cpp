@@ -4,6 +4,7 @@
 // file (VORN_PRINTER). Usage: print_bench VORNPRINT DATA_DIR
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -45,7 +46,12 @@ struct Run {
   double seconds = 0;
   long maxRssKiB = 0;
   bool ok = false;
+  bool stopped = false;  // ran out of time: its throughput is an upper bound
 };
+
+// awk reads a record of hundreds of megabytes in quadratic time; it is
+// stopped here and its speed given as at most what it reached.
+constexpr std::chrono::seconds timeLimit{60};
 
 // Report-like lines: a control character, then 0 to 72 bytes of text.
 void writeShortLines(const std::string& path, std::uint64_t size) {
@@ -95,15 +101,19 @@ Run finish(pid_t pid, int ptyMaster, Clock::time_point started) {
   int status = 0;
   char buffer[4096];
   for (;;) {
-    pid_t done = ::wait4(pid, &status, ptyMaster >= 0 ? WNOHANG : 0, &usage);
+    pid_t done = ::wait4(pid, &status, WNOHANG, &usage);
     if (done == pid) break;
+    if (!run.stopped && Clock::now() - started > timeLimit) {
+      ::kill(pid, SIGKILL);
+      run.stopped = true;
+    }
     pollfd p{ptyMaster, POLLIN, 0};
-    if (::poll(&p, 1, 10) > 0 && ::read(ptyMaster, buffer, sizeof buffer) < 0) {
+    if (::poll(&p, ptyMaster >= 0 ? 1 : 0, 5) > 0 && ::read(ptyMaster, buffer, sizeof buffer) < 0) {
     }
   }
   run.seconds = std::chrono::duration<double>(Clock::now() - started).count();
   run.maxRssKiB = usage.ru_maxrss;
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.ok = !run.stopped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
 }
 
@@ -148,10 +158,12 @@ bool report(const char* name, std::uint64_t bytes, const Run& print, const Run& 
   std::printf("  %-10s %9.0f %8.2f %12ld%s\n", "vornprint", p, print.seconds, print.maxRssKiB,
               print.ok ? "" : "  (failed)");
   std::printf("  %-10s %9.0f %8.2f %12ld\n", "cat", c, cat.seconds, cat.maxRssKiB);
-  std::printf("  %-10s %9.0f %8.2f %12ld%s\n", "awk", a, awk.seconds, awk.maxRssKiB, awk.ok ? "" : "  (failed)");
+  std::printf("  %-10s %9.0f %8.2f %12ld%s\n", "awk", a, awk.seconds, awk.maxRssKiB,
+              awk.stopped ? "  (stopped: at most this fast)" : awk.ok ? "" : "  (failed)");
   bool catOk = p >= targetCatRatio * c, awkOk = p >= targetAwkRatio * a, rssOk = print.maxRssKiB < targetRssKiB;
   std::printf("  vornprint/cat %.2f (target >= %.1f) %s\n", p / c, targetCatRatio, catOk ? "met" : "MISSED");
-  std::printf("  vornprint/awk %.1f (target >= %.0f) %s\n", p / a, targetAwkRatio, awkOk ? "met" : "MISSED");
+  std::printf("  vornprint/awk %s%.1f (target >= %.0f) %s\n", awk.stopped ? "at least " : "", p / a,
+              targetAwkRatio, awkOk ? "met" : "MISSED");
   std::printf("  peak RSS %.1f MiB (target < 10) %s\n", print.maxRssKiB / 1024.0, rssOk ? "met" : "MISSED");
   return print.ok && catOk && awkOk && rssOk;
 }
