@@ -55,7 +55,10 @@ void EditSession::draw() {
   TitleInfo info{arguments_.title, editor_.line() + 1, editor_.column() + 1, editor_.autoIndent,
                  editor_.insertMode, arguments_.fileName};
   drawEditor(screen, area, editor_, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute());
-  status_.show(message_.empty() ? keySummary() : std::string_view(message_));
+  if (!message_.empty())
+    status_.show(message_);
+  else
+    status_.show(editor_.markActive() ? markSummary() : keySummary());
 }
 
 std::optional<int> EditSession::handle(const KeyEvent& e) {

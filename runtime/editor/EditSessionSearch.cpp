@@ -57,6 +57,40 @@ EditSession::ReplaceAnswer EditSession::askReplace() {
   }
 }
 
+namespace {
+
+// Where a replace looks: from the cursor to the end of the text, then round
+// from its start up to where it began.
+struct ReplaceRange {
+  std::size_t start = 0;
+  std::size_t from = 0;
+  std::size_t limit = TextBuffer::npos;
+  bool wrapped = false;
+
+  bool next(Editor& editor, const Text& pattern, bool matchCase) {
+    while (!editor.findFrom(pattern, from, limit, matchCase)) {
+      if (wrapped || start == 0) return false;
+      wrapped = true;
+      from = 0;
+      limit = start;
+    }
+    return true;
+  }
+  void replaced(std::size_t match, std::size_t patternSize, std::size_t withSize) {
+    if (limit != TextBuffer::npos) limit = limit - patternSize + withSize;
+    from = match + withSize;
+  }
+  // The rest at once, as one step: to the end of this round, then the next.
+  std::size_t replaceRest(Editor& editor, const Text& pattern, const Text& with, bool matchCase) {
+    std::size_t count = editor.replaceAll(pattern, with, matchCase, from, limit);
+    std::size_t before = start;
+    if (!wrapped && start > 0) count += editor.replaceAll(pattern, with, matchCase, 0, before, true);
+    return count;
+  }
+};
+
+}  // namespace
+
 void EditSession::replace() {
   std::optional<Text> pattern = askSearchText(" Replace ", " Replace: ");
   if (!pattern) return;
@@ -66,40 +100,27 @@ void EditSession::replace() {
   std::optional<Text> with = promptWindow(spec);
   if (!with) return;
 
-  // From the cursor to the end of the text, then from its start up to the cursor.
   auto selection = editor_.selection();
-  std::size_t start = selection ? selection->start : editor_.cursor();
-  std::size_t from = start;
-  std::size_t limit = TextBuffer::npos;
-  bool wrapped = false;
+  ReplaceRange range;
+  range.start = range.from = selection ? selection->start : editor_.cursor();
   bool found = false;
   std::size_t count = 0;
-  while (true) {
-    if (!editor_.findFrom(*pattern, from, limit, matchCase_)) {
-      if (wrapped || start == 0) break;
-      wrapped = true;
-      from = 0;
-      limit = start;
-      continue;
-    }
+  while (range.next(editor_, *pattern, matchCase_)) {
     found = true;
     std::size_t match = editor_.selection()->start;
     ReplaceAnswer answer = askReplace();
     if (answer == ReplaceAnswer::stop) break;
     if (answer == ReplaceAnswer::no) {
-      from = match + 1;
-      continue;
-    }
-    if (answer == ReplaceAnswer::all) {
-      count += editor_.replaceAll(*pattern, *with, matchCase_, match, limit);
-      std::size_t before = start;
-      if (!wrapped && start > 0) count += editor_.replaceAll(*pattern, *with, matchCase_, 0, before, true);
+      range.from = match + 1;
+    } else if (answer == ReplaceAnswer::all) {
+      range.from = match;
+      count += range.replaceRest(editor_, *pattern, *with, matchCase_);
       break;
+    } else {
+      editor_.replaceSelection(*with);
+      ++count;
+      range.replaced(match, pattern->size(), with->size());
     }
-    editor_.replaceSelection(*with);
-    ++count;
-    if (limit != TextBuffer::npos) limit = limit - pattern->size() + with->size();
-    from = match + with->size();
   }
   message_ = found ? " Replaced: " + std::to_string(count) : " Not found: " + *pattern;
 }

@@ -6,6 +6,10 @@ std::string_view keySummary() {
   return " F1 Help  F10 Save+exit  Esc Quit  Ctrl-F Find  Ctrl-R Replace  Ctrl-Z Undo";
 }
 
+std::string_view markSummary() {
+  return " Mark on: movement selects   Ctrl-X Cut  Ctrl-C Copy  Del Delete  F4 Mark off";
+}
+
 StatusLine::StatusLine(Screen& screen) : screen_(screen) {
   for (int c = 0; c < screenCols; ++c) saved_[c] = screen_.at(statusRow, c);
 }

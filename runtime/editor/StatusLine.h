@@ -12,8 +12,10 @@ namespace vorn {
 inline constexpr int statusRow = 24;
 inline constexpr std::uint8_t statusAttribute = 0x70;  // black on grey
 
-// The editor's main keys, within 80 columns.
+// The editor's main keys, within 80 columns; while the mark is on, the keys
+// that use the selection.
 std::string_view keySummary();
+std::string_view markSummary();
 
 class StatusLine {
  public:

@@ -204,6 +204,14 @@ TEST_F(EditTextRun, FindAndReplaceThroughTheirPrompts) {
   EXPECT_EQ(result.text, "caT X caT dog");
 }
 
+TEST_F(EditTextRun, ReplaceAllGoesRoundFromTheCursorAsOneStep) {
+  const std::string ctrlRight = "\x1b[1;5C";
+  EditResult all = run({ctrlRight + ctrlRight + ctrl('R') + "a\rX\r" + "a" + f10}, "a b a b");
+  EXPECT_EQ(all.text, "X b X b");
+  EditResult undone = run({ctrlRight + ctrlRight + ctrl('R') + "a\rX\r" + "a" + ctrl('Z') + f10}, "a b a b");
+  EXPECT_EQ(undone.text, "a b a b");
+}
+
 TEST_F(EditTextRun, GoToLineAndUndoEverything) {
   std::string text = "1\n2\n3\n4\n5\n";
   EditResult result = run({ctrl('G') + "4\r" + "four " + ctrl('Y') + ctrl('Z') + ctrl('Z') + ctrl('Z') + f10}, text);
