@@ -134,7 +134,7 @@ Run runVornprint(const std::string& program, const std::string& input, const std
 
 // A command with its standard output to `output`.
 Run runToFile(const std::vector<std::string>& command, const std::string& output) {
-  fs::remove(output);
+  // O_TRUNC, never a remove: the output may be /dev/null.
   auto started = Clock::now();
   pid_t pid = ::fork();
   if (pid == 0) {
