@@ -53,24 +53,29 @@ std::optional<char> Keyboard::readChar() {
     if (!e) continue;
     stopOnSystemEvent(*e, false);
     if (handleControlKey(*e)) continue;
-    switch (e->kind) {
-      case KeyEvent::Kind::character:
-        if (e->ch == ctrlZ) return std::nullopt;
-        if (e->ch == 0) pendingScan_ = ctrlAtScan;
-        return static_cast<char>(e->ch);
-      case KeyEvent::Kind::extended:
-        pendingScan_ = e->scan;
-        return 0;
-      case KeyEvent::Kind::paste:
-        pasted_.clear();
-        pastedAt_ = 0;
-        for (char c : e->text)
-          if (static_cast<std::uint8_t>(c) >= ' ' || c == tab) pasted_ += c;
-        break;
-      default:  // mouse and unmappable characters are no keys here
-        break;
+    if (e->kind == KeyEvent::Kind::character) return characterKey(e->ch);
+    if (e->kind == KeyEvent::Kind::extended) {
+      pendingScan_ = e->scan;
+      return 0;
     }
+    if (e->kind == KeyEvent::Kind::paste) startPaste(e->text);
+    // Mouse events and unmappable characters are no keys here.
   }
+}
+
+std::optional<char> Keyboard::characterKey(std::uint8_t ch) {
+  if (ch == ctrlZ) return std::nullopt;
+  if (ch == 0) pendingScan_ = ctrlAtScan;
+  return static_cast<char>(ch);
+}
+
+// A paste is typed in byte by byte; its line ends and other control bytes
+// would act as keys, so only tabs of them stay.
+void Keyboard::startPaste(const std::string& text) {
+  pasted_.clear();
+  pastedAt_ = 0;
+  for (char c : text)
+    if (static_cast<std::uint8_t>(c) >= ' ' || c == tab) pasted_ += c;
 }
 
 std::optional<KeyEvent> Keyboard::readEvent(int timeoutMs) {

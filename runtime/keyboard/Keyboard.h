@@ -51,6 +51,8 @@ class Keyboard {
   void pause();                                      // Ctrl-S: until the next key
   void keep(const KeyEvent& e);
   void present();
+  std::optional<char> characterKey(std::uint8_t ch);
+  void startPaste(const std::string& text);
   std::optional<char> takePasted();
 
   Terminal& terminal_;

@@ -21,7 +21,9 @@ namespace {
 
 constexpr const char* breakMessage = "\nProgram interrupted\n\n";
 constexpr const char* spaceBarRequest = "Press the SPACE bar";
-// The error report stands on the two rows above and on the status line.
+// A run-time error report takes the whole width of the last two rows, over
+// whatever windows stand there: "1000 Window does not fit on the screen" on
+// row 23 (the number right-aligned in four columns), the request on row 24.
 constexpr int errorReportRow = screenRows - 2;
 
 std::string baseName(const char* path) {
@@ -78,6 +80,8 @@ void waitForKey(Keyboard& keyboard) {
   }
 }
 
+// The cursor stays hidden while the report waits: it stands wherever the
+// stopped program left it, not on the report.
 void reportRuntimeError(Platform& p, int number) {
   drawRow(p.screen, errorReportRow, errorLine(number));
   drawRow(p.screen, errorReportRow + 1, spaceBarRequest);
