@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/BlankAnswer.h"
+#include "editor/EmergencySave.h"
 #include "editor/SaveFailure.h"
 #include "editor/SaveText.h"
 #include "runtime/editor/EditText.h"
@@ -100,11 +101,16 @@ Finish finishEditing(int endCode, const Text& text, const Text& saveName) {
 bool runEditor(const Text& text, const Text& headerName, const Text& saveName) {
   pollKeyboard();
   EditorRun run{text, headerName, saveName};
+  // A hang-up or termination, in the editor or in the windows after it,
+  // keeps a text that differs from the one loaded.
+  UnsavedTextKeeper keeper(text, saveName);
   for (;;) {
     EditResult edited = editText(run.text, "VORN Editor", run.headerName, "", 0, "vorned.hlp");
-    Finish finish = finishEditing(edited.endCode, edited.text, run.saveName);
+    Finish finish = keeper.around(
+        edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName); });
     if (finish != Finish::resume) return finish == Finish::completed;
-    run = resumeEditing(std::move(edited.text), run.saveName);
+    // A copy: the poll in resumeEditing may stop the program.
+    run = keeper.around(edited.text, [&] { return resumeEditing(edited.text, run.saveName); });
   }
 }
 

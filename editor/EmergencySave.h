@@ -1,0 +1,64 @@
+#pragma once
+// Keeping an unsaved text when the program is stopped from outside (hang-up,
+// termination, the terminal gone): it is written, as a save would write it,
+// to a new file beside the save name, "<name>.save" (or ".save1" ... when
+// that is taken), else in the home directory; readable by the owner only.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/core/ProgramStop.h"
+#include "runtime/core/Text.h"
+
+namespace vorn {
+
+// The bytes a save writes for `text`: each line feed as CR LF.
+std::string savedBytes(const Text& text);
+
+// The emergency names for a file at host path `path`, in the order tried.
+std::vector<std::string> emergencyNames(const std::string& path);
+
+// Creates `path` as a new file (never through a link, never over an existing
+// file), mode 0600, holding `bytes`, and syncs it. False when it cannot; a
+// partly written file is removed. errno tells why.
+bool writeNewFile(const std::string& path, std::string_view bytes);
+
+// Writes `text` under the first free emergency name beside `path`, then in
+// `homeDirectory` under the same base name. The path written, or nothing.
+std::optional<std::string> writeEmergencyFile(const std::string& path, const Text& text,
+                                              const std::string& homeDirectory);
+
+// True for the stops that end the program from outside.
+bool stopsFromOutside(const ProgramStop& stop);
+
+// One editor session on a text as loaded: while it lives, a stop from outside
+// inside the editor engine, or inside a step run through `around`, keeps the
+// text if it differs from the loaded one.
+class UnsavedTextKeeper {
+ public:
+  UnsavedTextKeeper(Text loaded, Text saveName);  // installs the engine's hook
+  ~UnsavedTextKeeper();                            // removes it
+  UnsavedTextKeeper(const UnsavedTextKeeper&) = delete;
+  UnsavedTextKeeper& operator=(const UnsavedTextKeeper&) = delete;
+
+  // Runs `step`, which shows windows over `text` outside the engine.
+  template <class Step>
+  auto around(const Text& text, Step step) -> decltype(step()) {
+    try {
+      return step();
+    } catch (const ProgramStop& stop) {
+      if (stopsFromOutside(stop)) keep(text);
+      throw;
+    }
+  }
+
+  // Writes `text` to an emergency file unless it is the loaded text.
+  void keep(const Text& text) const;
+
+ private:
+  Text loaded_;
+  Text saveName_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,123 @@
+// A hang-up or termination of the editor with a text it has not saved: the
+// text is kept, exactly as a save would have written it, in a new file only
+// its owner can read; the file itself and the terminal are as they were.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/vorned_support.h"
+
+namespace vorn::e2e {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string original = "first\r\nsecond\r\n";
+
+mode_t modeOf(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+// The end by the signal: killed by it, the file untouched, the terminal back.
+void expectEndBy(PtySession& s, int signo, const TempDir& dir) {
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_FALSE(s.exitStatus()->exited);
+  EXPECT_EQ(s.exitStatus()->signal, signo);
+  EXPECT_TRUE(s.modesRestored());
+  EXPECT_TRUE(s.cursorVisible());
+  EXPECT_EQ(dir.read("REPORT.TXT"), original);
+}
+
+struct Interruption {
+  const char* what;
+  std::vector<std::string> steps;  // keys, each followed by a wait for `shown`
+  std::string shown;
+  int signo;
+  std::string kept;  // empty: nothing is kept
+};
+
+TEST(FaultsHangUp, ChangedTextIsKeptWhereverTheSignalFindsIt) {
+  const std::string typedText = "new first\r\nsecond\r\n";
+  const Interruption cases[] = {
+      {"hang-up while editing", {"new "}, "new first", SIGHUP, typedText},
+      {"termination while editing", {"new "}, "new first", SIGTERM, typedText},
+      {"a line joined", {std::string(keys::end) + std::string(keys::del)}, "firstsecond", SIGHUP,
+       "firstsecond\r\n"},
+      {"at the save prompt", {"new ", std::string(keys::f10)}, "Save Option", SIGHUP, typedText},
+      {"at the quit warning", {"new ", "\x1b"}, "WARNING", SIGTERM, typedText},
+      // Changed in an earlier run of the editor, unchanged in this one.
+      {"after resuming", {"new ", "\x1b", "n"}, "new first", SIGHUP, typedText},
+      {"unchanged", {}, "VORN Editor", SIGHUP, ""},
+      {"changed back", {"x", std::string(keys::backspace)}, "VORN Editor", SIGTERM, ""},
+  };
+  for (const Interruption& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("REPORT.TXT", original);
+    PtySession s(editorOptions(dir, {.args = {"report.txt"}}));
+    ASSERT_TRUE(s.waitForText("VORN Editor"));
+    for (const std::string& step : c.steps) {
+      if (step == "\x1b") {
+        s.typeEsc();
+      } else {
+        s.type(step);
+      }
+    }
+    ASSERT_TRUE(s.waitForText(c.shown));
+    s.pump();
+    s.kill(c.signo);
+    expectEndBy(s, c.signo, dir);
+    if (c.kept.empty()) {
+      EXPECT_FALSE(dir.exists("REPORT.TXT.save"));
+      continue;
+    }
+    EXPECT_EQ(dir.read("REPORT.TXT.save"), c.kept);
+    EXPECT_EQ(modeOf(dir.path("REPORT.TXT.save")), 0600u);
+  }
+}
+
+TEST(FaultsHangUp, TakenNamesAndLinksAreNeverOverwritten) {
+  TempDir dir;
+  dir.write("REPORT.TXT", original);
+  dir.write("victim", "precious");
+  dir.write("REPORT.TXT.save", "an older rescue");
+  ASSERT_EQ(symlink(dir.path("victim").c_str(), dir.path("REPORT.TXT.save1").c_str()), 0);
+  PtySession s(editorOptions(dir, {.args = {"report.txt"}}));
+  ASSERT_TRUE(s.waitForText("VORN Editor"));
+  s.type("new ");
+  ASSERT_TRUE(s.waitForText("new first"));
+  s.kill(SIGHUP);
+  expectEndBy(s, SIGHUP, dir);
+  EXPECT_EQ(dir.read("REPORT.TXT.save"), "an older rescue");
+  EXPECT_EQ(dir.read("victim"), "precious");
+  EXPECT_EQ(dir.read("REPORT.TXT.save2"), "new first\r\nsecond\r\n");
+}
+
+TEST(FaultsHangUp, HomeDirectoryWhenTheFilesDirectoryIsNotWritable) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to start the editor as user 65534";
+  TempDir dir;
+  TempDir home;
+  dir.write("REPORT.TXT", original);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(dir.path("REPORT.TXT").c_str(), 0644), 0);
+  ASSERT_EQ(chown(home.path().c_str(), 65534, 65534), 0);
+  PtySession s(editorOptions(dir, {.args = {"report.txt"},
+                                   .env = {{"HOME", home.path()}},
+                                   .wrapper = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                               "--clear-groups", "--"}}));
+  ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
+  s.type("new ");
+  ASSERT_TRUE(s.waitForText("new first"));
+  s.kill(SIGTERM);
+  expectEndBy(s, SIGTERM, dir);
+  EXPECT_FALSE(dir.exists("REPORT.TXT.save"));
+  EXPECT_EQ(home.read("REPORT.TXT.save"), "new first\r\nsecond\r\n");
+  EXPECT_EQ(modeOf(home.path("REPORT.TXT.save")), 0600u);
+}
+
+}  // namespace
+}  // namespace vorn::e2e
