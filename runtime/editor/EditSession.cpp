@@ -97,9 +97,11 @@ void EditSession::handleControl(std::uint8_t ch) {
   switch (static_cast<char>(ch)) {
     case ctrl('A'): editor_.selectAll(); break;
     case ctrl('C'): editor_.copy(); break;
+    case ctrl('E'): editor_.deleteWordRight(); break;
     case ctrl('F'): find(); break;
     case ctrl('G'): gotoLine(); break;
     case ctrl('N'): findNext(); break;
+    case ctrl('O'): editor_.backTab(); break;
     case ctrl('R'): replace(); break;
     case ctrl('T'): editor_.autoIndent = !editor_.autoIndent; break;
     case ctrl('U'): if (!editor_.redo()) message_ = " Nothing to redo"; break;
@@ -123,10 +125,11 @@ bool EditSession::handleMovement(const KeyEvent& e) {
     case scan::end: editor_.moveLineEnd(extend); break;
     case scan::pgUp: editor_.movePageUp(extend); break;
     case scan::pgDn: editor_.movePageDown(extend); break;
-    case scan::ctrlLeft: editor_.moveWordLeft(extend); break;
-    case scan::ctrlRight: editor_.moveWordRight(extend); break;
-    case scan::ctrlHome: case scan::ctrlPgUp: editor_.moveTextStart(extend); break;
-    case scan::ctrlEnd: case scan::ctrlPgDn: editor_.moveTextEnd(extend); break;
+    // F5 to F8 stand in for the Ctrl keys that the Linux console sends plain.
+    case scan::ctrlLeft: case scan::f7: editor_.moveWordLeft(extend); break;
+    case scan::ctrlRight: case scan::f8: editor_.moveWordRight(extend); break;
+    case scan::ctrlHome: case scan::ctrlPgUp: case scan::f5: editor_.moveTextStart(extend); break;
+    case scan::ctrlEnd: case scan::ctrlPgDn: case scan::f6: editor_.moveTextEnd(extend); break;
     case scan::ctrlUp: editor_.scrollView(-1); break;
     case scan::ctrlDown: editor_.scrollView(1); break;
     default: return false;

@@ -130,6 +130,12 @@ TEST_F(EditTextRun, SelectionAndBlockKeysAsTerminalsSendThem) {
   EXPECT_EQ(result.text, "tthree e ");
 }
 
+TEST_F(EditTextRun, StandInsForTheCtrlKeysTheLinuxConsoleSendsPlain) {
+  const std::string f5 = "\x1b[15~", f6 = "\x1b[17~", f7 = "\x1b[18~", f8 = "\x1b[19~";
+  EditResult result = run({f6 + f7 + ctrl('E') + f5 + f8 + f8 + "X" + ctrl('O') + f10}, "\tone two\nthree");
+  EXPECT_EQ(result.text, "one Xtwo\n");
+}
+
 TEST_F(EditTextRun, EscEndsAtOnceWithTheTextAsItStands) {
   terminal.feedSignal(SIGINT);  // Ctrl-C's signal: the run goes on
   EditResult result = run({"new " + esc}, "old");
