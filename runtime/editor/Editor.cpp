@@ -66,31 +66,27 @@ std::size_t Editor::lineBelow(std::size_t lineStart) const {
   return end == buffer_.size() ? TextBuffer::npos : end + 1;
 }
 
-void Editor::moveVertically(long lines, bool extend) {
+long Editor::moveVertically(long lines, bool extend) {
   std::size_t start = buffer_.lineStart(cursor_);
   if (!goalColumn_) goalColumn_ = columnAt(buffer_, start, cursor_);
-  for (; lines > 0; --lines) {
+  long moved = 0;
+  for (; moved < lines; ++moved) {
     std::size_t below = lineBelow(start);
     if (below == TextBuffer::npos) break;
     start = below;
   }
-  for (; lines < 0 && start > 0; ++lines) start = buffer_.lineStart(start - 1);
+  for (; moved > lines && start > 0; --moved) start = buffer_.lineStart(start - 1);
   std::size_t target = spotAtColumn(buffer_, start, lineEndAt(start), *goalColumn_).offset;
   place(target, extend);
+  return moved;
 }
 
 void Editor::moveUp(bool extend) { moveVertically(-1, extend); }
 void Editor::moveDown(bool extend) { moveVertically(1, extend); }
 
-void Editor::movePageUp(bool extend) {
-  scrollTop(-static_cast<long>(rows_));
-  moveVertically(-static_cast<long>(rows_), extend);
-}
-
-void Editor::movePageDown(bool extend) {
-  scrollTop(static_cast<long>(rows_));
-  moveVertically(static_cast<long>(rows_), extend);
-}
+// A page moves the cursor and the view alike, so the cursor keeps its row.
+void Editor::movePageUp(bool extend) { scrollTop(moveVertically(-static_cast<long>(rows_), extend)); }
+void Editor::movePageDown(bool extend) { scrollTop(moveVertically(static_cast<long>(rows_), extend)); }
 
 void Editor::gotoLine(std::size_t lineFromOne) {
   moveTo(buffer_.startOfLine(lineFromOne > 0 ? lineFromOne - 1 : 0), false);

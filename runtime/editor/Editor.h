@@ -104,7 +104,7 @@ class Editor {
 
  private:
   void place(std::size_t offset, bool extend);
-  void moveVertically(long lines, bool extend);
+  long moveVertically(long lines, bool extend);  // gives the lines moved
   void scrollTop(long lines);  // the view alone
   std::size_t lineEndAt(std::size_t pos) const { return buffer_.lineEnd(pos); }
   std::size_t lineBelow(std::size_t lineStart) const;  // npos at the last line
