@@ -11,6 +11,15 @@ namespace vorn {
 
 namespace {
 
+// The loop passes the keyboard poll where the system says, on entry of each
+// iteration and of carriageControl; inside them the symbolic files are used
+// directly, so that a line costs two polls rather than one per operation.
+SymbolicFiles& files() { return platform().files; }
+
+bool atEnd() { return files().endOfFile(SymbolicFile::infid); }
+
+bool write(std::string_view text) { return files().writeText(text); }
+
 // The line end goes out as one write: "\r" and then "\n" reach the printer as
 // 13, 13, 10 either way, and one write per line keeps the loop fast.
 constexpr std::string_view lineEnd = "\r\n";
@@ -28,7 +37,7 @@ class LineReader {
   // The first piece of the next line; false when no byte is left.
   bool start() {
     cut_ = false;
-    exhausted_ = !platform().files.readLinePiece(piece_);
+    exhausted_ = !files().readLinePiece(piece_);
     return !exhausted_;
   }
   // A read gave nothing although the file was not at its end (a read error):
@@ -39,7 +48,7 @@ class LineReader {
   bool more() {
     if (piece_.lineEnds) return false;
     pollKeyboard();
-    return platform().files.readLinePiece(piece_);
+    return files().readLinePiece(piece_);
   }
   // Reads what remains of the line without using it.
   void skipRest() {
@@ -72,12 +81,12 @@ class LineReader {
 // (the rest of the line is still read, so printing goes on with the next).
 bool printRest(LineReader& reader, std::string_view text) {
   for (;;) {
-    if (reader.lastPiece()) return writeText(reader.withLineEnd(text));
-    if (!text.empty() && !writeText(text)) {
+    if (reader.lastPiece()) return write(reader.withLineEnd(text));
+    if (!text.empty() && !write(text)) {
       reader.skipRest();
       return false;
     }
-    if (!reader.more()) return writeText(lineEnd);
+    if (!reader.more()) return write(lineEnd);
     text = reader.printable();
   }
 }
@@ -85,7 +94,7 @@ bool printRest(LineReader& reader, std::string_view text) {
 // Alternative 1: a line with content. Fails at the end of the file, on an
 // empty line (which stays consumed) and when a write fails.
 bool printLineWithContent(LineReader& reader) {
-  if (endOfFile(SymbolicFile::infid)) return false;
+  if (atEnd()) return false;
   if (!reader.start()) return false;
   std::string_view text = reader.printable();
   if (text.empty()) {
@@ -101,8 +110,8 @@ bool printLineWithContent(LineReader& reader) {
 
 // Alternative 2: an empty line, unless it was the last of the file.
 bool printEmptyLine() {
-  if (endOfFile(SymbolicFile::infid)) return false;
-  return writeText(lineEnd);
+  if (atEnd()) return false;
+  return write(lineEnd);
 }
 
 }  // namespace
@@ -114,14 +123,14 @@ bool printLines() {
     if (printLineWithContent(reader)) continue;
     if (reader.exhausted()) return true;
     if (printEmptyLine()) continue;
-    return endOfFile(SymbolicFile::infid);
+    return atEnd();
   }
 }
 
 bool carriageControl(char control) {
   pollKeyboard();
-  if (control == '0') return writeText(lineEnd);
-  if (control == '1') return writeText("\f");
+  if (control == '0') return write(lineEnd);
+  if (control == '1') return write("\f");
   return true;
 }
 
