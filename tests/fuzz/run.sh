@@ -8,6 +8,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${FUZZ_BUILD:-$root/build-fuzz}
+mkdir -p "$build" && build=$(cd "$build" && pwd)  # the targets change directory
 seconds=${FUZZ_SECONDS:-60}
 targets=${*:-keydecoder hostnames textreader printloop editor editsession}
 
