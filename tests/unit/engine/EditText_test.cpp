@@ -253,6 +253,16 @@ TEST_F(EditTextRun, HelpIsFoundBesideTheProgramAndItsAbsenceDoesNothing) {
   EXPECT_NE(terminal.screenText().find("INSTALLED HELP"), std::string::npos);
 }
 
+TEST_F(EditTextRun, ShippedHelpFileFitsTheHelpWindow) {
+  std::ifstream in(std::string(VORN_SOURCE_DIR) + "/vorned.hlp", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::string line;
+  while (std::getline(in, line)) {
+    EXPECT_LE(line.size(), 72u) << line;
+    EXPECT_EQ(line.find_first_of("\t\r"), std::string::npos) << line;
+  }
+}
+
 TEST_F(EditTextRun, StopFromOutsideHandsTheTextToTheHook) {
   std::optional<std::pair<Text, bool>> seen;
   setEditInterruptHook([&](const Text& text, bool changed) { seen = {text, changed}; });
