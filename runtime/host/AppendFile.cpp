@@ -24,12 +24,9 @@ class AppendFile : public ByteSink {
 
  private:
   bool open(std::string& error) {
-    if (!usablePath(target_.path, error)) return false;
-    int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | (target_.create ? O_CREAT : 0);
-    fd_ = ::open(target_.path.c_str(), flags, 0644);
+    fd_ = openWithoutWaiting(target_.path, O_WRONLY | O_APPEND | (target_.create ? O_CREAT : 0), error);
     if (fd_ >= 0) return true;
-    bool missing = errno == ENOENT && !target_.missingReason.empty();
-    error = missing ? target_.missingReason : systemError(errno);
+    if (error == systemError(ENOENT) && !target_.missingReason.empty()) error = target_.missingReason;
     return false;
   }
 

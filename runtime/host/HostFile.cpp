@@ -63,6 +63,17 @@ int openRegularFile(const std::string& hostPath, std::string& error) {
   return -1;
 }
 
+int openWithoutWaiting(const std::string& path, int flags, std::string& error) {
+  if (!usablePath(path, error)) return -1;
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) {
+    error = systemError(errno);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 bool writeAll(int fd, const char* data, std::size_t size, std::string& error) {
   SigpipeIgnored guard;
   while (size > 0) {

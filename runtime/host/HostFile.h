@@ -15,6 +15,11 @@ int openRegularFile(const std::string& hostPath, std::string& error);
 // that went away is a refused write (EPIPE), never the end of the program.
 bool writeAll(int fd, const char* data, std::size_t size, std::string& error);
 
+// Opens without waiting (a serial port without carrier, a FIFO without a
+// reader would block the open for ever), then makes the descriptor blocking
+// again for the reads and writes. -1 with `error` set on failure.
+int openWithoutWaiting(const std::string& path, int flags, std::string& error);
+
 // The system's words for `errnum` (strerror).
 std::string systemError(int errnum);
 

@@ -1,8 +1,6 @@
 #include "runtime/host/SerialPort.h"
 
 #include <fcntl.h>
-
-#include <cerrno>
 #include <cstdlib>
 
 #include "runtime/host/AppendFile.h"
@@ -26,14 +24,8 @@ std::unique_ptr<ByteSink> serialOutput() {
 
 std::unique_ptr<TextReader> openSerialInput(std::string& error) {
   const char* path = configuredPath();
-  std::string device = path ? path : "/dev/ttyS0";
-  if (!usablePath(device, error)) return nullptr;
-  // A port waits for its data: no O_NONBLOCK here, unlike files.
-  int fd = ::open(device.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    error = systemError(errno);
-    return nullptr;
-  }
+  int fd = openWithoutWaiting(path ? path : "/dev/ttyS0", O_RDONLY, error);
+  if (fd < 0) return nullptr;
   return std::make_unique<TextReader>(fd);
 }
 

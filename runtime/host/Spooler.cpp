@@ -90,6 +90,9 @@ bool Spooler::start(std::string& error) {
   posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   if (errors_ >= 0) posix_spawn_file_actions_adddup2(&actions, errors_, 2);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);  // lp holds nothing of ours
+#endif
   // lp gets the usual SIGPIPE and its own process group, so that a break
   // at the terminal does not cut a job short.
   posix_spawnattr_t attributes;

@@ -1,6 +1,7 @@
 #include "runtime/host/Printer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "runtime/host/SerialPort.h"
@@ -45,6 +46,15 @@ TEST(Printer, UnwritableFileIsRefusedWithTheReason) {
   std::string error;
   EXPECT_FALSE(send(*sink, "x", error));
   EXPECT_EQ(error, "No such file or directory");
+}
+
+TEST(Printer, FifoWithoutReaderIsRefusedNotWaitedFor) {
+  TempDir dir;
+  ::mkfifo((dir / "fifo").c_str(), 0600);
+  ScopedEnv printer("VORN_PRINTER", (dir / "fifo").c_str());
+  std::string error;
+  EXPECT_FALSE(send(*printerOutput(), "x", error));
+  EXPECT_EQ(error, "No such device or address");
 }
 
 TEST(Printer, SpoolerGetsTheBytesAsOneRawJob) {
