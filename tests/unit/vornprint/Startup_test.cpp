@@ -104,13 +104,19 @@ TEST_F(StartupTest, TheEndOfInputKeyEndsTheWaitToo) {
 }
 
 TEST_F(StartupTest, APrinterThatRefusesIsReportedNotHidden) {
-  writeFile("a.lst", " A\n B\n");
-  start({"a.lst"}, path("no/such/dir/printer.out"));
-  printMain();
-  EXPECT_EQ(row(1), "Printing A.LST . . .");
-  EXPECT_EQ(row(2), "");
-  EXPECT_TRUE(row(3).starts_with("The printer did not accept the output: ")) << row(3);
-  EXPECT_EQ(platform().files.currentOutput(), SymbolicFile::screen);
+  // A short printout is refused when it is flushed, a long one inside the loop.
+  for (std::size_t lines : {2u, 20000u}) {
+    std::string text;
+    for (std::size_t i = 0; i < lines; ++i) text += " LINE\n";
+    writeFile("a.lst", text);
+    start({"a.lst"}, path("no/such/dir/printer.out"));
+    printMain();
+    EXPECT_EQ(row(1), "Printing A.LST . . .") << lines;
+    EXPECT_EQ(row(2), "") << lines;
+    EXPECT_TRUE(row(3).starts_with("The printer did not accept the output: ")) << row(3);
+    EXPECT_EQ(platform().files.currentOutput(), SymbolicFile::screen);
+    EXPECT_TRUE(openRead(SymbolicFile::infid, "A.LST")) << "infid is closed";
+  }
 }
 
 }  // namespace
