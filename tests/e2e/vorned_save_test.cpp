@@ -15,7 +15,7 @@ using namespace std::string_literals;
 // The editor on REPORT.TXT, started as `vorned report.txt`.
 struct Editing {
   explicit Editing(EditorStart start = {.args = {"report.txt"}})
-      : original(dir.write("REPORT.TXT", "first\r\nsecond\r\n")),
+      : original((dir.write("REPORT.TXT", "first\r\nsecond\r\n"), dir.read("REPORT.TXT"))),
         session(editorOptions(dir, start)) {
     EXPECT_TRUE(session.waitForText("VORN Editor"));
   }
@@ -27,7 +27,7 @@ struct Editing {
   }
   testing::AssertionResult endsCleared() {
     if (auto r = session.waitForExit(); !r) return r;
-    if (!session.screen().empty()) return testing::AssertionFailure() << session.screen();
+    if (auto r = screenBlank(session); !r) return r;
     return session.modesRestored();
   }
 
@@ -59,7 +59,7 @@ TEST(EditorSave, WindowsStandWhereTheyBelong) {
   ASSERT_TRUE(e.session.waitForText("Save Option"));
   EXPECT_TRUE(framed(e.session, 10, 15, 5, 50)) << e.session.screen();
   EXPECT_NE(e.session.row(10).find("Save Option"), std::string::npos);
-  EXPECT_EQ(rowFrom(e.session, 12, 16).substr(0, 12), "  Filename: ");
+  EXPECT_EQ(cellsFrom(e.session, 12, 16, 48), "  Filename:" + std::string(37, ' '));
   EXPECT_EQ(e.session.cursor(), std::make_pair(12, 28));
   e.session.typeEsc();
   EXPECT_TRUE(e.endsCleared());
@@ -138,8 +138,7 @@ void expectSaveErrorThenSaveElsewhere(Editing& e, std::string_view failedName,
   EXPECT_TRUE(e.session.waitForText(reason));
   EXPECT_TRUE(e.session.waitForText("Press any key to continue editing."));
   e.session.type(" ");
-  ASSERT_TRUE(e.session.waitForText("VORN Editor"));
-  EXPECT_EQ(e.session.screen().find("Save Error"), std::string::npos) << e.session.screen();
+  ASSERT_TRUE(waitUntilGone(e.session, "Save Error"));
   EXPECT_TRUE(e.session.running());
   e.saveWith("elsewhere.txt"s + std::string(keys::enter));
   EXPECT_TRUE(e.endsCleared());
@@ -156,7 +155,7 @@ TEST(EditorSaveFailure, MissingDirectoryIsReported) {
 
 TEST(EditorSaveFailure, FileSizeLimitLeavesTheOldFileIntact) {
   // The text grows past the limit; the old file is smaller than it.
-  Editing e({.args = {"report.txt"}, .wrapper = {"prlimit", "--fsize=24", "--"}});
+  Editing e({.args = {"report.txt"}, .wrapper = {"/usr/bin/prlimit", "--fsize=24", "--"}});
   e.session.type("kept ");
   e.session.type(keys::end);
   e.session.type("and a longer line");
@@ -185,7 +184,7 @@ TEST(EditorSaveFailure, ReadOnlyFileForAnUnprivilegedUser) {
   ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod(dir.path("REPORT.TXT").c_str(), 0644), 0);
   PtySession s(editorOptions(dir, {.args = {"report.txt"},
-                                   .wrapper = {"setpriv", "--reuid=65534", "--regid=65534",
+                                   .wrapper = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
                                                "--clear-groups", "--"}}));
   ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
   s.type("x");
@@ -211,10 +210,15 @@ TEST(EditorQuit, WarningWindowAndQuitWithoutWriting) {
     e.session.typeEsc();
     ASSERT_TRUE(e.session.waitForText("WARNING -- ANY CHANGES WILL BE LOST!"));
     EXPECT_TRUE(framed(e.session, 10, 15, 8, 50)) << e.session.screen();
-    EXPECT_EQ(rowFrom(e.session, 12, 16), "      WARNING -- ANY CHANGES WILL BE LOST!");
-    EXPECT_EQ(rowFrom(e.session, 14, 16), "           Press Q to quit editing or");
-    EXPECT_EQ(rowFrom(e.session, 15, 16), "        ANY OTHER KEY to resume editing.");
-    EXPECT_EQ(rowFrom(e.session, 11, 16).find_first_not_of(' '), std::string::npos);
+    // The interior, 48 columns from column 16 on rows 11 to 16.
+    const std::string blank(48, ' ');
+    auto padded = [&](std::string text) { return text + blank.substr(text.size()); };
+    EXPECT_EQ(cellsFrom(e.session, 11, 16, 48), blank);
+    EXPECT_EQ(cellsFrom(e.session, 12, 16, 48), padded("      WARNING -- ANY CHANGES WILL BE LOST!"));
+    EXPECT_EQ(cellsFrom(e.session, 13, 16, 48), blank);
+    EXPECT_EQ(cellsFrom(e.session, 14, 16, 48), padded("           Press Q to quit editing or"));
+    EXPECT_EQ(cellsFrom(e.session, 15, 16, 48), padded("        ANY OTHER KEY to resume editing."));
+    EXPECT_EQ(cellsFrom(e.session, 16, 16, 48), blank);
     e.session.type(key);
     EXPECT_TRUE(e.endsCleared());
     EXPECT_EQ(e.dir.read("REPORT.TXT"), e.original);
@@ -224,13 +228,17 @@ TEST(EditorQuit, WarningWindowAndQuitWithoutWriting) {
 TEST(EditorQuit, OtherKeysResumeWithTheTextAtItsStart) {
   for (std::string key : {std::string(keys::enter), keys::ctrl('Z'), "x"s, std::string(keys::pageDown)}) {
     Editing e;
+    // The title line names the save name after a resume, without the blank.
+    std::string title = e.session.row(1);
+    std::string resumedTitle = title;
+    resumedTitle.replace(resumedTitle.find(" REPORT.TXT"), 11, "REPORT.TXT ");
     e.session.type(keys::down);
     e.session.type("kept ");
     e.session.typeEsc();
     ASSERT_TRUE(e.session.waitForText("WARNING"));
     e.session.type(key);
-    ASSERT_TRUE(e.session.waitForText("kept second"));
-    EXPECT_EQ(e.session.screen().find("WARNING"), std::string::npos) << e.session.screen();
+    ASSERT_TRUE(waitUntilGone(e.session, "WARNING"));
+    EXPECT_TRUE(e.session.waitForRow(1, resumedTitle));
     // The cursor is at the start of the text: typing goes to the first line.
     e.session.type("@");
     EXPECT_TRUE(e.session.waitForText("@first"));

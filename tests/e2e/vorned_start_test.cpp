@@ -94,7 +94,8 @@ TEST(EditorStart, ShellCharactersAndEscapesAreOnlyAName) {
   TempDir dir;
   PtySession s(editorOptions(dir, {.args = {name}}));
   ASSERT_TRUE(s.waitForRow(9, "         Selection?")) << s.screen();
-  EXPECT_NE(s.row(2).find("A;B $(TOUCH PWNED) `ID` "), std::string::npos) << s.row(2);
+  // The escape byte is shown as its glyph, and names the file with it.
+  EXPECT_EQ(s.row(2), "Cannot find file named  A;B $(TOUCH PWNED) `ID` ←[2J.TXT");
   s.type("1");
   ASSERT_TRUE(s.waitForText("VORN Editor"));
   s.type("t");
@@ -102,7 +103,7 @@ TEST(EditorStart, ShellCharactersAndEscapesAreOnlyAName) {
   ASSERT_TRUE(s.waitForText("Save Option"));
   s.type(keys::enter);
   EXPECT_TRUE(s.waitForExit());
-  EXPECT_EQ(dir.read("A;B $(TOUCH PWNED) `ID` \x1b[2J.TXT"), "t");
+  EXPECT_EQ(dir.read("A;B $(TOUCH PWNED) `ID` ←[2J.TXT"), "t");
   EXPECT_FALSE(dir.exists("pwned"));
   EXPECT_FALSE(dir.exists("PWNED"));
 }
@@ -129,7 +130,7 @@ TEST(EditorMenu, CreateThenQuitLeavesNoFile) {
   ASSERT_TRUE(m.session.waitForText("WARNING"));
   m.session.type("q");
   EXPECT_TRUE(m.session.waitForExit());
-  EXPECT_EQ(m.session.screen(), "");
+  EXPECT_TRUE(screenBlank(m.session));
   EXPECT_FALSE(m.dir.exists("NEW.TXT"));
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Starting the editor program in a test directory and reading screen cells
 // by column (a row of the harness is UTF-8, frame glyphs included).
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -23,15 +26,15 @@ inline LaunchOptions editorOptions(const TempDir& dir, const EditorStart& start)
   LaunchOptions options;
   options.workingDirectory = dir.path();
   options.env = start.env;
-  options.unsetEnv = {"VORN_PRINTER"};
+  // A printer of the test's environment must not get the test's output.
+  bool printerGiven = false;
+  for (const auto& variable : start.env) printerGiven = printerGiven || variable.first == "VORN_PRINTER";
+  if (!printerGiven) options.unsetEnv = {"VORN_PRINTER"};
   std::vector<std::string> command = start.wrapper;
   command.push_back(programPath(start.program));
   command.insert(command.end(), start.args.begin(), start.args.end());
   options.program = command.front();
   options.args.assign(command.begin() + 1, command.end());
-  for (const auto& [name, value] : start.env) {
-    if (name == "VORN_PRINTER") options.unsetEnv.clear();
-  }
   return options;
 }
 
@@ -54,12 +57,34 @@ inline char32_t cellAt(const PtySession& s, int row, int col) {
   return col < static_cast<int>(cells.size()) ? cells[col] : U' ';
 }
 
-// The cells of a row from `col` on, as ASCII (other glyphs as '?').
-inline std::string rowFrom(const PtySession& s, int row, int col) {
+// `width` cells of a row from `col` on, as ASCII (other glyphs as '?').
+inline std::string cellsFrom(const PtySession& s, int row, int col, int width) {
   std::u32string cells = cellsOf(s.row(row));
+  cells.resize(std::max<std::size_t>(cells.size(), col + width), U' ');
   std::string text;
-  for (std::size_t i = col; i < cells.size(); ++i) text += cells[i] < 0x80 ? char(cells[i]) : '?';
+  for (int i = col; i < col + width; ++i) text += cells[i] < 0x80 ? char(cells[i]) : '?';
   return text;
+}
+
+// Waits until `text` is no longer on the screen (a window went away).
+inline testing::AssertionResult waitUntilGone(PtySession& s, std::string_view text,
+                                              Milliseconds timeout = defaultTimeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    s.pump();
+    if (s.screen().find(text) == std::string::npos) return testing::AssertionSuccess();
+    if (std::chrono::steady_clock::now() > deadline)
+      return testing::AssertionFailure() << "still on the screen: " << text << "\n" << s.screen();
+    std::this_thread::sleep_for(Milliseconds(10));
+  }
+}
+
+// Every row of the screen is blank.
+inline testing::AssertionResult screenBlank(const PtySession& s) {
+  for (int r = 0; r < 25; ++r) {
+    if (!s.row(r).empty()) return testing::AssertionFailure() << "row " << r << ": " << s.row(r);
+  }
+  return testing::AssertionSuccess();
 }
 
 // The corners of a single-line frame.
