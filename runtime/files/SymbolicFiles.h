@@ -2,6 +2,9 @@
 // The symbolic files: the four devices and ten files, the current input and
 // output, text mode (LF out as CR LF, CR dropped on reading) and buffered
 // output. A write the host refuses makes the writing operation fail.
+// CON, PRN, LPT1 and COM1 (any case) as a file name bind the file to the
+// console (keyboard for reading, screen for writing), the printer or the
+// serial port; the device's own buffered output is shared.
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -30,9 +33,13 @@ struct LinePiece {
 class SymbolicFiles {
  public:
   SymbolicFiles(Screen& screen, Keyboard& keyboard);
+  // Device output still held goes out (the print job is handed over); a file
+  // that closeAll did not complete keeps its old content.
   ~SymbolicFiles();
 
   // Error 1010 when `file` is open (the four devices are always open).
+  // Regular files only (a directory, FIFO or device file is refused at once);
+  // PRN and LPT1 cannot be read.
   bool openRead(SymbolicFile file, const Text& name);
   // For a regular file the old content stays until commitFile (or closeFile)
   // completes the new one: the file is replaced whole or not at all.
@@ -46,8 +53,12 @@ class SymbolicFiles {
   void closeFile(SymbolicFile file);
   // closeFile that tells whether everything written reached the file; on
   // failure `error` holds the system's reason and the old content is intact.
+  // On a device it only reports, as deviceFault does.
   bool commitFile(SymbolicFile file, std::string& error);
+  // No data left; never for the keyboard; true for a file not open for reading.
   bool endOfFile(SymbolicFile file);
+  // The name opens for reading: CON yes, PRN and LPT1 no, COM1 when the
+  // serial port opens.
   bool fileExists(const Text& name);
 
   // The current output and input.
@@ -61,10 +72,13 @@ class SymbolicFiles {
   // Why the last operation on `file` failed (the system's words).
   std::string lastError(SymbolicFile file) const;
   // Writes out what `file` holds and, for the printer, waits for the spooler
-  // to take the job; tells why the device refused output, if it did.
+  // to take the job (the next byte starts a new one); tells why the device
+  // refused output, if it did: "no printer is set up", the spooler's first
+  // message line, or the system's reason for a refused write.
   std::optional<std::string> deviceFault(SymbolicFile file);
 
-  // The program's end: held output goes out, files 5 to 14 are closed.
+  // The program's end: held output goes out, files 5 to 14 are closed (and
+  // completed as by closeFile), the print job is handed over.
   void closeAll();
 
   SymbolicFile currentInput() const { return input_; }
