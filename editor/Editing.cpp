@@ -67,13 +67,21 @@ bool confirmQuit() {
   return true;
 }
 
+// Alternative 4: back from the warning to the editor, which runs again.
+Finish resumeAfterWarning() {
+  removeWindow();
+  return Finish::resume;
+}
+
 }  // namespace
 
 void openEditWindow() {
+  pollKeyboard();
   openWindow(editWindow, 7, 15, "", 0, 0, 24, 80);
 }
 
 void openSaveWindow(const Text& header) {
+  pollKeyboard();
   openWindow(saveWindow, 15, 15, header, 10, 15, 5, 50);
   writeText("\n  Filename: ");
 }
@@ -92,8 +100,7 @@ Finish finishEditing(int endCode, const Text& text, const Text& saveName) {
   }
   if (endCode == endCodeQuit) {
     if (confirmQuit()) return endProgram();
-    removeWindow();
-    return Finish::resume;
+    return resumeAfterWarning();
   }
   return Finish::failed;
 }
