@@ -203,6 +203,15 @@ TEST(EditorSaveFailure, ReadOnlyFileForAnUnprivilegedUser) {
   EXPECT_EQ(dir.read("REPORT.TXT"), original);
 }
 
+TEST(EditorSaveFailure, PrinterThatIsNotThereIsReported) {
+  if (access("/dev/lp0", F_OK) == 0) GTEST_SKIP() << "this machine has /dev/lp0";
+  // No VORN_PRINTER and no spooler on the PATH: the printer device is missing.
+  Editing e({.args = {"report.txt"}, .env = {{"PATH", "/nonexistent"}}});
+  e.session.type("kept ");
+  e.saveWith("prn"s + std::string(keys::enter));
+  expectSaveErrorThenSaveElsewhere(e, "prn", "no printer is set up");
+}
+
 TEST(EditorQuit, WarningWindowAndQuitWithoutWriting) {
   for (std::string key : {"q"s, "Q"s}) {
     Editing e;

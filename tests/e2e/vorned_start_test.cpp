@@ -259,5 +259,20 @@ TEST(EditorMenu, EscInTheListingEnds) {
   EXPECT_TRUE(m.session.modesRestored());
 }
 
+TEST(EditorMenu, PickedFileReadableUnderNoCandidateEndsWithTheScreenCleared) {
+  // A directory that is not there lists the current one; the paths built
+  // from the typed text then name nothing.
+  Menu m;
+  m.dir.write("HERE.TXT", "here\r\n");
+  m.session.type("3");
+  ASSERT_TRUE(m.session.waitForRow(11, "         Enter directory or <ENTER> for default:"));
+  m.session.type("nodir"s + std::string(keys::enter));
+  ASSERT_TRUE(m.session.waitForText("HERE.TXT"));
+  m.session.type(keys::enter);
+  EXPECT_TRUE(m.session.waitForExit());
+  EXPECT_TRUE(screenBlank(m.session));
+  EXPECT_EQ(m.dir.read("HERE.TXT"), "here\r\n");
+}
+
 }  // namespace
 }  // namespace vorn::e2e
