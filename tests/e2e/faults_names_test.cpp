@@ -1,0 +1,149 @@
+// Names the system allows but a terminal must not take as controls, names
+// longer than the system allows, and names of things that are no text files.
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/harness/RawOutput.h"
+#include "tests/e2e/vorned_support.h"
+
+namespace vorn::e2e {
+namespace {
+
+using namespace std::string_literals;
+
+// Escapes, a title-setting sequence, a line feed, invalid UTF-8, a raw C1
+// CSI and the UTF-8 form of one.
+const std::vector<std::string> oddNames = {
+    "esc\x1b[2J\x1b]0;title\x07.txt", "line\nfeed.txt", "bad\xff\xfe\xc0.txt", "raw\x9b" "31m.txt",
+    "enc\xc2\x9b" "31m.txt",          "del\x7f\x01.txt"};
+
+LaunchOptions printOptions(const TempDir& dir, std::vector<std::string> args) {
+  LaunchOptions options;
+  options.program = programPath("vornprint");
+  options.args = std::move(args);
+  options.env = {{"VORN_PRINTER", dir.path("out.prn")}};
+  options.workingDirectory = dir.path();
+  return options;
+}
+
+// The program ended by itself and gave the terminal back.
+void expectCleanEnd(PtySession& s) {
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_TRUE(s.exitStatus()->exited);
+  EXPECT_TRUE(s.modesRestored());
+  EXPECT_TRUE(s.cursorVisible());
+}
+
+TEST(FaultsNames, OddNamesOnTheCommandLineAreShownAsGlyphs) {
+  for (const std::string& name : oddNames) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    TempDir dir;
+    PtySession editor(editorOptions(dir, {.args = {name}}));
+    ASSERT_TRUE(editor.waitForText("Selection?")) << editor.screen();
+    editor.type("4");
+    expectCleanEnd(editor);
+    EXPECT_TRUE(onlyOwnControlSequences(editor.output()));
+
+    PtySession print(printOptions(dir, {name}));
+    ASSERT_TRUE(print.waitForText("Strike any key")) << print.screen();
+    print.type("x");
+    expectCleanEnd(print);
+    EXPECT_TRUE(onlyOwnControlSequences(print.output()));
+  }
+}
+
+// The listing, the editor's title line and the failed-save window, all
+// showing odd names.
+TEST(FaultsNames, OddNamesInTheListingTitleAndMessages) {
+  TempDir dir;
+  for (const std::string& name : oddNames) dir.write(name, "odd\r\n");
+  PtySession s(editorOptions(dir, {.args = {"missing.txt"}}));
+  ASSERT_TRUE(s.waitForText("Selection?"));
+  s.type("3");
+  ASSERT_TRUE(s.waitForText("Enter directory or <ENTER> for default:"));
+  s.type(keys::enter);
+  ASSERT_TRUE(s.waitForText("TXT")) << s.screen();
+  s.type(keys::right);
+  s.type(keys::enter);
+  ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
+  ASSERT_TRUE(s.waitForText("odd"));
+  s.type("kept ");
+  s.type(keys::f10);
+  ASSERT_TRUE(s.waitForText("Save Option"));
+  s.type("gone\\\x01\x02\x1c\x1d.txt"s + std::string(keys::enter));
+  ASSERT_TRUE(s.waitForText("Save Error")) << s.screen();
+  s.type(" ");
+  ASSERT_TRUE(s.waitForText("kept odd"));
+  s.typeEsc();
+  ASSERT_TRUE(s.waitForText("WARNING"));
+  s.type("q");
+  expectCleanEnd(s);
+  EXPECT_TRUE(onlyOwnControlSequences(s.output()));
+  for (const std::string& name : oddNames) EXPECT_EQ(dir.read(name), "odd\r\n");
+}
+
+TEST(FaultsNames, NamesLongerThanTheSystemAllows) {
+  std::string longComponent = std::string(NAME_MAX + 10, 'n') + ".txt";
+  std::string longPath;
+  while (longPath.size() <= PATH_MAX) longPath += "d/";
+  longPath += "x.txt";
+  for (const std::string& name : {longComponent, longPath}) {
+    SCOPED_TRACE(name.size());
+    TempDir dir;
+    PtySession print(printOptions(dir, {name}));
+    ASSERT_TRUE(print.waitForText("Strike any key")) << print.screen();
+    print.type("x");
+    expectCleanEnd(print);
+    EXPECT_FALSE(dir.exists("out.prn"));
+
+    // The editor offers to create it; the save then fails and the text stays.
+    PtySession editor(editorOptions(dir, {.args = {name}}));
+    ASSERT_TRUE(editor.waitForText("Selection?")) << editor.screen();
+    editor.type("1");
+    ASSERT_TRUE(editor.waitForText("VORN Editor"));
+    editor.type("kept");
+    editor.type(keys::f10);
+    ASSERT_TRUE(editor.waitForText("Save Option"));
+    editor.type(keys::enter);
+    ASSERT_TRUE(editor.waitForText("Save Error")) << editor.screen();
+    // A name of many rows leaves the reason off the window.
+    if (name.size() < 1000) {
+      EXPECT_TRUE(editor.waitForText("File name too long")) << editor.screen();
+    }
+    editor.type(" ");
+    ASSERT_TRUE(editor.waitForText("kept"));
+    editor.type(keys::f10);
+    ASSERT_TRUE(editor.waitForText("Save Option"));
+    editor.type("short.txt"s + std::string(keys::enter));
+    expectCleanEnd(editor);
+    EXPECT_EQ(dir.read("short.txt"), "kept");
+  }
+}
+
+// A directory, a pipe nobody writes to and an endless device: no text file,
+// reported without hanging or reading without end.
+TEST(FaultsNames, DirectoriesPipesAndDevicesAreNoTextFiles) {
+  TempDir dir;
+  ASSERT_EQ(mkdir(dir.path("folder").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo(dir.path("pipe").c_str(), 0644), 0);
+  for (const std::string& name : {"folder"s, "pipe"s, "/dev/zero"s}) {
+    SCOPED_TRACE(name);
+    PtySession editor(editorOptions(dir, {.args = {name}}));
+    ASSERT_TRUE(editor.waitForText("Selection?")) << editor.screen();
+    EXPECT_NE(editor.screen().find("Cannot find file named"), std::string::npos);
+    editor.type("4");
+    expectCleanEnd(editor);
+  }
+  // The print program's own test covers the directory and the pipe.
+  PtySession print(printOptions(dir, {"/dev/zero"}));
+  ASSERT_TRUE(print.waitForText("Strike any key")) << print.screen();
+  print.type("x");
+  expectCleanEnd(print);
+  EXPECT_FALSE(dir.exists("out.prn"));
+}
+
+}  // namespace
+}  // namespace vorn::e2e
