@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -149,6 +150,20 @@ Run runToFile(const std::vector<std::string>& command, const std::string& output
   return finish(pid, -1, started);
 }
 
+// The fastest of three runs, with the largest peak memory of them.
+template <typename Start>
+Run best(Start start) {
+  Run fastest = start();
+  for (int i = 1; i < 3; ++i) {
+    Run next = start();
+    long rss = std::max(fastest.maxRssKiB, next.maxRssKiB);
+    if (next.seconds < fastest.seconds) fastest = next;
+    fastest.maxRssKiB = rss;
+    fastest.ok = fastest.ok && next.ok;
+  }
+  return fastest;
+}
+
 double mbPerSecond(std::uint64_t bytes, const Run& run) { return bytes / 1e6 / run.seconds; }
 
 bool report(const char* name, std::uint64_t bytes, const Run& print, const Run& cat, const Run& awk) {
@@ -172,8 +187,9 @@ bool bench(const std::string& program, const std::string& dir, const char* name,
            std::uint64_t bytes) {
   std::string output = dir + "/out.prn";
   runToFile({"cat", input}, "/dev/null");  // the input in the page cache for all three
-  Run print = runVornprint(program, input, output);
-  Run cat = runToFile({"cat", input}, output);
+  // Best of three for the fast two: other work on the machine only slows.
+  Run print = best([&] { return runVornprint(program, input, output); });
+  Run cat = best([&] { return runToFile({"cat", input}, output); });
   Run awk = runToFile({"awk", awkProgram, input}, output);
   fs::remove(output);
   return report(name, bytes, print, cat, awk);
@@ -193,6 +209,8 @@ int main(int argc, char** argv) {
   ensure(oneLine, oneLineSize, writeOneLine);
   bool met = bench(program, dir, "1 GiB of short lines", shortLines, shortLinesSize);
   met = bench(program, dir, "200 MiB in one line without line feeds", oneLine, oneLineSize) && met;
+  std::printf("\n(cat copies inside the kernel where it can, without reading the data itself:\n"
+              " it is the ceiling of a plain copy, not of a program that looks at every byte.)\n");
   std::printf("\n%s\n", met ? "All targets met." : "Some targets missed.");
   return met ? 0 : 1;
 }
