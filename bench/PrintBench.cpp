@@ -154,13 +154,16 @@ Run runToFile(const std::vector<std::string>& command, const std::string& output
 template <typename Start>
 Run best(Start start) {
   Run fastest = start();
+  long rss = fastest.maxRssKiB;
+  bool ok = fastest.ok;
   for (int i = 1; i < 3; ++i) {
     Run next = start();
-    long rss = std::max(fastest.maxRssKiB, next.maxRssKiB);
+    rss = std::max(rss, next.maxRssKiB);
+    ok = ok && next.ok;
     if (next.seconds < fastest.seconds) fastest = next;
-    fastest.maxRssKiB = rss;
-    fastest.ok = fastest.ok && next.ok;
   }
+  fastest.maxRssKiB = rss;
+  fastest.ok = ok;
   return fastest;
 }
 
