@@ -105,6 +105,25 @@ TEST_F(SymbolicFilesTest, WritingTranslatesLineFeedsAndReplacesTheFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // nothing left beside it
 }
 
+TEST_F(SymbolicFilesTest, WriteRefusalsLeaveTheFileClosed) {
+  std::filesystem::create_directory(dir / "DIR");
+  ::mkfifo((dir / "FIFO").c_str(), 0600);
+  struct Case {
+    const char* name;
+    const char* error;
+  } cases[] = {
+      {"dir", "Is a directory"},
+      {"FIFO", "Not a regular file"},
+      {"NODIR\\X.TXT", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(files.openWrite(SymbolicFile::outfid, c.name)) << c.name;
+    EXPECT_EQ(files.lastError(SymbolicFile::outfid), c.error) << c.name;
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "FIFO"));
+  EXPECT_TRUE(files.openWrite(SymbolicFile::outfid, "NEW.TXT"));
+}
+
 TEST_F(SymbolicFilesTest, ReadingDropsCarriageReturns) {
   using Lines = std::vector<std::string>;
   struct Case {
