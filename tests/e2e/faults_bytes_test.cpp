@@ -1,0 +1,102 @@
+// Texts the editor must carry through untouched: every byte value, very big
+// files and very long lines; and keys arriving faster than they are read.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/vorned_support.h"
+
+namespace vorn::e2e {
+namespace {
+
+using namespace std::string_literals;
+
+// Opens `file` (already in `dir`), types `keys` and saves under its name.
+void editAndSave(const TempDir& dir, const std::string& file, const std::string& typed) {
+  PtySession s(editorOptions(dir, {.args = {file}}));
+  ASSERT_TRUE(s.waitForText("VORN Editor", Milliseconds(60000))) << s.screen();
+  s.type(typed);
+  s.type(keys::f10);
+  ASSERT_TRUE(s.waitForText("Save Option", Milliseconds(60000))) << s.screen();
+  s.type(keys::enter);
+  ASSERT_TRUE(s.waitForExit(Milliseconds(60000)));
+  EXPECT_TRUE(s.exitStatus()->exited);
+  EXPECT_TRUE(s.modesRestored());
+}
+
+// Reading drops CRs and ends at the first Ctrl-Z; saving writes LF as CR LF.
+std::string asSaved(const std::string& file) {
+  std::string saved;
+  for (char c : file) {
+    if (c == '\x1a') break;
+    if (c == '\r') continue;
+    if (c == '\n') saved += '\r';
+    saved += c;
+  }
+  return saved;
+}
+
+TEST(FaultsBytes, EveryByteValueSurvivesLoadAndSave) {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b)
+    if (b != 0x1a) bytes += static_cast<char>(b);
+  // Twice, the second time after a line feed of its own; then the end mark.
+  std::string file = bytes + "\n" + bytes + "\x1a" "after the end\r\n";
+  TempDir dir;
+  dir.write("ALL.TXT", file);
+  editAndSave(dir, "all.txt", "");
+  EXPECT_EQ(dir.read("ALL.TXT"), asSaved(file));
+}
+
+TEST(FaultsBytes, BigFilesAndLongLinesAreEditedWhole) {
+  std::string lines;
+  while (lines.size() < (50u << 20)) lines += "a line of some length, as texts have them\r\n";
+  std::string oneLine(10u << 20, 'x');
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  for (const Case& c : {Case{"50 MB of lines", lines}, Case{"a 10 MB line", oneLine}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("BIG.TXT", c.file);
+    // A character typed at the end of the text (F6).
+    editAndSave(dir, "big.txt", std::string(keys::f6) + "!");
+    std::string saved = dir.read("BIG.TXT");
+    EXPECT_EQ(saved.size(), c.file.size() + 1);
+    EXPECT_TRUE(saved == c.file + "!") << "the saved text differs";
+  }
+}
+
+TEST(FaultsBytes, ABurstOfKeysInTheEditorIsTyping) {
+  std::string burst;
+  for (int i = 0; i < 2000; ++i) burst += "line " + std::to_string(i) + "\r";
+  TempDir dir;
+  dir.write("REPORT.TXT", "end\r\n");
+  editAndSave(dir, "report.txt", burst);
+  std::string expected;
+  for (int i = 0; i < 2000; ++i) expected += "line " + std::to_string(i) + "\r\n";
+  EXPECT_TRUE(dir.read("REPORT.TXT") == expected + "end\r\n") << "the saved text differs";
+}
+
+TEST(FaultsBytes, ABurstOfKeysOutsideTheEditorIsSurvived) {
+  TempDir dir;
+  PtySession s(editorOptions(dir, {.args = {"missing.txt"}}));
+  ASSERT_TRUE(s.waitForText("Selection?"));
+  // Keys that only show the menu again, far more than the type-ahead holds:
+  // the ones it has no room for are lost, so a choice may need typing again.
+  s.type(std::string(5000, 'x'));
+  bool answered = false;
+  for (int tries = 0; tries < 50 && !answered; ++tries) {
+    s.type("2");
+    answered = s.waitForText("Enter new filename", Milliseconds(500));
+  }
+  ASSERT_TRUE(answered) << s.screen();
+  s.type(keys::enter);
+  ASSERT_TRUE(s.waitForText("Selection?"));
+  s.type("4");
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_TRUE(s.exitStatus()->exited);
+  EXPECT_TRUE(s.modesRestored());
+}
+
+}  // namespace
+}  // namespace vorn::e2e
