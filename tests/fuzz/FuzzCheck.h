@@ -32,8 +32,14 @@ inline std::string escaped(std::string_view bytes) {
   std::abort();
 }
 
-inline void check(bool holds, const std::string& what) {
+inline void check(bool holds, const char* what) {
   if (!holds) fail(what);
+}
+
+// A message worth building only when the property is broken.
+template <typename Message>
+void check(bool holds, const Message& what) {
+  if (!holds) fail(what());
 }
 
 // The fuzzer's bytes taken a few at a time; zeros once they run out.

@@ -20,15 +20,17 @@ std::string loadedText(std::string_view bytes) {
 }
 
 void checkState(Editor& editor, int command) {
-  std::string where = "after command " + std::to_string(command);
+  auto after = [command](const char* what) {
+    return [=] { return "after command " + std::to_string(command) + ": " + what; };
+  };
   std::size_t size = editor.buffer().size();
-  check(editor.cursor() <= size, where + ": cursor past the text");
+  check(editor.cursor() <= size, after("cursor past the text"));
   if (auto selection = editor.selection())
-    check(selection->start <= selection->end && selection->end <= size, where + ": selection outside the text");
+    check(selection->start <= selection->end && selection->end <= size, after("selection outside the text"));
   editor.ensureCursorVisible();
-  check(editor.viewTop() <= size, where + ": view past the text");
-  check(editor.cursorRow() < editor.viewRows(), where + ": cursor below the view");
-  check(editor.text().size() == size, where + ": text and size disagree");
+  check(editor.viewTop() <= size, after("view past the text"));
+  check(editor.cursorRow() < editor.viewRows(), after("cursor below the view"));
+  check(editor.text().size() == size, after("text and size disagree"));
 }
 
 void moveCommand(Editor& editor, std::uint8_t which, bool extend) {
@@ -121,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string loaded = loadedText(input.slice(200));
   vorn::Editor editor(loaded, input.next() % (loaded.size() + 1));
   int commands = 0;
-  while (!input.empty()) {
+  // Copy and paste double the text; past this size more tells nothing new.
+  constexpr std::size_t largestText = 64 * 1024;
+  while (!input.empty() && editor.buffer().size() <= largestText) {
     command(editor, input);
     checkState(editor, ++commands);
   }
@@ -131,8 +135,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string latest = editor.text();
   steps = 0;
   while (editor.undo()) check(++steps <= commands, "undo does not come to an end");
-  check(editor.text() == loaded, "undoing everything gave '" + escaped(editor.text()) + "', not the loaded '" + escaped(loaded) + "'");
+  check(editor.text() == loaded, [&] {
+    return "undoing everything gave '" + escaped(editor.text()) + "', not the loaded '" + escaped(loaded) + "'";
+  });
   while (editor.redo()) check(--steps >= 0, "redo takes more steps than undo did");
-  check(editor.text() == latest, "redoing everything gave '" + escaped(editor.text()) + "', not '" + escaped(latest) + "'");
+  check(editor.text() == latest, [&] {
+    return "redoing everything gave '" + escaped(editor.text()) + "', not '" + escaped(latest) + "'";
+  });
   return 0;
 }

@@ -34,8 +34,9 @@ void editRun(std::string_view text, std::string_view input) {
     check(result.text.find('\0') == std::string::npos, "a zero byte in the text");
     check(result.text.find('\r') == std::string::npos, "a CR in the text");
   } catch (const ProgramStop& stop) {
-    check(stop.reason == ProgramStop::Reason::inputClosed,
-          "stopped for another reason than the end of the input: " + std::to_string(static_cast<int>(stop.reason)));
+    check(stop.reason == ProgramStop::Reason::inputClosed, [&] {
+      return "stopped for another reason than the end of the input: " + std::to_string(static_cast<int>(stop.reason));
+    });
   }
 }
 

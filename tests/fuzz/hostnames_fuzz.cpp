@@ -65,23 +65,25 @@ void makeTree(const std::filesystem::path& root) {
 }
 
 void checkPath(std::string_view name, const std::string& path) {
-  std::string about = "name '" + escaped(name) + "' gave '" + escaped(path) + "'";
+  auto about = [&](const std::string& what) {
+    return [&, what] { return "name '" + escaped(name) + "' gave '" + escaped(path) + "': " + what; };
+  };
   bool drive = name.size() >= 2 && name[1] == ':' &&
                ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
   std::string_view rest = drive ? name.substr(2) : name;
   bool absolute = drive || separator(name[0]);
-  check(path.find('\0') == std::string::npos, about + ": a zero byte");
-  check(absolute == (!path.empty() && path[0] == '/'), about + ": absolute or not as the name");
+  check(path.find('\0') == std::string::npos, about("a zero byte"));
+  check(absolute == (!path.empty() && path[0] == '/'), about("absolute or not as the name"));
 
   std::vector<std::string> wanted = split(rest, separator);
   std::vector<std::string> got = split(path, [](char c) { return c == '/'; });
-  check(wanted.size() == got.size(), about + ": not one component for each of the name's");
+  check(wanted.size() == got.size(), about("not one component for each of the name's"));
   std::string prefix = absolute ? "/" : "";
   for (std::size_t i = 0; i < got.size(); ++i) {
     const std::string& own = toHost(wanted[i]);
     bool caseVariant = exists(prefix + got[i]) && sameLetters(fromHost(got[i]), wanted[i]);
-    check(got[i] == own || caseVariant, about + ": component " + std::to_string(i) + " is no form of '" +
-                                            escaped(wanted[i]) + "'");
+    check(got[i] == own || caseVariant,
+          about("component " + std::to_string(i) + " is no form of '" + escaped(wanted[i]) + "'"));
     prefix += got[i] + "/";
   }
 }

@@ -53,7 +53,10 @@ std::vector<std::string> linesRead(host::TextReader& in, std::size_t expected) {
   bool lineEnds = true;
   for (;;) {
     bool atEnd = in.atEnd();
-    if (lineEnds) check(atEnd == (lines.size() == expected), "atEnd is " + std::to_string(atEnd) + " before line " + std::to_string(lines.size()));
+    if (lineEnds) {
+      check(atEnd == (lines.size() == expected),
+            [&] { return "atEnd is " + std::to_string(atEnd) + " before line " + std::to_string(lines.size()); });
+    }
     if (!in.readLinePiece(piece, lineEnds)) break;
     check(lines.size() < expected, "more lines than the file has");
     line += piece;
@@ -97,9 +100,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string bytes = withoutCarriageReturns(file);
   std::vector<std::string> want = modelLines(bytes);
   std::vector<std::string> got = linesRead(*reader(file, blockSize), want.size());
-  check(got.size() == want.size(), "file '" + escaped(file) + "': " + std::to_string(got.size()) + " lines read, not " + std::to_string(want.size()));
+  auto about = [&] { return "file '" + escaped(file) + "' in blocks of " + std::to_string(blockSize) + ": "; };
+  check(got.size() == want.size(), [&] {
+    return about() + std::to_string(got.size()) + " lines read, not " + std::to_string(want.size());
+  });
   for (std::size_t i = 0; i < want.size(); ++i)
-    check(got[i] == want[i], "file '" + escaped(file) + "' block " + std::to_string(blockSize) + ": line " + std::to_string(i) + " read as '" + escaped(got[i]) + "', not '" + escaped(want[i]) + "'");
-  check(charsRead(*reader(file, blockSize)) == bytes, "readChar on '" + escaped(file) + "' block " + std::to_string(blockSize));
+    check(got[i] == want[i], [&] {
+      return about() + "line " + std::to_string(i) + " read as '" + escaped(got[i]) + "', not '" + escaped(want[i]) + "'";
+    });
+  check(charsRead(*reader(file, blockSize)) == bytes, [&] { return about() + "readChar differs"; });
   return 0;
 }
