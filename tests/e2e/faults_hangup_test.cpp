@@ -1,9 +1,14 @@
 // A hang-up or termination of the editor with a text it has not saved: the
 // text is kept, exactly as a save would have written it, in a new file only
 // its owner can read; the file itself and the terminal are as they were.
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +122,50 @@ TEST(FaultsHangUp, HomeDirectoryWhenTheFilesDirectoryIsNotWritable) {
   EXPECT_FALSE(dir.exists("REPORT.TXT.save"));
   EXPECT_EQ(home.read("REPORT.TXT.save"), "new first\r\nsecond\r\n");
   EXPECT_EQ(modeOf(home.path("REPORT.TXT.save")), 0600u);
+}
+
+// Reads from the terminal's master side until `text` came or the time ran out.
+bool readUntil(int master, const std::string& text, std::string& seen) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (seen.find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    seen.append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The terminal itself goes away (its master side closed), as when a window
+// or a connection is closed: the same as a hang-up.
+TEST(FaultsHangUp, ClosedTerminalKeepsTheText) {
+  TempDir dir;
+  dir.write("REPORT.TXT", original);
+  std::string program = programPath("vorned-nowait");
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(dir.path().c_str()) == 0) {
+      setenv("TERM", "xterm", 1);
+      execl(program.c_str(), program.c_str(), "report.txt", static_cast<char*>(nullptr));
+    }
+    _exit(127);
+  }
+  std::string seen;
+  EXPECT_TRUE(readUntil(master, "VORN Editor", seen));
+  ASSERT_EQ(write(master, "new ", 4), 4);
+  // Each typed character redraws the rest of the line; the blank comes last.
+  EXPECT_TRUE(readUntil(master, " first", seen));
+  close(master);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(dir.read("REPORT.TXT.save"), "new first\r\nsecond\r\n");
+  EXPECT_EQ(modeOf(dir.path("REPORT.TXT.save")), 0600u);
+  EXPECT_EQ(dir.read("REPORT.TXT"), original);
 }
 
 }  // namespace
