@@ -119,7 +119,7 @@ Run finish(pid_t pid, int ptyMaster, Clock::time_point started) {
 }
 
 Run runVornprint(const std::string& program, const std::string& input, const std::string& output) {
-  fs::remove(output);
+  std::ofstream(output, std::ios::trunc);  // the printer appends: start empty
   int master = -1;
   winsize size{25, 80, 0, 0};
   auto started = Clock::now();
