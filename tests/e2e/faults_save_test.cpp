@@ -86,35 +86,72 @@ TEST(FaultsSave, FailedSavesKeepTheOldFileAndTheText) {
   }
 }
 
-// 50 MB of short lines, saved with one character more; the program is killed
-// at several moments of the save.
-TEST(FaultsSave, KilledDuringALargeSaveLeavesOldOrNewWhole) {
+// 50 MB of short lines, saved with one character more.
+std::string bigText() {
   std::string line = "0123456789 abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
-  std::string old;
-  while (old.size() < (50u << 20)) old += line;
+  std::string text;
+  while (text.size() < (50u << 20)) text += line;
+  return text;
+}
+
+// Starts a save of BIG.TXT with "@" typed and kills the editor `delayMs` later.
+void killDuringSave(const TempDir& dir, int delayMs, const std::string& tempDirectory) {
+  PtySession s(editorOptions(dir, {.args = {"big.txt"}, .env = {{"TMPDIR", tempDirectory}}}));
+  ASSERT_TRUE(s.waitForText("VORN Editor", Milliseconds(60000)));
+  s.type("@");
+  ASSERT_TRUE(s.waitForText("@0123456789"));
+  s.type(keys::f10);
+  ASSERT_TRUE(s.waitForText("Save Option"));
+  s.type(keys::enter);
+  std::this_thread::sleep_for(Milliseconds(delayMs));
+  s.kill(SIGKILL);
+  ASSERT_TRUE(s.waitForExit());
+}
+
+const int killDelaysMs[] = {0, 10, 20, 30, 40, 60, 80, 100, 120, 150, 200, 300};
+
+// Renamed over: the name holds the old or the new text, never a mix.
+TEST(FaultsSave, KilledDuringALargeSaveLeavesOldOrNewWhole) {
+  const std::string old = bigText();
   const std::string updated = "@" + old;
   int sawOld = 0, sawNew = 0;
-  for (int delayMs : {0, 5, 20, 50, 100, 200, 400}) {
+  for (int delayMs : killDelaysMs) {
     SCOPED_TRACE(delayMs);
     TempDir dir;
     dir.write("BIG.TXT", old);
-    PtySession s(editorOptions(dir, {.args = {"big.txt"}}));
-    ASSERT_TRUE(s.waitForText("VORN Editor", Milliseconds(60000)));
-    s.type("@");
-    ASSERT_TRUE(s.waitForText("@0123456789"));
-    s.type(keys::f10);
-    ASSERT_TRUE(s.waitForText("Save Option"));
-    s.type(keys::enter);
-    std::this_thread::sleep_for(Milliseconds(delayMs));
-    s.kill(SIGKILL);
-    ASSERT_TRUE(s.waitForExit());
+    killDuringSave(dir, delayMs, dir.path());
     std::string now = dir.read("BIG.TXT");
-    bool whole = now == old || now == updated;
-    EXPECT_TRUE(whole) << "size " << now.size();
+    EXPECT_TRUE(now == old || now == updated) << "size " << now.size();
     sawOld += now == old;
     sawNew += now == updated;
   }
   std::cerr << "old text " << sawOld << " times, new text " << sawNew << " times\n";
+}
+
+// Written in place (the file has a second link, which a rename would cut
+// off): the file may be cut short, but then the synced copy of the old text
+// is still there, beside it or in TMPDIR.
+TEST(FaultsSave, KilledDuringAnInPlaceSaveKeepsACopyOfTheOldText) {
+  const std::string old = bigText();
+  const std::string updated = "@" + old;
+  int mixed = 0;
+  for (int delayMs : killDelaysMs) {
+    SCOPED_TRACE(delayMs);
+    TempDir dir;
+    TempDir temp;
+    dir.write("BIG.TXT", old);
+    ASSERT_EQ(link(dir.path("BIG.TXT").c_str(), dir.path("OTHER.LNK").c_str()), 0);
+    killDuringSave(dir, delayMs, temp.path());
+    std::string now = dir.read("BIG.TXT");
+    if (now == old || now == updated) continue;
+    ++mixed;
+    bool copyKept = false;
+    for (const TempDir* place : {&dir, &temp})
+      for (const std::string& name : namesIn(place->path()))
+        copyKept = copyKept || (name.ends_with(".tmp") && place->read(name) == old);
+    EXPECT_TRUE(copyKept) << "a mixed file of " << now.size() << " bytes and no copy of the old text";
+  }
+  std::cerr << "cut short " << mixed << " times\n";
 }
 
 }  // namespace
