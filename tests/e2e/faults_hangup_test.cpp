@@ -54,6 +54,9 @@ TEST(FaultsHangUp, ChangedTextIsKeptWhereverTheSignalFindsIt) {
        "firstsecond\r\n"},
       {"at the save prompt", {"new ", std::string(keys::f10)}, "Save Option", SIGHUP, typedText},
       {"at the quit warning", {"new ", "\x1b"}, "WARNING", SIGTERM, typedText},
+      {"at a failed save's report",
+       {"new ", std::string(keys::f10), "nodir\\x.txt" + std::string(keys::enter)},
+       "Press any key to continue editing.", SIGHUP, typedText},
       // Changed in an earlier run of the editor, unchanged in this one.
       {"after resuming", {"new ", "\x1b", "n"}, "new first", SIGHUP, typedText},
       {"unchanged", {}, "VORN Editor", SIGHUP, ""},

@@ -36,5 +36,46 @@ TEST(FaultsPrinter, ASpoolerGoneInTheMiddleOfAPrintoutIsReported) {
   EXPECT_TRUE(s.cursorVisible());
 }
 
+// Printer files that cannot be written: a directory, and (for a user other
+// than root, whom permission bits do not stop) a file only root may write.
+TEST(FaultsPrinter, APrinterFileThatCannotBeWrittenIsReported) {
+  TempDir dir;
+  dir.write("a.lst", " A\n");
+  ASSERT_EQ(mkdir(dir.path("folder").c_str(), 0755), 0);
+  dir.write("root.prn", "");
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(dir.path("a.lst").c_str(), 0644), 0);
+  ASSERT_EQ(chmod(dir.path("root.prn").c_str(), 0644), 0);
+  struct Case {
+    const char* what;
+    std::string printer;
+    bool unprivileged;
+  };
+  for (const Case& c : {Case{"a directory", dir.path("folder"), false},
+                        Case{"a read-only file", dir.path("root.prn"), true}}) {
+    SCOPED_TRACE(c.what);
+    if (c.unprivileged && geteuid() != 0) {
+      std::cerr << "skipped (needs root to run as user 65534): " << c.what << "\n";
+      continue;
+    }
+    LaunchOptions options;
+    options.program = programPath("vornprint");
+    options.args = {"a.lst"};
+    if (c.unprivileged) {
+      options.program = "/usr/bin/setpriv";
+      options.args = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                      programPath("vornprint"), "a.lst"};
+    }
+    options.env = {{"VORN_PRINTER", c.printer}};
+    options.workingDirectory = dir.path();
+    PtySession s(options);
+    EXPECT_TRUE(s.waitForText("The printer did not accept the output")) << s.screen();
+    ASSERT_TRUE(s.waitForExit());
+    EXPECT_TRUE(s.exitStatus()->exited);
+    EXPECT_TRUE(s.modesRestored());
+    EXPECT_EQ(dir.read("root.prn"), "");
+  }
+}
+
 }  // namespace
 }  // namespace vorn::e2e
