@@ -71,7 +71,8 @@ std::string savedBytes(const Text& text) {
 
 std::vector<std::string> emergencyNames(const std::string& path) {
   std::vector<std::string> names = {path + emergencySuffix};
-  for (int n = 1; n <= numberedNames; ++n) names.push_back(path + emergencySuffix + std::to_string(n));
+  for (int n = 1; n <= numberedNames; ++n)
+    names.push_back(path + emergencySuffix + std::to_string(n));
   return names;
 }
 
@@ -100,7 +101,8 @@ std::optional<std::string> writeEmergencyFile(const std::string& path, const Tex
 }
 
 bool stopsFromOutside(const ProgramStop& stop) {
-  return stop.reason == ProgramStop::Reason::signal || stop.reason == ProgramStop::Reason::inputClosed;
+  return stop.reason == ProgramStop::Reason::signal ||
+         stop.reason == ProgramStop::Reason::inputClosed;
 }
 
 UnsavedTextKeeper::UnsavedTextKeeper(Text loaded, Text saveName)

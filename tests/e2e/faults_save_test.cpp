@@ -37,14 +37,19 @@ struct FailedSave {
   std::vector<std::string> wrapper;
   std::string answer;  // typed at the "Filename:" prompt
   std::string reason;
-  bool unprivileged;   // permission bits only stop a user other than root
+  bool unprivileged;  // permission bits only stop a user other than root
   // Owner of the directory (-1: root); the file stays root's.
   int directoryOwner;
 };
 
 TEST(FaultsSave, FailedSavesKeepTheOldFileAndTheText) {
   const FailedSave cases[] = {
-      {"file size limit", {"/usr/bin/prlimit", "--fsize=24", "--"}, "", "File too large", false, -1},
+      {"file size limit",
+       {"/usr/bin/prlimit", "--fsize=24", "--"},
+       "",
+       "File too large",
+       false,
+       -1},
       {"read-only directory", asNobody, "new.txt", "Permission denied", true, -1},
       {"read-only file", asNobody, "", "Permission denied", true, 65534},
       {"a directory's name", {}, "sub", "Is a directory", false, -1},
@@ -149,7 +154,8 @@ TEST(FaultsSave, KilledDuringAnInPlaceSaveKeepsACopyOfTheOldText) {
     for (const TempDir* place : {&dir, &temp})
       for (const std::string& name : namesIn(place->path()))
         copyKept = copyKept || (name.ends_with(".tmp") && place->read(name) == old);
-    EXPECT_TRUE(copyKept) << "a mixed file of " << now.size() << " bytes and no copy of the old text";
+    EXPECT_TRUE(copyKept) << "a mixed file of " << now.size()
+                          << " bytes and no copy of the old text";
   }
   std::cerr << "cut short " << mixed << " times\n";
 }

@@ -16,9 +16,9 @@ namespace {
 
 std::string restoreSequence() {
   std::string out;
-  for (std::string_view s : {esc::endSynchronizedUpdate, esc::resetAttributes, esc::autoMarginOn,
-                             esc::showCursor, esc::bracketedPasteOff, esc::mouseSgrOff,
-                             esc::mouseDragOff, esc::mouseButtonsOff})
+  for (std::string_view s :
+       {esc::endSynchronizedUpdate, esc::resetAttributes, esc::autoMarginOn, esc::showCursor,
+        esc::bracketedPasteOff, esc::mouseSgrOff, esc::mouseDragOff, esc::mouseButtonsOff})
     out.append(s);
   return out;
 }
@@ -75,8 +75,8 @@ TEST(FaultsSignals, EveryWayOutRestoresTheTerminal) {
       EXPECT_TRUE(s.modesRestored());
       EXPECT_TRUE(s.cursorVisible());
       std::string tail = restoreSequence();
-      EXPECT_TRUE(s.output().ends_with(tail))
-          << testing::PrintToString(s.output().substr(s.output().size() - std::min<std::size_t>(80, s.output().size())));
+      EXPECT_TRUE(s.output().ends_with(tail)) << testing::PrintToString(
+          s.output().substr(s.output().size() - std::min<std::size_t>(80, s.output().size())));
     }
   }
 }

@@ -18,13 +18,22 @@ std::optional<std::size_t> csiLength(std::string_view s, std::size_t at) {
   return i + 1 - at;
 }
 
+// How many bytes a UTF-8 sequence with this first byte has; 0 for a byte
+// that starts none (a continuation byte, an overlong or too large lead).
+std::size_t sequenceLength(std::uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead < 0xE0) return 2;
+  if (lead >= 0xE0 && lead < 0xF0) return 3;
+  if (lead >= 0xF0 && lead < 0xF5) return 4;
+  return 0;
+}
+
 // The code point of the UTF-8 sequence at `at` and its length, or nothing
 // when it is not valid (overlong, a surrogate, cut short, a stray byte).
 std::optional<std::pair<char32_t, std::size_t>> utf8At(std::string_view s, std::size_t at) {
   auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
   std::uint8_t lead = byte(at);
-  std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                       : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+  std::size_t length = sequenceLength(lead);
   if (length == 0 || at + length > s.size()) return std::nullopt;
   char32_t c = length == 1 ? lead : lead & (0x7F >> length);
   for (std::size_t k = 1; k < length; ++k) {

@@ -87,7 +87,8 @@ TEST(EmergencySave, TakenNamesAreSkipped) {
 TEST(EmergencySave, HomeDirectoryWhenTheSaveDirectoryRefuses) {
   Scratch dir;
   Scratch home;
-  std::optional<std::string> written = writeEmergencyFile(dir.at("gone/A.TXT"), "kept\n", home.path);
+  std::optional<std::string> written =
+      writeEmergencyFile(dir.at("gone/A.TXT"), "kept\n", home.path);
   ASSERT_TRUE(written);
   EXPECT_EQ(*written, home.at("A.TXT.save"));
   EXPECT_EQ(contentOf(*written), "kept\r\n");
