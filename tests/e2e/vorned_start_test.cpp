@@ -1,5 +1,6 @@
 // The editor program's start: the command line, the missing-argument
 // message, an existing file, and the menu for a file that is not there.
+#include <cstdio>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -195,7 +196,8 @@ TEST(EditorMenu, OtherKeysShowTheMenuAgainAndFindAFileThatAppeared) {
   ASSERT_TRUE(m.session.waitForRow(9, "         Selection?"));
   expectMenuFor(m.session, " NEW.TXT");
   EXPECT_TRUE(m.session.running());
-  m.dir.write("NEW.TXT", "appeared\r\n");
+  // Appears whole: the editor must not catch it created but still empty.
+  std::rename(m.dir.write("NEW.TMP", "appeared\r\n").c_str(), m.dir.path("NEW.TXT").c_str());
   m.session.type("z");
   EXPECT_TRUE(m.session.waitForText("appeared"));
   EXPECT_TRUE(m.session.waitForText("VORN Editor"));
