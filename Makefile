@@ -39,6 +39,7 @@ run: build
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF -DVORN_BENCH=ON >/dev/null
 	cmake --build $(BUILD)-bench -j$(JOBS)
+	cmake --build $(BUILD)-bench --target run-engine-bench
 	cmake --build $(BUILD)-bench --target run-bench
 
 install: build
