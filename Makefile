@@ -2,9 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
-DEBIAN_PACKAGES := g++ cmake make pkg-config libgtest-dev libbenchmark-dev libvterm-dev libncurses-dev
+DEBIAN_PACKAGES := g++ cmake make pkg-config libgtest-dev libbenchmark-dev libvterm-dev libncurses-dev \
+                   util-linux clang libclang-rt-14-dev
 
-.PHONY: all deps configure build test run bench install clean
+.PHONY: all deps configure build test test-asan fuzz run bench install clean
 
 all: build
 
@@ -32,6 +33,26 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	$(MAKE) test-asan
+
+# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Reports go to files (the programs' standard error is the test's terminal,
+# where a report would only garble the screen); any report fails the run.
+SANITIZER_LOGS = $(CURDIR)/$(BUILD)-asan/sanitizer-logs
+test-asan: deps
+	@cmake -S . -B $(BUILD)-asan -DVORN_SANITIZE=ON >/dev/null
+	cmake --build $(BUILD)-asan -j$(JOBS)
+	@rm -rf $(SANITIZER_LOGS) && mkdir -p $(SANITIZER_LOGS) && chmod 1777 $(SANITIZER_LOGS)
+	@status=0; \
+	ASAN_OPTIONS=log_path=$(SANITIZER_LOGS)/asan UBSAN_OPTIONS=log_path=$(SANITIZER_LOGS)/ubsan:print_stacktrace=1 \
+	  ctest --test-dir $(BUILD)-asan --output-on-failure -j$(JOBS) || status=1; \
+	if [ -n "$$(ls -A $(SANITIZER_LOGS))" ]; then cat $(SANITIZER_LOGS)/*; status=1; fi; \
+	exit $$status
+
+# Each fuzz target for FUZZ_SECONDS (default 60) with clang's libFuzzer; an
+# input that breaks a target is kept in tests/fuzz/regressions/.
+fuzz: deps
+	tests/fuzz/run.sh
 
 run: build
 	cd samples && ../$(BUILD)/vorned report.txt
@@ -46,4 +67,4 @@ install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan build-fuzz
