@@ -20,12 +20,19 @@ int rowsFor(const Text& line) {
   return std::max<int>(1, (static_cast<int>(line.size()) + interiorWidth - 1) / interiorWidth);
 }
 
+// A name longer than three rows is shown by its end (where the file's own
+// name stands), so that the reason and the request always fit.
+Text shownName(const Text& name) {
+  constexpr std::size_t room = 3 * interiorWidth - 2 - 3;
+  return name.size() <= room ? name : "..." + name.substr(name.size() - room);
+}
+
 }  // namespace
 
 void reportSaveFailure(const Text& name, const std::string& reason) {
   pollKeyboard();
   // A blank row above and below the message, one between it and the request.
-  std::vector<Text> lines = {"", "  Cannot save the text as", "  " + name,
+  std::vector<Text> lines = {"", "  Cannot save the text as", "  " + shownName(name),
                              "  " + (reason.empty() ? Text("The file could not be written.") : reason),
                              "", "  Press any key to continue editing."};
   int rows = 1;

@@ -109,10 +109,11 @@ TEST(FaultsNames, NamesLongerThanTheSystemAllows) {
     ASSERT_TRUE(editor.waitForText("Save Option"));
     editor.type(keys::enter);
     ASSERT_TRUE(editor.waitForText("Save Error")) << editor.screen();
-    // A name of many rows leaves the reason off the window.
-    if (name.size() < 1000) {
-      EXPECT_TRUE(editor.waitForText("File name too long")) << editor.screen();
-    }
+    // However long the name, the reason and the request stay in the window
+    // (the long path fails at its first directory, which does not exist).
+    EXPECT_TRUE(editor.waitForText(name == longComponent ? "File name too long" : "No such file or directory"))
+        << editor.screen();
+    EXPECT_TRUE(editor.waitForText("Press any key to continue editing.")) << editor.screen();
     editor.type(" ");
     ASSERT_TRUE(editor.waitForText("kept"));
     editor.type(keys::f10);
