@@ -79,6 +79,9 @@ void Keyboard::startPaste(const std::string& text) {
 }
 
 std::optional<KeyEvent> Keyboard::readEvent(int timeoutMs) {
+  // The second code of a key whose zero a readChar caller took belongs to
+  // that caller; kept, it would answer the next readChar unseen.
+  pendingScan_.reset();
   // What readChar left of a paste comes first.
   if (std::optional<char> c = takePasted()) return KeyEvent::character(static_cast<std::uint8_t>(*c));
   present();

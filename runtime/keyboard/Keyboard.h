@@ -31,7 +31,7 @@ class Keyboard {
   // pause or echo handling, Ctrl-C is an ordinary key; a paste or mouse event
   // as it came. Signals other than SIGINT and a closed input stop the program
   // as in readChar. Presents the screen before it waits; `timeoutMs` as
-  // Terminal::readKey.
+  // Terminal::readKey. Drops the second code readChar still holds.
   std::optional<KeyEvent> readEvent(int timeoutMs = -1);
 
   // Called on entry of every operation; acts every 256th call: takes what the

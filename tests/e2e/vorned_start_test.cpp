@@ -193,16 +193,22 @@ TEST(EditorMenu, OtherKeysShowTheMenuAgainAndFindAFileThatAppeared) {
   m.session.type("x");
   m.session.type(keys::enter);
   m.session.type(keys::f5);  // two codes, neither a choice
-  ASSERT_TRUE(m.session.waitForRow(9, "         Selection?"));
-  expectMenuFor(m.session, " NEW.TXT");
+  // The menu looks the same after each of them; a new name it shows tells
+  // that all were read and the program waits at the menu once more.
+  m.session.type("2");
+  ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
+  m.session.type("new.txt"s + std::string(keys::enter));
+  ASSERT_TRUE(m.session.waitForRow(2, "Cannot find file named NEW.TXT"));
+  expectMenuFor(m.session, "NEW.TXT");
   EXPECT_TRUE(m.session.running());
   // Appears whole: the editor must not catch it created but still empty.
   std::rename(m.dir.write("NEW.TMP", "appeared\r\n").c_str(), m.dir.path("NEW.TXT").c_str());
   m.session.type("z");
+  ASSERT_TRUE(m.session.waitForText("VORN Editor"));
   EXPECT_TRUE(m.session.waitForText("appeared"));
-  EXPECT_TRUE(m.session.waitForText("VORN Editor"));
   m.session.typeEsc();
   ASSERT_TRUE(m.session.waitForText("WARNING"));
+  EXPECT_EQ(cellsFrom(m.session, 2, 1, 9), "appeared ");  // the z was the menu's
   m.session.type("q");
   EXPECT_TRUE(m.session.waitForExit());
 }

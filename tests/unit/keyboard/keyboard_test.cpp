@@ -45,6 +45,18 @@ TEST_F(KeyboardTest, ExtendedKeysGiveZeroThenTheScanCode) {
   EXPECT_EQ(keyboard.readChar(), 'b');
 }
 
+// A menu took the zero of F10 and then handed over to the editor engine: the
+// left-over code must not answer the next question (a quit warning).
+TEST_F(KeyboardTest, ReadEventDropsTheSecondCodeReadCharStillHeld) {
+  terminal.feed(std::string(f10) + "zq");
+  EXPECT_EQ(keyboard.readChar(), 0);
+  std::optional<KeyEvent> e = keyboard.readEvent();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->kind, KeyEvent::Kind::character);
+  EXPECT_EQ(e->ch, 'z');
+  EXPECT_EQ(keyboard.readChar(), 'q');
+}
+
 TEST_F(KeyboardTest, ReadCharStopsOnBreakSignalsAndTheEndOfInput) {
   struct Case {
     const char* bytes;
