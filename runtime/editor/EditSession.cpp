@@ -64,7 +64,12 @@ void EditSession::draw() {
 std::optional<int> EditSession::handle(const KeyEvent& e) {
   using Kind = KeyEvent::Kind;
   switch (e.kind) {
-    case Kind::character: return handleCharacter(e.ch);
+    case Kind::character:
+      if (e.glyph) {  // a glyph typed is text, whatever its byte
+        editor_.typeChar(e.ch);
+        break;
+      }
+      return handleCharacter(e.ch);
     case Kind::extended:
       if (e.scan == scan::f10) return 0;
       handleExtended(e);

@@ -187,7 +187,13 @@ std::size_t KeyDecoder::decodeUtf8(std::string_view bytes, bool force) {
     return 1;
   }
   std::optional<std::uint8_t> byte = cp437::fromUnicode(c);
-  ready_.push_back(byte ? KeyEvent::character(*byte) : unmappableKey());
+  if (!byte) {
+    ready_.push_back(unmappableKey());
+    return length;
+  }
+  KeyEvent key = KeyEvent::character(*byte);
+  key.glyph = true;
+  ready_.push_back(key);
   return length;
 }
 

@@ -46,6 +46,9 @@ struct KeyEvent {
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
+  // character: typed as its glyph (UTF-8 ☺ is byte 1 too), so a control
+  // byte here is text, not a Ctrl key.
+  bool glyph = false;
   std::string text;
   int omitted = 0;  // paste: characters left out because code page 437 lacks them
   int row = 0;  // mouse: screen row and column from 0

@@ -180,6 +180,12 @@ TEST_F(EditTextRun, EveryByteIsShownAsItsGlyphAndReturnedUnchanged) {
   EXPECT_EQ(shownRow(2).substr(1, 12), std::string("\0\1\2\3\4\5\6\7\b\x0b\x0c\r", 12));
 }
 
+TEST_F(EditTextRun, GlyphsOfControlBytesTypedAreTextNotCommands) {
+  // ☺ and ♀ are bytes 1 and 12, the same as Ctrl-A and Ctrl-L; ⌂ is 127.
+  EditResult result = run({"x\xe2\x98\xba\xe2\x99\x80\xe2\x8c\x82" + f10});
+  EXPECT_EQ(result.text, "x\x01\x0c\x7f");
+}
+
 TEST_F(EditTextRun, UnmappableCharacterIsRefusedWithAMessage) {
   runUntilInputEnds({"a\xe2\x82\xac"});  // the euro sign: not in code page 437
   EXPECT_NE(shownRow(24).find("Character not in the code page"), std::string::npos);
