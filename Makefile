@@ -54,8 +54,10 @@ test-asan: deps
 fuzz: deps
 	tests/fuzz/run.sh
 
+# The sample is copied first, so that saving it never changes the bundled one.
 run: build
-	cd samples && ../$(BUILD)/vorned report.txt
+	@mkdir -p $(BUILD)/run && cp -n samples/report.txt $(BUILD)/run/ 2>/dev/null || true
+	cd $(BUILD)/run && ../vorned report.txt
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF -DVORN_BENCH=ON >/dev/null

@@ -25,7 +25,7 @@ std::optional<Text> EditSession::askSearchText(const Text& header, const Text& l
 }
 
 void EditSession::find() {
-  if (askSearchText(" Find ", " Find: ")) findNext();
+  if (askSearchText("Find", " Find: ")) findNext();
 }
 
 void EditSession::findNext() {
@@ -95,7 +95,7 @@ void EditSession::replace() {
   std::optional<Text> pattern = askSearchText(" Replace ", " Replace: ");
   if (!pattern) return;
   PromptSpec spec;
-  spec.header = " Replace ";
+  spec.header = "Replace";
   spec.label = " With: ";
   std::optional<Text> with = promptWindow(spec);
   if (!with) return;
@@ -127,7 +127,7 @@ void EditSession::replace() {
 
 void EditSession::gotoLine() {
   PromptSpec spec;
-  spec.header = " Go to Line ";
+  spec.header = "Go to Line";
   spec.label = " Line number: ";
   spec.digitsOnly = true;
   std::optional<Text> answer = promptWindow(spec);

@@ -96,7 +96,7 @@ void showHelp(const std::vector<Text>& lines) {
   Screen& screen = platform().screen;
   StatusLine status(screen);
   status.show(" Up/Down PgUp/PgDn Home/End  Scroll the help        Esc  Back to the text");
-  screen.openWindow(helpWindowNumber, helpAttribute, helpFrameAttribute, " Help ", 1, 2, 22, 76);
+  screen.openWindow(helpWindowNumber, helpAttribute, helpFrameAttribute, "Help", 1, 2, 22, 76);
   screen.setCursorVisible(false);
   auto page = static_cast<std::size_t>(screen.interior().height);
   std::size_t lastTop = lines.size() > page ? lines.size() - page : 0;
