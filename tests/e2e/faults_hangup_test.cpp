@@ -37,30 +37,40 @@ void expectEndBy(PtySession& s, int signo, const TempDir& dir) {
   EXPECT_EQ(dir.read("REPORT.TXT"), original);
 }
 
+// Keys, then what the screen shows once the editor has taken them all: the
+// next keys or the signal must not overtake them.
+struct Step {
+  std::string keys;
+  std::string shown;
+};
+
 struct Interruption {
   const char* what;
-  std::vector<std::string> steps;  // keys, each followed by a wait for `shown`
-  std::string shown;
+  std::vector<Step> steps;
   int signo;
   std::string kept;  // empty: nothing is kept
 };
 
 TEST(FaultsHangUp, ChangedTextIsKeptWhereverTheSignalFindsIt) {
   const std::string typedText = "new first\r\nsecond\r\n";
+  const Step typed{"new ", "new first"};
+  const Step warning{"\x1b", "WARNING"};
   const Interruption cases[] = {
-      {"hang-up while editing", {"new "}, "new first", SIGHUP, typedText},
-      {"termination while editing", {"new "}, "new first", SIGTERM, typedText},
-      {"a line joined", {std::string(keys::end) + std::string(keys::del)}, "firstsecond", SIGHUP,
+      {"hang-up while editing", {typed}, SIGHUP, typedText},
+      {"termination while editing", {typed}, SIGTERM, typedText},
+      {"a line joined", {{std::string(keys::end) + std::string(keys::del), "firstsecond"}}, SIGHUP,
        "firstsecond\r\n"},
-      {"at the save prompt", {"new ", std::string(keys::f10)}, "Save Option", SIGHUP, typedText},
-      {"at the quit warning", {"new ", "\x1b"}, "WARNING", SIGTERM, typedText},
+      {"at the save prompt", {typed, {std::string(keys::f10), "Save Option"}}, SIGHUP, typedText},
+      {"at the quit warning", {typed, warning}, SIGTERM, typedText},
       {"at a failed save's report",
-       {"new ", std::string(keys::f10), "nodir\\x.txt" + std::string(keys::enter)},
-       "Press any key to continue editing.", SIGHUP, typedText},
-      // Changed in an earlier run of the editor, unchanged in this one.
-      {"after resuming", {"new ", "\x1b", "n"}, "new first", SIGHUP, typedText},
-      {"unchanged", {}, "VORN Editor", SIGHUP, ""},
-      {"changed back", {"x", std::string(keys::backspace)}, "VORN Editor", SIGTERM, ""},
+       {typed, {std::string(keys::f10), "Save Option"},
+        {"nodir\\x.txt" + std::string(keys::enter), "Press any key to continue editing."}},
+       SIGHUP, typedText},
+      // Changed in an earlier run of the editor, unchanged in this one, which
+      // starts again at the top.
+      {"after resuming", {typed, warning, {"n", "Col 1 "}}, SIGHUP, typedText},
+      {"unchanged", {}, SIGHUP, ""},
+      {"changed back", {{"x", "xfirst"}, {std::string(keys::backspace), "Col 1 "}}, SIGTERM, ""},
   };
   for (const Interruption& c : cases) {
     SCOPED_TRACE(c.what);
@@ -68,14 +78,14 @@ TEST(FaultsHangUp, ChangedTextIsKeptWhereverTheSignalFindsIt) {
     dir.write("REPORT.TXT", original);
     PtySession s(editorOptions(dir, {.args = {"report.txt"}}));
     ASSERT_TRUE(s.waitForText("VORN Editor"));
-    for (const std::string& step : c.steps) {
-      if (step == "\x1b") {
+    for (const Step& step : c.steps) {
+      if (step.keys == "\x1b") {
         s.typeEsc();
       } else {
-        s.type(step);
+        s.type(step.keys);
       }
+      ASSERT_TRUE(s.waitForText(step.shown));
     }
-    ASSERT_TRUE(s.waitForText(c.shown));
     s.pump();
     s.kill(c.signo);
     expectEndBy(s, c.signo, dir);
