@@ -70,7 +70,9 @@ TEST(FaultsHangUp, ChangedTextIsKeptWhereverTheSignalFindsIt) {
       // starts again at the top.
       {"after resuming", {typed, warning, {"n", "Col 1 "}}, SIGHUP, typedText},
       {"unchanged", {}, SIGHUP, ""},
-      {"changed back", {{"x", "xfirst"}, {std::string(keys::backspace), "Col 1 "}}, SIGTERM, ""},
+      // Each step waits for a sign only that key can give: "Col 1 " stands
+      // on the screen until the "x" has moved the cursor on.
+      {"changed back", {{"x", "Col 2 "}, {std::string(keys::backspace), "Col 1 "}}, SIGTERM, ""},
   };
   for (const Interruption& c : cases) {
     SCOPED_TRACE(c.what);
