@@ -21,23 +21,18 @@ bool atEnd() { return files().endOfFile(SymbolicFile::infid); }
 bool write(std::string_view text) { return files().writeText(text); }
 
 // The line end goes out as one write: "\r" and then "\n" reach the printer as
-// 13, 13, 10 either way, and one write per line keeps the loop fast.
+// 13, 13, 10 either way.
 constexpr std::string_view lineEnd = "\r\n";
 
-// What is left of a line once a byte 0 has ended its text: nothing.
-std::size_t textLength(const Text& text) {
-  const void* zero = std::memchr(text.data(), 0, text.size());
-  return zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()) : text.size();
-}
-
-// One line is read piece by piece into the same storage, so that a line of
-// any length prints in the memory of one piece.
+// One line is read piece by piece, each a view into the reading buffer, so
+// that a line of any length prints in the memory of one block and no byte is
+// copied on its way from the file to the printer's buffer.
 class LineReader {
  public:
   // The first piece of the next line; false when no byte is left.
   bool start() {
     cut_ = false;
-    exhausted_ = !files().readLinePiece(piece_);
+    exhausted_ = !files().readLineView(piece_);
     return !exhausted_;
   }
   // A read gave nothing although the file was not at its end (a read error):
@@ -48,7 +43,7 @@ class LineReader {
   bool more() {
     if (piece_.lineEnds) return false;
     pollKeyboard();
-    return files().readLinePiece(piece_);
+    return files().readLineView(piece_);
   }
   // Reads what remains of the line without using it.
   void skipRest() {
@@ -57,22 +52,17 @@ class LineReader {
   }
   // The printable part of the current piece (up to a byte 0 of this line).
   std::string_view printable() {
-    if (cut_) return std::string_view(piece_.text.data(), 0);
-    std::size_t length = textLength(piece_.text);
-    cut_ = length < piece_.text.size();
-    return std::string_view(piece_.text).substr(0, length);
+    if (cut_) return {};
+    std::string_view text = piece_.text;
+    const void* zero = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size());
+    if (!zero) return text;
+    cut_ = true;
+    return text.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()));
   }
   bool lastPiece() const { return piece_.lineEnds; }
-  // The piece's storage with the line end after `text`, written at once.
-  std::string_view withLineEnd(std::string_view text) {
-    std::size_t offset = static_cast<std::size_t>(text.data() - piece_.text.data());
-    piece_.text.resize(offset + text.size());
-    piece_.text.append(lineEnd);
-    return std::string_view(piece_.text).substr(offset);
-  }
 
  private:
-  LinePiece piece_;
+  LineView piece_;
   bool cut_ = false;
   bool exhausted_ = false;
 };
@@ -81,7 +71,7 @@ class LineReader {
 // (the rest of the line is still read, so printing goes on with the next).
 bool printRest(LineReader& reader, std::string_view text) {
   for (;;) {
-    if (reader.lastPiece()) return write(reader.withLineEnd(text));
+    if (reader.lastPiece()) return write(text) && write(lineEnd);
     if (!text.empty() && !write(text)) {
       reader.skipRest();
       return false;

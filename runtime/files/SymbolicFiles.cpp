@@ -197,7 +197,10 @@ bool SymbolicFiles::writeText(std::string_view text) {
   Channel& c = channel(output_);
   if (c.device == Device::console) return writeToConsole(text);
   Channel& t = target(c);
-  if (t.output->write(text)) return true;
+  return t.output->write(text) || noteWriteFault(c, t);
+}
+
+bool SymbolicFiles::noteWriteFault(Channel& c, Channel& t) {
   c.error = t.error = *t.output->fault();
   return false;
 }
@@ -211,19 +214,33 @@ std::optional<Text> SymbolicFiles::readLine() {
 }
 
 bool SymbolicFiles::readLinePiece(LinePiece& piece) {
+  LineView view;
+  if (!readLineView(view)) return false;
+  piece.text.assign(view.text);
+  piece.lineEnds = view.lineEnds;
+  return true;
+}
+
+bool SymbolicFiles::readLineView(LineView& piece) {
   Channel& c = channel(input_);
-  if (c.device == Device::console) {
-    std::optional<Text> line = readConsoleLine(keyboard_, screen_);
-    if (!line) return false;
-    piece.text = std::move(*line);
-    piece.lineEnds = true;
-    return true;
-  }
+  if (c.device == Device::console) return readConsoleLineView(piece);
   host::TextReader* reader = readerFor(c);
-  if (!reader) return false;
-  if (reader->readLinePiece(piece.text, piece.lineEnds)) return true;
-  if (!reader->error().empty()) c.error = reader->error();
+  if (reader && reader->readLineView(piece.text, piece.lineEnds)) return true;
+  noteReadError(c, reader);
   return false;
+}
+
+bool SymbolicFiles::readConsoleLineView(LineView& piece) {
+  std::optional<Text> line = readConsoleLine(keyboard_, screen_);
+  if (!line) return false;
+  consoleLine_ = std::move(*line);
+  piece.text = consoleLine_;
+  piece.lineEnds = true;
+  return true;
+}
+
+void SymbolicFiles::noteReadError(Channel& c, const host::TextReader* reader) {
+  if (reader && !reader->error().empty()) c.error = reader->error();
 }
 
 std::optional<char> SymbolicFiles::readChar() {

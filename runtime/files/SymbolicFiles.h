@@ -30,6 +30,12 @@ struct LinePiece {
   bool lineEnds = true;
 };
 
+// The same as a view: valid only until the next read of the same input.
+struct LineView {
+  std::string_view text;
+  bool lineEnds = true;
+};
+
 class SymbolicFiles {
  public:
   SymbolicFiles(Screen& screen, Keyboard& keyboard);
@@ -67,6 +73,8 @@ class SymbolicFiles {
   // Files, in bounded memory: the next piece of a line into `piece`, reusing
   // its storage (the print loop reads millions of lines); false at the end.
   bool readLinePiece(LinePiece& piece);
+  // The same without a copy: a view into the reading buffer.
+  bool readLineView(LineView& piece);
   std::optional<char> readChar();
 
   // Why the last operation on `file` failed (the system's words).
@@ -98,12 +106,18 @@ class SymbolicFiles {
   host::TextReader* readerFor(Channel& c);
   bool finishChannel(Channel& c, std::string& error);
   bool writeToConsole(std::string_view text);
+  // The rare paths of readLineView and writeText, kept out of their way (the
+  // print loop calls those several times per line).
+  bool readConsoleLineView(LineView& piece);
+  [[gnu::noinline]] static void noteReadError(Channel& c, const host::TextReader* reader);
+  [[gnu::noinline]] static bool noteWriteFault(Channel& c, Channel& t);  // false
 
   Screen& screen_;
   Keyboard& keyboard_;
   std::array<std::unique_ptr<Channel>, symbolicFileCount + 1> channels_;
   SymbolicFile input_ = SymbolicFile::keyboard;
   SymbolicFile output_ = SymbolicFile::screen;
+  Text consoleLine_;  // what readLineView gave from the keyboard
 };
 
 // The whole file as a text: every CR dropped, ending at the first Ctrl-Z,

@@ -8,7 +8,7 @@ namespace vorn::host {
 TextOutput::TextOutput(std::unique_ptr<ByteSink> sink, std::size_t capacity)
     : sink_(std::move(sink)), buffer_(new char[capacity]), capacity_(capacity) {}
 
-bool TextOutput::write(std::string_view text) {
+bool TextOutput::writeInParts(std::string_view text) {
   if (fault_) return false;
   while (!text.empty()) {
     const auto* lf = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
@@ -19,6 +19,20 @@ bool TextOutput::write(std::string_view text) {
     text.remove_prefix(run + 1);
   }
   return true;
+}
+
+std::size_t TextOutput::convertLong(std::string_view text, char* out) {
+  char* start = out;
+  for (;;) {
+    const auto* lf = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+    std::size_t run = lf ? static_cast<std::size_t>(lf - text.data()) : text.size();
+    std::memcpy(out, text.data(), run);
+    out += run;
+    if (!lf) return static_cast<std::size_t>(out - start);
+    *out++ = '\r';
+    *out++ = '\n';
+    text.remove_prefix(run + 1);
+  }
 }
 
 bool TextOutput::put(const char* data, std::size_t size) {

@@ -19,8 +19,14 @@ class TextOutput {
   explicit TextOutput(std::unique_ptr<ByteSink> sink, std::size_t capacity = defaultCapacity);
 
   // False when this or an earlier write was refused (output is held, so the
-  // refusal may surface at a later call).
-  bool write(std::string_view text);
+  // refusal may surface at a later call). Inline: a print loop writes a few
+  // times per line, and most writes fit the buffer whole.
+  bool write(std::string_view text) {
+    if (2 * text.size() > capacity_ - used_ || fault_) return writeInParts(text);
+    char* out = buffer_.get() + used_;
+    used_ += text.size() <= shortText ? convertShort(text, out) : convertLong(text, out);
+    return true;
+  }
   bool flush();
   // Held output out, then the sink's work completed; abandoned instead when a
   // write was refused.
@@ -31,7 +37,21 @@ class TextOutput {
   const std::optional<std::string>& fault() const { return fault_; }
 
  private:
+  bool writeInParts(std::string_view text);  // flushing on the way
   bool put(const char* data, std::size_t size);
+  // `text` in its output form into `out`, which has room for twice its size;
+  // the bytes stored. The shortest texts (line ends, control characters)
+  // byte by byte, the others in runs between LFs.
+  static constexpr std::size_t shortText = 4;
+  static std::size_t convertShort(std::string_view text, char* out) {
+    char* start = out;
+    for (char c : text) {
+      if (c == '\n') *out++ = '\r';
+      *out++ = c;
+    }
+    return static_cast<std::size_t>(out - start);
+  }
+  static std::size_t convertLong(std::string_view text, char* out);
   void fail(std::string reason);
 
   std::unique_ptr<ByteSink> sink_;

@@ -62,20 +62,17 @@ bool TextReader::fill() {
   return true;
 }
 
-bool TextReader::atEnd() { return begin_ == end_ && !fill(); }
-
-bool TextReader::readLinePiece(std::string& piece, bool& lineEnds) {
-  std::size_t scanned = 0;  // held bytes already known to hold no LF
+bool TextReader::readLineViewOnward(std::string_view& piece, bool& lineEnds, std::size_t scanned) {
   for (;;) {
     const char* from = buffer_.get() + begin_;
     std::size_t held = end_ - begin_;
     auto* lf = static_cast<const char*>(std::memchr(from + scanned, '\n', held - scanned));
     if (lf) {
-      piece.assign(from, lf);
-      begin_ += static_cast<std::size_t>(lf - from) + 1;
+      piece = std::string_view(from, static_cast<std::size_t>(lf - from));
+      begin_ += piece.size() + 1;
       lineEnds = true;
     } else if (held == capacity_) {
-      piece.assign(from, held);  // a full block: the line goes on
+      piece = std::string_view(from, held);  // a full block: the line goes on
       begin_ = end_;
       lineEnds = false;
     } else if (fill()) {
@@ -86,13 +83,20 @@ bool TextReader::readLinePiece(std::string& piece, bool& lineEnds) {
     } else {
       // The last line, without LF (empty when its earlier pieces filled
       // their blocks exactly).
-      piece.assign(buffer_.get() + begin_, held);
+      piece = std::string_view(buffer_.get() + begin_, held);
       begin_ = end_;
       lineEnds = true;
     }
     midLine_ = !lineEnds;
     return true;
   }
+}
+
+bool TextReader::readLinePiece(std::string& piece, bool& lineEnds) {
+  std::string_view view;
+  if (!readLineView(view, lineEnds)) return false;
+  piece.assign(view);
+  return true;
 }
 
 std::optional<char> TextReader::readChar() {

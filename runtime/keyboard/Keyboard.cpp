@@ -18,6 +18,9 @@ constexpr std::uint8_t tab = 9;
 constexpr std::uint8_t ctrlAtScan = 3;
 
 constexpr unsigned pollInterval = 256;
+// Asking the terminal is a system call; a tight loop would spend a tenth of
+// its time on it, and keys need no answer faster than this.
+constexpr auto terminalPollInterval = std::chrono::milliseconds(5);
 constexpr auto presentInterval = std::chrono::milliseconds(30);
 
 bool isCharacter(const KeyEvent& e, std::uint8_t ch) {
@@ -93,10 +96,12 @@ std::optional<KeyEvent> Keyboard::readEvent(int timeoutMs) {
 }
 
 void Keyboard::pollKeyboard() {
-  if (++pollCount_ % pollInterval == 0) pollNow();
+  if (++pollCount_ % pollInterval != 0) return;
+  if (std::chrono::steady_clock::now() - lastPoll_ >= terminalPollInterval) pollNow();
 }
 
 void Keyboard::pollNow() {
+  lastPoll_ = std::chrono::steady_clock::now();
   while (std::optional<KeyEvent> e = terminal_.readKey(0)) {
     stopOnSystemEvent(*e, false);
     if (!handleControlKey(*e)) keep(*e);

@@ -34,11 +34,12 @@ class Keyboard {
   // Terminal::readKey. Drops the second code readChar still holds.
   std::optional<KeyEvent> readEvent(int timeoutMs = -1);
 
-  // Called on entry of every operation; acts every 256th call: takes what the
-  // terminal has without waiting, handles break, pause and printer echo, and
-  // keeps the other keys (up to 128, later ones are lost); and brings the
-  // terminal up to date when it was last done more than 30 ms ago, so that a
-  // long job shows what it wrote.
+  // Called on entry of every operation; acts every 256th call once 5 ms
+  // have passed since the terminal was last asked: takes what the terminal
+  // has without waiting, handles break, pause and printer echo, and keeps the
+  // other keys (up to 128, later ones are lost); and brings the terminal up
+  // to date when it was last done more than 30 ms ago, so that a long job
+  // shows what it wrote.
   void pollKeyboard();
   // The same at once, for a long computation that must notice a break now.
   void pollNow();
@@ -62,6 +63,7 @@ class Keyboard {
   std::string pasted_;  // a paste readChar hands out byte by byte, from pastedAt_
   std::size_t pastedAt_ = 0;
   std::chrono::steady_clock::time_point lastPresent_{};
+  std::chrono::steady_clock::time_point lastPoll_{};  // the terminal last asked for keys
   unsigned pollCount_ = 0;
   bool printerEcho_ = false;
 };

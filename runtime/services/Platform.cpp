@@ -6,11 +6,16 @@
 
 namespace vorn {
 
-namespace {
+namespace detail {
 
-Platform* installed = nullptr;
+Platform* installedPlatform = nullptr;
 
-}  // namespace
+void noPlatformInstalled() {
+  std::fputs("vorn: no platform installed\n", stderr);
+  std::abort();
+}
+
+}  // namespace detail
 
 Platform::Platform(Terminal& term, std::vector<std::string> args, std::string startDir,
                    std::string programDir)
@@ -24,17 +29,10 @@ Platform::Platform(Terminal& term, std::vector<std::string> args, std::string st
 
 Platform::~Platform() = default;
 
-Platform& platform() {
-  if (!installed) {
-    // A service called outside runProgram or a test's PlatformScope.
-    std::fputs("vorn: no platform installed\n", stderr);
-    std::abort();
-  }
-  return *installed;
+PlatformScope::PlatformScope(Platform& p) : previous_(detail::installedPlatform) {
+  detail::installedPlatform = &p;
 }
 
-PlatformScope::PlatformScope(Platform& p) : previous_(installed) { installed = &p; }
-
-PlatformScope::~PlatformScope() { installed = previous_; }
+PlatformScope::~PlatformScope() { detail::installedPlatform = previous_; }
 
 }  // namespace vorn

@@ -30,8 +30,19 @@ struct Platform {
   std::string programDirectory;
 };
 
+namespace detail {
+extern Platform* installedPlatform;
+// A service called outside runProgram or a test's PlatformScope: aborts.
+[[noreturn]] void noPlatformInstalled();
+}  // namespace detail
+
 // The platform in use; installed by the frame, or by a test for its scope.
-Platform& platform();
+// Inline: the print loop reaches it several times per line.
+inline Platform& platform() {
+  if (!detail::installedPlatform) [[unlikely]]
+    detail::noPlatformInstalled();
+  return *detail::installedPlatform;
+}
 
 class PlatformScope {
  public:

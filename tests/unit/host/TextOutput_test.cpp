@@ -47,6 +47,7 @@ TEST(TextOutput, LineFeedsGoOutAsCrLf) {
       {{"\n\n"}, "\r\n\r\n"},
       {{"", "x"}, "x"},
       {{std::string("\0\x1a\n", 3)}, std::string("\0\x1a\r\n", 4)},
+      {{"line one\nline two\n\n", "\nlast\n"}, "line one\r\nline two\r\n\r\n\r\nlast\r\n"},
   };
   for (std::size_t capacity : {1, 2, 3, 64 * 1024}) {
     for (const Case& c : cases) {
