@@ -20,6 +20,9 @@ bool atEnd() { return files().endOfFile(SymbolicFile::infid); }
 
 bool write(std::string_view text) { return files().writeText(text); }
 
+// A line's text holds no LF: it goes out without a look for one.
+bool writeLineText(std::string_view text) { return files().writeLinePiece(text); }
+
 // The line end goes out as one write: "\r" and then "\n" reach the printer as
 // 13, 13, 10 either way.
 constexpr std::string_view lineEnd = "\r\n";
@@ -53,11 +56,9 @@ class LineReader {
   // The printable part of the current piece (up to a byte 0 of this line).
   std::string_view printable() {
     if (cut_) return {};
-    std::string_view text = piece_.text;
-    const void* zero = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size());
-    if (!zero) return text;
+    if (piece_.zeroAt == std::string_view::npos) return piece_.text;
     cut_ = true;
-    return text.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()));
+    return piece_.text.substr(0, piece_.zeroAt);
   }
   bool lastPiece() const { return piece_.lineEnds; }
 
@@ -71,8 +72,8 @@ class LineReader {
 // (the rest of the line is still read, so printing goes on with the next).
 bool printRest(LineReader& reader, std::string_view text) {
   for (;;) {
-    if (reader.lastPiece()) return write(text) && write(lineEnd);
-    if (!text.empty() && !write(text)) {
+    if (reader.lastPiece()) return writeLineText(text) && write(lineEnd);
+    if (!writeLineText(text)) {
       reader.skipRest();
       return false;
     }

@@ -8,8 +8,6 @@
 #include "runtime/host/Printer.h"
 #include "runtime/host/ReplacedFile.h"
 #include "runtime/host/SerialPort.h"
-#include "runtime/host/TextOutput.h"
-#include "runtime/host/TextReader.h"
 #include "runtime/keyboard/LineInput.h"
 
 namespace vorn {
@@ -119,11 +117,13 @@ bool SymbolicFiles::openWrite(SymbolicFile file, const Text& name) {
 void SymbolicFiles::selectInput(SymbolicFile file) {
   if (!channel(file).reading) raiseRuntimeError(fileNotOpenForInput);
   input_ = file;
+  findCurrentStreams();
 }
 
 void SymbolicFiles::selectOutput(SymbolicFile file) {
   if (!channel(file).writing) raiseRuntimeError(fileNotOpenForOutput);
   output_ = file;
+  findCurrentStreams();
 }
 
 void SymbolicFiles::flushFile(SymbolicFile file) {
@@ -162,10 +162,11 @@ bool SymbolicFiles::commitFile(SymbolicFile file, std::string& error) {
   channel(file).error = std::move(lastError);
   if (input_ == file) input_ = SymbolicFile::keyboard;
   if (output_ == file) output_ = SymbolicFile::screen;
+  findCurrentStreams();
   return done;
 }
 
-bool SymbolicFiles::endOfFile(SymbolicFile file) {
+bool SymbolicFiles::endOfAnyFile(SymbolicFile file) {
   Channel& c = channel(file);
   if (!c.reading) return true;  // nothing to read
   if (c.device == Device::console) return false;
@@ -193,14 +194,11 @@ bool SymbolicFiles::writeToConsole(std::string_view text) {
   return true;
 }
 
-bool SymbolicFiles::writeText(std::string_view text) {
+bool SymbolicFiles::writeAnyText(std::string_view text) {
   Channel& c = channel(output_);
   if (c.device == Device::console) return writeToConsole(text);
   Channel& t = target(c);
-  return t.output->write(text) || noteWriteFault(c, t);
-}
-
-bool SymbolicFiles::noteWriteFault(Channel& c, Channel& t) {
+  if (t.output->write(text)) return true;
   c.error = t.error = *t.output->fault();
   return false;
 }
@@ -221,12 +219,13 @@ bool SymbolicFiles::readLinePiece(LinePiece& piece) {
   return true;
 }
 
-bool SymbolicFiles::readLineView(LineView& piece) {
+bool SymbolicFiles::readAnyLineView(LineView& piece) {
   Channel& c = channel(input_);
   if (c.device == Device::console) return readConsoleLineView(piece);
   host::TextReader* reader = readerFor(c);
-  if (reader && reader->readLineView(piece.text, piece.lineEnds)) return true;
-  noteReadError(c, reader);
+  if (!reader) return false;
+  if (reader->readLineView(piece.text, piece.lineEnds, piece.zeroAt)) return true;
+  if (!reader->error().empty()) c.error = reader->error();
   return false;
 }
 
@@ -236,11 +235,18 @@ bool SymbolicFiles::readConsoleLineView(LineView& piece) {
   consoleLine_ = std::move(*line);
   piece.text = consoleLine_;
   piece.lineEnds = true;
+  piece.zeroAt = piece.text.find('\0');
   return true;
 }
 
-void SymbolicFiles::noteReadError(Channel& c, const host::TextReader* reader) {
-  if (reader && !reader->error().empty()) c.error = reader->error();
+// A host file's reader and a file's or device's output never change while
+// the file is current (it is opened before and closed after): they are found
+// again whenever the current input or output changes or a file is closed.
+void SymbolicFiles::findCurrentStreams() {
+  Channel& in = channel(input_);
+  inputReader_ = in.device == Device::none ? in.reader.get() : nullptr;
+  Channel& out = channel(output_);
+  outputText_ = out.device == Device::console ? nullptr : target(out).output.get();
 }
 
 std::optional<char> SymbolicFiles::readChar() {
@@ -272,6 +278,7 @@ void SymbolicFiles::closeAll() {
   channel(SymbolicFile::com1).output->flush();
   input_ = SymbolicFile::keyboard;
   output_ = SymbolicFile::screen;
+  findCurrentStreams();
 }
 
 }  // namespace vorn

@@ -14,14 +14,13 @@
 
 #include "runtime/core/Text.h"
 #include "runtime/files/SymbolicFile.h"
+#include "runtime/host/TextOutput.h"
+#include "runtime/host/TextReader.h"
 #include "runtime/keyboard/Keyboard.h"
 #include "runtime/screen/Screen.h"
 
 namespace vorn {
 
-namespace host {
-class TextReader;
-}
 
 // Part of a line read from a file: a line longer than the reading buffer comes
 // in pieces, `lineEnds` false on all but the last.
@@ -31,9 +30,11 @@ struct LinePiece {
 };
 
 // The same as a view: valid only until the next read of the same input.
+// `zeroAt` is where its first byte 0 is (npos: none), since a text ends there.
 struct LineView {
   std::string_view text;
   bool lineEnds = true;
+  std::size_t zeroAt = std::string_view::npos;
 };
 
 class SymbolicFiles {
@@ -62,19 +63,34 @@ class SymbolicFiles {
   // On a device it only reports, as deviceFault does.
   bool commitFile(SymbolicFile file, std::string& error);
   // No data left; never for the keyboard; true for a file not open for reading.
-  bool endOfFile(SymbolicFile file);
+  bool endOfFile(SymbolicFile file) {
+    if (file == input_ && inputReader_) return inputReader_->atEnd();
+    return endOfAnyFile(file);
+  }
   // The name opens for reading: CON yes, PRN and LPT1 no, COM1 when the
   // serial port opens.
   bool fileExists(const Text& name);
 
   // The current output and input.
-  bool writeText(std::string_view text);
+  bool writeText(std::string_view text) {
+    if (outputText_ && outputText_->write(text)) return true;
+    return writeAnyText(text);
+  }
+  // writeText for a text known to hold no LF (a piece of a line read, or a
+  // part of one): it needs no look for line feeds.
+  bool writeLinePiece(std::string_view text) {
+    if (outputText_ && outputText_->writeWithoutLineFeeds(text)) return true;
+    return writeAnyText(text);
+  }
   std::optional<Text> readLine();               // keyboard: echoed line editing
   // Files, in bounded memory: the next piece of a line into `piece`, reusing
   // its storage (the print loop reads millions of lines); false at the end.
   bool readLinePiece(LinePiece& piece);
   // The same without a copy: a view into the reading buffer.
-  bool readLineView(LineView& piece);
+  bool readLineView(LineView& piece) {
+    if (inputReader_ && inputReader_->readLineView(piece.text, piece.lineEnds, piece.zeroAt)) return true;
+    return readAnyLineView(piece);
+  }
   std::optional<char> readChar();
 
   // Why the last operation on `file` failed (the system's words).
@@ -106,11 +122,15 @@ class SymbolicFiles {
   host::TextReader* readerFor(Channel& c);
   bool finishChannel(Channel& c, std::string& error);
   bool writeToConsole(std::string_view text);
-  // The rare paths of readLineView and writeText, kept out of their way (the
-  // print loop calls those several times per line).
+  // endOfFile, writeText and readLineView for every kind of file, and where
+  // the quick way found no data or a refused write.
+  bool endOfAnyFile(SymbolicFile file);
+  bool writeAnyText(std::string_view text);
+  bool readAnyLineView(LineView& piece);
   bool readConsoleLineView(LineView& piece);
-  [[gnu::noinline]] static void noteReadError(Channel& c, const host::TextReader* reader);
-  [[gnu::noinline]] static bool noteWriteFault(Channel& c, Channel& t);  // false
+  // The quick ways in: the current input's reader and the current output's
+  // buffer when they are a host file's or a device's (null otherwise).
+  void findCurrentStreams();
 
   Screen& screen_;
   Keyboard& keyboard_;
@@ -118,6 +138,8 @@ class SymbolicFiles {
   SymbolicFile input_ = SymbolicFile::keyboard;
   SymbolicFile output_ = SymbolicFile::screen;
   Text consoleLine_;  // what readLineView gave from the keyboard
+  host::TextReader* inputReader_ = nullptr;
+  host::TextOutput* outputText_ = nullptr;
 };
 
 // The whole file as a text: every CR dropped, ending at the first Ctrl-Z,

@@ -2,7 +2,9 @@
 // Text-mode output, buffered: every LF goes out as CR LF (a CR written
 // passes unchanged) in blocks to a ByteSink. Once the sink has refused a
 // write, every later write fails at once and the first reason is kept.
+#include <cassert>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +27,14 @@ class TextOutput {
     if (2 * text.size() > capacity_ - used_ || fault_) return writeInParts(text);
     char* out = buffer_.get() + used_;
     used_ += text.size() <= shortText ? convertShort(text, out) : convertLong(text, out);
+    return true;
+  }
+  // write for a text known to hold no LF: copied as it is.
+  bool writeWithoutLineFeeds(std::string_view text) {
+    assert(std::memchr(text.data(), '\n', text.size()) == nullptr);
+    if (text.size() > capacity_ - used_ || fault_) return writeInParts(text);
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += text.size();
     return true;
   }
   bool flush();

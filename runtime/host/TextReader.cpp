@@ -26,7 +26,9 @@ std::size_t dropCarriageReturns(char* data, std::size_t size) {
 }
 
 TextReader::TextReader(int fd, std::size_t blockSize)
-    : fd_(fd), buffer_(new char[blockSize]), capacity_(blockSize) {}
+    : fd_(fd), buffer_(new char[blockSize + 1]), capacity_(blockSize) {
+  buffer_[end_] = '\0';
+}
 
 TextReader::~TextReader() {
   if (fd_ >= 0) ::close(fd_);
@@ -41,6 +43,12 @@ std::unique_ptr<TextReader> TextReader::openFile(const std::string& hostPath, st
 // Reads more bytes behind the held ones (moving them to the front first);
 // false at the end of the data.
 bool TextReader::fill() {
+  bool more = fillBlock();
+  buffer_[end_] = '\0';  // where readLineView's scan stops
+  return more;
+}
+
+bool TextReader::fillBlock() {
   if (ended_) return false;
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
@@ -62,7 +70,15 @@ bool TextReader::fill() {
   return true;
 }
 
-bool TextReader::readLineViewOnward(std::string_view& piece, bool& lineEnds, std::size_t scanned) {
+bool TextReader::readLineViewOnward(std::string_view& piece, bool& lineEnds, std::size_t& zeroAt) {
+  if (!nextPiece(piece, lineEnds)) return false;
+  const void* zero = std::memchr(piece.data(), 0, piece.size());
+  zeroAt = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - piece.data()) : std::string_view::npos;
+  return true;
+}
+
+bool TextReader::nextPiece(std::string_view& piece, bool& lineEnds) {
+  std::size_t scanned = 0;  // held bytes already known to hold no LF
   for (;;) {
     const char* from = buffer_.get() + begin_;
     std::size_t held = end_ - begin_;
@@ -94,7 +110,7 @@ bool TextReader::readLineViewOnward(std::string_view& piece, bool& lineEnds, std
 
 bool TextReader::readLinePiece(std::string& piece, bool& lineEnds) {
   std::string_view view;
-  if (!readLineView(view, lineEnds)) return false;
+  if (!nextPiece(view, lineEnds)) return false;
   piece.assign(view);
   return true;
 }

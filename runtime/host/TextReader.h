@@ -1,7 +1,8 @@
 #pragma once
 // Text-mode reading from a descriptor in blocks: every CR byte is dropped as
-// a block comes in, lines are found with memchr, and a line longer than the
-// block comes in pieces. A read error ends the data as the end of the file
+// a block comes in, lines are found in place (with their first byte 0, the
+// end of a text, in the same scan), and a line longer than the block comes in
+// pieces. A read error ends the data as the end of the file
 // does (the reason is kept).
 #include <cstddef>
 #include <cstring>
@@ -30,17 +31,20 @@ class TextReader {
   // The next piece of a line, without the LF, as a view into the block: valid
   // until the next read. `lineEnds` false when the line goes on in the next
   // piece (a piece is at most one block). A last line without LF is whole.
-  // False when no byte is left.
-  bool readLineView(std::string_view& piece, bool& lineEnds) {
-    // Inline for the usual case, a whole line among the held bytes.
+  // `zeroAt`: where the piece's first byte 0 is (npos: none). False when no
+  // byte is left.
+  bool readLineView(std::string_view& piece, bool& lineEnds, std::size_t& zeroAt) {
+    // Inline for the usual case, a whole line without a byte 0 among the
+    // held bytes: one scan stops at its LF, or at a 0 (the one behind the
+    // held bytes at the latest).
     const char* from = buffer_.get() + begin_;
-    std::size_t held = end_ - begin_;
-    const void* lf = std::memchr(from, '\n', held);
-    if (!lf) return readLineViewOnward(piece, lineEnds, held);
-    piece = std::string_view(from, static_cast<std::size_t>(static_cast<const char*>(lf) - from));
+    const char* stop = ::strchrnul(from, '\n');
+    if (*stop == '\0') return readLineViewOnward(piece, lineEnds, zeroAt);
+    piece = std::string_view(from, static_cast<std::size_t>(stop - from));
     begin_ += piece.size() + 1;
     lineEnds = true;
     midLine_ = false;
+    zeroAt = std::string_view::npos;
     return true;
   }
   // The same copied into `piece` (its storage reused).
@@ -51,15 +55,18 @@ class TextReader {
   const std::string& error() const { return error_; }
 
  private:
+  // More bytes behind the held ones (moved to the front first); false at the
+  // end of the data.
   bool fill();
-  // readLineView when the held bytes, of which `scanned` hold no LF, do not
-  // end the line.
-  bool readLineViewOnward(std::string_view& piece, bool& lineEnds, std::size_t scanned);
+  bool fillBlock();
+  // readLineView for a line with a byte 0 or not all held.
+  bool readLineViewOnward(std::string_view& piece, bool& lineEnds, std::size_t& zeroAt);
+  bool nextPiece(std::string_view& piece, bool& lineEnds);
 
   int fd_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
-  std::size_t begin_ = 0;  // held bytes are buffer_[begin_, end_)
+  std::size_t begin_ = 0;  // held bytes are buffer_[begin_, end_), then a 0
   std::size_t end_ = 0;
   bool ended_ = false;
   bool midLine_ = false;  // the last piece did not end its line
