@@ -156,14 +156,28 @@ struct TtyTerminal::State {
     return true;
   }
 
-  void readInput() {
+  // True when bytes came.
+  bool readInput() {
     char buffer[readChunk];
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n > 0) {
       feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-      inputClosed = true;  // end of file or EIO: the terminal hung up
+      return true;
     }
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) inputClosed = true;  // EOF or EIO: hung up
+    return false;
+  }
+
+  // The Esc wait ran out while the keys read before the bytes held were
+  // handled; the rest of the sequence may have come meanwhile. Takes in what
+  // is there without waiting; true when bytes came, which get a wait of
+  // their own if they still end in an incomplete sequence.
+  bool takeInputCameMeanwhile() {
+    if (inputClosed) return false;
+    pollfd in{fd, POLLIN, 0};
+    if (poll(&in, 1, 0) <= 0 || !(in.revents & POLLIN) || !readInput()) return false;
+    if (decoder.incomplete()) incompleteSince = Clock::now();
+    return true;
   }
 
   // What is ready without waiting: a signal, a decoded key, the end.
@@ -249,7 +263,7 @@ std::optional<KeyEvent> TtyTerminal::readKey(int timeoutMs) {
     if (auto event = s.readyEvent()) return event;
     int escLeft = s.escWaitLeftMs();
     if (escLeft == 0) {
-      s.decoder.flushIncomplete();
+      if (!s.takeInputCameMeanwhile()) s.decoder.flushIncomplete();
       continue;
     }
     int left = msUntil(deadline);

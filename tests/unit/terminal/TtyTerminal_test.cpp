@@ -143,6 +143,33 @@ TEST_F(PtyTest, RawKeysAPictureAndTheTerminalGivenBack) {
   EXPECT_TRUE(restored.c_lflag & ISIG);
 }
 
+// The start of a sequence read together with a key, and its rest coming
+// while that key is handled for longer than the Esc wait: still one key.
+TEST_F(PtyTest, TheRestOfASequenceThatCameMeanwhileCompletesIt) {
+  int held[2], rest[2];
+  ASSERT_EQ(pipe(held), 0);
+  ASSERT_EQ(pipe(rest), 0);
+  startChild([&](TtyTerminal& terminal, std::string& out) {
+    auto first = terminal.readKey(5000);
+    out += first ? describe(*first) : "timeout ";
+    char sign = 0;
+    if (write(held[1], "h", 1) != 1 || read(rest[0], &sign, 1) != 1) return;
+    usleep(100'000);  // handling the first key takes longer than the Esc wait
+    while (auto key = terminal.readKey(5000)) {
+      out += describe(*key);
+      if (key->kind == KeyEvent::Kind::inputClosed || key->ch == 'q') break;
+    }
+  });
+  ASSERT_TRUE(readUntil("\x1b[2J"));
+  type("a\x1b[");
+  char sign = 0;
+  ASSERT_EQ(read(held[0], &sign, 1), 1);  // the child holds the start
+  type("Aq");
+  ASSERT_EQ(write(rest[1], "r", 1), 1);
+  EXPECT_EQ(childReport(), "c97 x72 c113 ");
+  for (int fd : {held[0], held[1], rest[0], rest[1]}) close(fd);
+}
+
 TEST_F(PtyTest, SignalsAndHangUpComeAsEvents) {
   startChild([](TtyTerminal& terminal, std::string& out) {
     for (int i = 0; i < 4; ++i) {
