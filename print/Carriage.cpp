@@ -5,7 +5,6 @@
 
 #include "runtime/files/SymbolicFile.h"
 #include "runtime/services/Platform.h"
-#include "runtime/services/Services.h"
 
 namespace vorn {
 
@@ -13,15 +12,17 @@ namespace {
 
 // The loop passes the keyboard poll where the system says, on entry of each
 // iteration and of carriageControl; inside them the symbolic files are used
-// directly, so that a line costs two polls rather than one per operation.
-SymbolicFiles& files() { return platform().files; }
+// directly, so that a line costs two polls rather than one per operation. The
+// platform is looked up once per line and handed on.
+void pollKeys(Platform& p) { p.keyboard.pollKeyboard(); }  // the services' pollKeyboard
 
-bool atEnd() { return files().endOfFile(SymbolicFile::infid); }
+bool atEnd(Platform& p) { return p.files.endOfFile(SymbolicFile::infid); }
 
-bool write(std::string_view text) { return files().writeText(text); }
+// Inline: most writes are a few bytes into the printer's buffer.
+[[gnu::always_inline]] inline bool write(Platform& p, std::string_view text) { return p.files.writeText(text); }
 
 // A line's text holds no LF: it goes out without a look for one.
-bool writeLineText(std::string_view text) { return files().writeLinePiece(text); }
+bool writeLineText(Platform& p, std::string_view text) { return p.files.writeLinePiece(text); }
 
 // The line end goes out as one write: "\r" and then "\n" reach the printer as
 // 13, 13, 10 either way.
@@ -32,10 +33,12 @@ constexpr std::string_view lineEnd = "\r\n";
 // copied on its way from the file to the printer's buffer.
 class LineReader {
  public:
+  explicit LineReader(Platform& p) : p_(p) {}
+  Platform& platform() { return p_; }
   // The first piece of the next line; false when no byte is left.
   bool start() {
     cut_ = false;
-    exhausted_ = !files().readLineView(piece_);
+    exhausted_ = !p_.files.readLineView(piece_);
     return !exhausted_;
   }
   // A read gave nothing although the file was not at its end (a read error):
@@ -45,8 +48,8 @@ class LineReader {
   // gigabytes is one iteration, so the keyboard is watched per piece too.
   bool more() {
     if (piece_.lineEnds) return false;
-    pollKeyboard();
-    return files().readLineView(piece_);
+    pollKeys(p_);
+    return p_.files.readLineView(piece_);
   }
   // Reads what remains of the line without using it.
   void skipRest() {
@@ -55,7 +58,7 @@ class LineReader {
   }
   // The printable part of the current piece (up to a byte 0 of this line).
   std::string_view printable() {
-    if (cut_) return {};
+    if (cut_) return piece_.text.substr(0, 0);
     if (piece_.zeroAt == std::string_view::npos) return piece_.text;
     cut_ = true;
     return piece_.text.substr(0, piece_.zeroAt);
@@ -63,6 +66,7 @@ class LineReader {
   bool lastPiece() const { return piece_.lineEnds; }
 
  private:
+  Platform& p_;
   LineView piece_;
   bool cut_ = false;
   bool exhausted_ = false;
@@ -71,13 +75,14 @@ class LineReader {
 // Writes the rest of a line after its first piece; false when a write fails
 // (the rest of the line is still read, so printing goes on with the next).
 bool printRest(LineReader& reader, std::string_view text) {
+  Platform& p = reader.platform();
   for (;;) {
-    if (reader.lastPiece()) return writeLineText(text) && write(lineEnd);
-    if (!writeLineText(text)) {
+    if (reader.lastPiece()) return writeLineText(p, text) && write(p, lineEnd);
+    if (!writeLineText(p, text)) {
       reader.skipRest();
       return false;
     }
-    if (!reader.more()) return write(lineEnd);
+    if (!reader.more()) return write(p, lineEnd);
     text = reader.printable();
   }
 }
@@ -85,7 +90,7 @@ bool printRest(LineReader& reader, std::string_view text) {
 // Alternative 1: a line with content. Fails at the end of the file, on an
 // empty line (which stays consumed) and when a write fails.
 bool printLineWithContent(LineReader& reader) {
-  if (atEnd()) return false;
+  if (atEnd(reader.platform())) return false;
   if (!reader.start()) return false;
   std::string_view text = reader.printable();
   if (text.empty()) {
@@ -100,28 +105,30 @@ bool printLineWithContent(LineReader& reader) {
 }
 
 // Alternative 2: an empty line, unless it was the last of the file.
-bool printEmptyLine() {
-  if (atEnd()) return false;
-  return write(lineEnd);
+bool printEmptyLine(Platform& p) {
+  if (atEnd(p)) return false;
+  return write(p, lineEnd);
 }
 
 }  // namespace
 
 bool printLines() {
-  LineReader reader;
+  Platform& p = platform();
+  LineReader reader(p);
   for (;;) {
-    pollKeyboard();
+    pollKeys(p);
     if (printLineWithContent(reader)) continue;
     if (reader.exhausted()) return true;
-    if (printEmptyLine()) continue;
-    return atEnd();
+    if (printEmptyLine(p)) continue;
+    return atEnd(p);
   }
 }
 
 bool carriageControl(char control) {
-  pollKeyboard();
-  if (control == '0') return write(lineEnd);
-  if (control == '1') return write("\f");
+  Platform& p = platform();
+  pollKeys(p);
+  if (control == '0') return write(p, lineEnd);
+  if (control == '1') return write(p, "\f");
   return true;
 }
 

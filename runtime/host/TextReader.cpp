@@ -110,7 +110,8 @@ bool TextReader::nextPiece(std::string_view& piece, bool& lineEnds) {
 
 bool TextReader::readLinePiece(std::string& piece, bool& lineEnds) {
   std::string_view view;
-  if (!nextPiece(view, lineEnds)) return false;
+  std::size_t zeroAt;
+  if (!readLineView(view, lineEnds, zeroAt)) return false;
   piece.assign(view);
   return true;
 }

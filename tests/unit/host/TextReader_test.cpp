@@ -83,6 +83,32 @@ TEST(TextReader, LongLinesComeInPiecesOfTheBlock) {
   EXPECT_EQ(allPieces(*reader), expected);
 }
 
+// A view is the piece readLinePiece copies, and knows the piece's first 0;
+// nothing left in the block from earlier lines is taken for a line.
+TEST(TextReader, ViewsFindTheFirstByteZero) {
+  using namespace std::string_literals;
+  const std::string files[] = {"\0a\n"s + "ab\0c\0\r\n"s + "abcdef\0\n"s + "\0"s + "\n\nxyz\0"s, "abcd\nxy"};
+  TempDir dir;
+  for (const std::string& bytes : files) {
+    for (std::size_t block : {1, 2, 3, 5, 64 * 1024}) {
+      std::string lines;
+      writeFile(dir / "in", bytes);
+      TextReader reader(::open((dir / "in").c_str(), O_RDONLY), block);
+      std::string_view view;
+      bool lineEnds;
+      std::size_t zeroAt;
+      while (reader.readLineView(view, lineEnds, zeroAt)) {
+        EXPECT_EQ(zeroAt, view.find('\0')) << "block " << block << " after " << lines;
+        lines += std::string(view) + (lineEnds ? "\n" : "");
+      }
+      std::string expected = bytes;
+      std::erase(expected, '\r');
+      if (expected.back() != '\n') expected += '\n';
+      EXPECT_EQ(lines, expected) << "block " << block;
+    }
+  }
+}
+
 TEST(TextReader, AtEndAndReadChar) {
   TempDir dir;
   EXPECT_TRUE(readerOf(dir, "", 4)->atEnd());
