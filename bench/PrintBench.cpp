@@ -135,11 +135,13 @@ Run runVornprint(const std::string& program, const std::string& input, const std
 
 // A command with its standard output to `output`.
 Run runToFile(const std::vector<std::string>& command, const std::string& output) {
-  // O_TRUNC, never a remove: the output may be /dev/null.
+  // O_TRUNC, never a remove: the output may be /dev/null. Emptied before the
+  // clock starts, as for vornprint: freeing the last run's gigabyte is no
+  // part of the copy.
+  int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   auto started = Clock::now();
   pid_t pid = ::fork();
   if (pid == 0) {
-    int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || ::dup2(fd, 1) < 0) ::_exit(127);
     std::vector<char*> argv;
     for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
@@ -147,6 +149,7 @@ Run runToFile(const std::vector<std::string>& command, const std::string& output
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
+  if (fd >= 0) ::close(fd);
   return finish(pid, -1, started);
 }
 
