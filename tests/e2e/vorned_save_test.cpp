@@ -56,7 +56,9 @@ TEST(EditorSave, WindowsStandWhereTheyBelong) {
   Editing e;
   EXPECT_TRUE(framed(e.session, 0, 0, 24, 80)) << e.session.screen();
   e.session.type(keys::f10);
+  // The window comes before its prompt, and may be shown without it.
   ASSERT_TRUE(e.session.waitForText("Save Option"));
+  ASSERT_TRUE(e.session.waitForText("Filename:"));
   EXPECT_TRUE(framed(e.session, 10, 15, 5, 50)) << e.session.screen();
   EXPECT_NE(e.session.row(10).find("Save Option"), std::string::npos);
   EXPECT_EQ(cellsFrom(e.session, 12, 16, 48), "  Filename:" + std::string(37, ' '));
@@ -217,7 +219,8 @@ TEST(EditorQuit, WarningWindowAndQuitWithoutWriting) {
     Editing e;
     e.session.type("lost ");
     e.session.typeEsc();
-    ASSERT_TRUE(e.session.waitForText("WARNING -- ANY CHANGES WILL BE LOST!"));
+    // Its last line: a long job may show the window before all of it is written.
+    ASSERT_TRUE(e.session.waitForText("ANY OTHER KEY to resume editing."));
     EXPECT_TRUE(framed(e.session, 10, 15, 8, 50)) << e.session.screen();
     // The interior, 48 columns from column 16 on rows 11 to 16.
     const std::string blank(48, ' ');

@@ -171,6 +171,8 @@ TEST(EditorMenu, EnterNewFilenameOfAnotherMissingFileShowsTheMenuAgain) {
   ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
   m.session.type("gone.txt"s + std::string(keys::enter));
   ASSERT_TRUE(m.session.waitForRow(2, "Cannot find file named GONE.TXT"));
+  // The menu may be shown while it is written; its last row comes last.
+  ASSERT_TRUE(m.session.waitForRow(9, "         Selection?"));
   expectMenuFor(m.session, "GONE.TXT");
   // Esc at the prompt: no alternative is left, the program ends.
   m.session.type("2");
@@ -199,6 +201,7 @@ TEST(EditorMenu, OtherKeysShowTheMenuAgainAndFindAFileThatAppeared) {
   ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
   m.session.type("new.txt"s + std::string(keys::enter));
   ASSERT_TRUE(m.session.waitForRow(2, "Cannot find file named NEW.TXT"));
+  ASSERT_TRUE(m.session.waitForRow(9, "         Selection?"));  // drawn last
   expectMenuFor(m.session, "NEW.TXT");
   EXPECT_TRUE(m.session.running());
   // Appears whole: the editor must not catch it created but still empty.
