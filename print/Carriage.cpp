@@ -19,7 +19,9 @@ void pollKeys(Platform& p) { p.keyboard.pollKeyboard(); }  // the services' poll
 bool atEnd(Platform& p) { return p.files.endOfFile(SymbolicFile::infid); }
 
 // Inline: most writes are a few bytes into the printer's buffer.
-[[gnu::always_inline]] inline bool write(Platform& p, std::string_view text) { return p.files.writeText(text); }
+[[gnu::always_inline]] inline bool write(Platform& p, std::string_view text) {
+  return p.files.writeText(text);
+}
 
 // A line's text holds no LF: it goes out without a look for one.
 bool writeLineText(Platform& p, std::string_view text) { return p.files.writeLinePiece(text); }

@@ -16,7 +16,7 @@ namespace vorn::host {
 
 class TextOutput {
  public:
-  static constexpr std::size_t defaultCapacity = 64 * 1024;
+  static constexpr std::size_t defaultCapacity = 256 * 1024;
 
   explicit TextOutput(std::unique_ptr<ByteSink> sink, std::size_t capacity = defaultCapacity);
 

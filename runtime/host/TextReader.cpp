@@ -72,8 +72,7 @@ bool TextReader::fillBlock() {
 
 bool TextReader::readLineViewOnward(std::string_view& piece, bool& lineEnds, std::size_t& zeroAt) {
   if (!nextPiece(piece, lineEnds)) return false;
-  const void* zero = std::memchr(piece.data(), 0, piece.size());
-  zeroAt = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - piece.data()) : std::string_view::npos;
+  zeroAt = piece.find('\0');
   return true;
 }
 

@@ -15,7 +15,7 @@ namespace vorn::host {
 
 class TextReader {
  public:
-  static constexpr std::size_t defaultBlockSize = 64 * 1024;
+  static constexpr std::size_t defaultBlockSize = 256 * 1024;
 
   // Takes over `fd` and closes it at the end.
   explicit TextReader(int fd, std::size_t blockSize = defaultBlockSize);

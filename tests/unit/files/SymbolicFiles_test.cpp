@@ -149,7 +149,8 @@ TEST_F(SymbolicFilesTest, ReadingDropsCarriageReturns) {
 
 TEST_F(SymbolicFilesTest, LongLineComesInPiecesThatMakeTheLine) {
   std::string line;
-  for (int i = 0; i < 200'000; ++i) line += static_cast<char>('a' + i % 26);
+  for (std::size_t i = 0; i < 2 * host::TextReader::defaultBlockSize + 1000; ++i)
+    line += static_cast<char>('a' + i % 26);
   writeFile(dir / "LONG.TXT", line + "\r\nnext");
   ASSERT_TRUE(files.openRead(SymbolicFile::infid, "LONG.TXT"));
   files.selectInput(SymbolicFile::infid);

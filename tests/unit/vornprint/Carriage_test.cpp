@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "runtime/host/TextReader.h"
 #include "runtime/services/Services.h"
 #include "tests/unit/vornprint/PrintFixture.h"
 
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Lines longer than the reading buffer come in pieces; the printout must be
 // what the whole line gives.
 TEST_F(CarriageTest, LongLinesPrintAsWholeLines) {
-  const std::string longText(150000, 'x');
+  const std::string longText(host::TextReader::defaultBlockSize * 3 / 2, 'x');
   std::string input = "1" + longText + "\n" +             // control only from the first piece
                       " " + longText + "Z\0"s + longText + "\n" +  // byte 0 in a later piece
                       "\0"s + longText + "\n" +            // byte 0 first: an empty line
@@ -98,7 +99,7 @@ TEST_F(CarriageTest, LongLinesPrintAsWholeLines) {
 TEST_F(CarriageTest, AByteZeroCutsAtAPieceBoundary) {
   // The zero is the first byte of the second piece whatever the buffer
   // size, as long as the first piece is a power of two long.
-  for (std::size_t split : {4096u, 8192u, 16384u, 32768u, 65536u, 131072u}) {
+  for (std::size_t split : {4096u, 8192u, 16384u, 32768u, 65536u, 131072u, 262144u, 524288u}) {
     std::string input = " " + std::string(split - 1, 'a') + "\0bbb\n C\n"s;
     EXPECT_TRUE(printed(input) == std::string(split - 1, 'a') + end + "C" + end) << split;
     ::unlink(path("printer.out").c_str());
