@@ -90,8 +90,10 @@ bool printRest(LineReader& reader, std::string_view text) {
 }
 
 // Alternative 1: a line with content. Fails at the end of the file, on an
-// empty line (which stays consumed) and when a write fails.
-bool printLineWithContent(LineReader& reader) {
+// empty line (which stays consumed) and when a write fails. Flattened: the
+// calls it makes for every line (carriageControl, the reads and writes) are
+// most of the loop's time.
+[[gnu::flatten]] bool printLineWithContent(LineReader& reader) {
   if (atEnd(reader.platform())) return false;
   if (!reader.start()) return false;
   std::string_view text = reader.printable();

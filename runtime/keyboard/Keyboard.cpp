@@ -17,7 +17,6 @@ constexpr std::uint8_t tab = 9;
 // first code of an extended key: like the PC it becomes 0 and scan code 3.
 constexpr std::uint8_t ctrlAtScan = 3;
 
-constexpr unsigned pollInterval = 256;
 // Asking the terminal is a system call; a tight loop would spend a tenth of
 // its time on it, and keys need no answer faster than this.
 constexpr auto terminalPollInterval = std::chrono::milliseconds(5);
@@ -95,8 +94,7 @@ std::optional<KeyEvent> Keyboard::readEvent(int timeoutMs) {
   }
 }
 
-void Keyboard::pollKeyboard() {
-  if (++pollCount_ % pollInterval != 0) return;
+void Keyboard::pollWhenDue() {
   if (std::chrono::steady_clock::now() - lastPoll_ >= terminalPollInterval) pollNow();
 }
 

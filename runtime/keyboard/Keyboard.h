@@ -40,13 +40,18 @@ class Keyboard {
   // other keys (up to 128, later ones are lost); and brings the terminal up
   // to date when it was last done more than 30 ms ago, so that a long job
   // shows what it wrote.
-  void pollKeyboard();
+  void pollKeyboard() {
+    // Inline: a print loop calls it twice per line.
+    if (++pollCount_ % pollInterval == 0) pollWhenDue();
+  }
   // The same at once, for a long computation that must notice a break now.
   void pollNow();
 
   bool printerEcho() const { return printerEcho_; }
 
  private:
+  static constexpr unsigned pollInterval = 256;
+  void pollWhenDue();  // pollNow unless the terminal was asked less than 5 ms ago
   std::optional<KeyEvent> nextEvent(int timeoutMs);  // queue first, then the terminal
   bool handleControlKey(const KeyEvent& e);          // break, pause, echo
   void pause();                                      // Ctrl-S: until the next key
