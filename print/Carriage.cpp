@@ -79,7 +79,7 @@ class LineReader {
 bool printRest(LineReader& reader, std::string_view text) {
   Platform& p = reader.platform();
   for (;;) {
-    if (reader.lastPiece()) return writeLineText(p, text) && write(p, lineEnd);
+    if (reader.lastPiece()) return p.files.writeLinePiece(text, lineEnd);
     if (!writeLineText(p, text)) {
       reader.skipRest();
       return false;

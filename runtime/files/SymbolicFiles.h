@@ -82,6 +82,11 @@ class SymbolicFiles {
     if (outputText_ && outputText_->writeWithoutLineFeeds(text)) return true;
     return writeAnyText(text);
   }
+  // writeLinePiece, then writeText of `end`.
+  bool writeLinePiece(std::string_view text, std::string_view end) {
+    if (outputText_ && outputText_->writeWithoutLineFeeds(text, end)) return true;
+    return writeAnyText(text) && writeAnyText(end);
+  }
   std::optional<Text> readLine();               // keyboard: echoed line editing
   // Files, in bounded memory: the next piece of a line into `piece`, reusing
   // its storage (the print loop reads millions of lines); false at the end.

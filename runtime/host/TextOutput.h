@@ -37,6 +37,15 @@ class TextOutput {
     used_ += text.size();
     return true;
   }
+  // The same, then a short `end` (a line end) as write gives it, in one step.
+  bool writeWithoutLineFeeds(std::string_view text, std::string_view end) {
+    if (text.size() + 2 * end.size() > capacity_ - used_ || end.size() > shortText || fault_)
+      return writeWithoutLineFeeds(text) && write(end);
+    char* out = buffer_.get() + used_;
+    std::memcpy(out, text.data(), text.size());
+    used_ += text.size() + convertShort(end, out + text.size());
+    return true;
+  }
   bool flush();
   // Held output out, then the sink's work completed; abandoned instead when a
   // write was refused.

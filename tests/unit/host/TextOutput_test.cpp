@@ -61,6 +61,21 @@ TEST(TextOutput, LineFeedsGoOutAsCrLf) {
   }
 }
 
+// Texts known to hold no LF, with and without a line end after them, come
+// out as write gives them at every buffer size.
+TEST(TextOutput, TextsWithoutLineFeedsGoOutUnchanged) {
+  for (std::size_t capacity : {1, 2, 3, 5, 64 * 1024}) {
+    Recorder r;
+    TextOutput out(std::make_unique<RecordingSink>(r), capacity);
+    EXPECT_TRUE(out.writeWithoutLineFeeds("abc", "\r\n"));
+    EXPECT_TRUE(out.writeWithoutLineFeeds("", "\n"));
+    EXPECT_TRUE(out.writeWithoutLineFeeds("de\rf"));
+    EXPECT_TRUE(out.writeWithoutLineFeeds("gh", "\n\nij\n"));  // a longer end
+    EXPECT_TRUE(out.finish());
+    EXPECT_EQ(r.bytes, "abc\r\r\n\r\nde\rfgh\r\n\r\nij\r\n") << "capacity " << capacity;
+  }
+}
+
 TEST(TextOutput, HeldUntilFullOrFlushed) {
   Recorder r;
   TextOutput out(std::make_unique<RecordingSink>(r), 4);
