@@ -21,7 +21,6 @@
 
 namespace vorn {
 
-
 // Part of a line read from a file: a line longer than the reading buffer comes
 // in pieces, `lineEnds` false on all but the last.
 struct LinePiece {

@@ -2,8 +2,8 @@
 // Text-mode reading from a descriptor in blocks: every CR byte is dropped as
 // a block comes in, lines are found in place (with their first byte 0, the
 // end of a text, in the same scan), and a line longer than the block comes in
-// pieces. A read error ends the data as the end of the file
-// does (the reason is kept).
+// pieces. A read error ends the data as the end of the file does (the reason
+// is kept).
 #include <cstddef>
 #include <cstring>
 #include <memory>
