@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorn::fuzz {
 
@@ -40,6 +41,28 @@ inline void check(bool holds, const char* what) {
 template <typename Message>
 void check(bool holds, const Message& what) {
   if (!holds) fail(what());
+}
+
+// The plain model of a text file read in text mode: CRs dropped, lines split
+// at LF, a last line without LF whole.
+inline std::string withoutCarriageReturns(std::string_view file) {
+  std::string bytes;
+  for (char c : file)
+    if (c != '\r') bytes += c;
+  return bytes;
+}
+
+inline std::vector<std::string> modelLines(std::string_view file) {
+  std::string bytes = withoutCarriageReturns(file);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
 }
 
 // The fuzzer's bytes taken a few at a time; zeros once they run out.

@@ -24,21 +24,6 @@ namespace {
 
 const std::string lineEnd = "\r\r\n";
 
-std::vector<std::string> modelLines(std::string_view file) {
-  std::string bytes;
-  for (char c : file)
-    if (c != '\r') bytes += c;
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 std::string modelPrintout(std::string_view file) {
   std::vector<std::string> lines = modelLines(file);
   std::string out;

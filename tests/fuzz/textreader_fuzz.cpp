@@ -19,25 +19,6 @@
 namespace vorn::fuzz {
 namespace {
 
-std::string withoutCarriageReturns(std::string_view file) {
-  std::string bytes;
-  for (char c : file)
-    if (c != '\r') bytes += c;
-  return bytes;
-}
-
-std::vector<std::string> modelLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 std::string path;
 
 std::unique_ptr<host::TextReader> reader(std::string_view file, std::size_t blockSize) {
