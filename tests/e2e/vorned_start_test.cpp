@@ -216,6 +216,20 @@ TEST(EditorMenu, OtherKeysShowTheMenuAgainAndFindAFileThatAppeared) {
   EXPECT_TRUE(m.session.waitForExit());
 }
 
+TEST(EditorMenu, SecondCodeOfAnExtendedKeyIsAMenuKeyOfItsOwn) {
+  // Alt-N gives 0 and scan code 49, the code of "1": the zero shows the menu
+  // again, and the 49 then creates the new file.
+  Menu m;
+  m.session.type("\x1b[110;3u");
+  ASSERT_TRUE(m.session.waitForText("VORN Editor")) << m.session.screen();
+  EXPECT_NE(m.session.row(1).find(" NEW.TXT"), std::string::npos) << m.session.row(1);
+  m.session.typeEsc();
+  ASSERT_TRUE(m.session.waitForText("WARNING"));
+  m.session.type("q");
+  EXPECT_TRUE(m.session.waitForExit());
+  EXPECT_FALSE(m.dir.exists("NEW.TXT"));
+}
+
 TEST(EditorMenu, CtrlZAtSelectionEnds) {
   Menu m;
   m.session.type(keys::ctrl('Z'));
