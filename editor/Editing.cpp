@@ -31,9 +31,9 @@ Finish endProgram() {
 // save that cannot be carried out is reported and the text edited further,
 // so that it can be saved under another name.
 Finish saveAndEnd(const Text& name, const Text& text) {
-  std::string reason;
-  if (saveText(name, text, reason)) return endProgram();
-  reportSaveFailure(name, reason);
+  Status saved = saveText(name, text);
+  if (saved.ok()) return endProgram();
+  reportSaveFailure(name, saved.reason());
   return Finish::resume;
 }
 

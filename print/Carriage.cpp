@@ -58,12 +58,15 @@ class LineReader {
     while (more()) {
     }
   }
-  // The printable part of the current piece (up to a byte 0 of this line).
+  // The printable part of the current piece: a line's text ends at its
+  // first byte 0, so nothing after one is printed.
   std::string_view printable() {
-    if (cut_) return piece_.text.substr(0, 0);
-    if (piece_.zeroAt == std::string_view::npos) return piece_.text;
+    std::string_view text = piece_.text;
+    if (cut_) return text.substr(0, 0);
+    const void* zero = std::memchr(text.data(), '\0', text.size());
+    if (!zero) return text;
     cut_ = true;
-    return piece_.text.substr(0, piece_.zeroAt);
+    return text.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()));
   }
   bool lastPiece() const { return piece_.lineEnds; }
 

@@ -6,7 +6,6 @@
 #include "print/Carriage.h"
 #include "runtime/core/Texts.h"
 #include "runtime/files/SymbolicFile.h"
-#include "runtime/services/Platform.h"
 #include "runtime/services/Services.h"
 
 namespace vorn {
@@ -21,9 +20,10 @@ void selectScreenAndKeyboard() {
 // Why the printer did not take the printout, if it did not: a refused write
 // during the loop, or the device's own verdict once it has everything.
 std::optional<std::string> printerFault(bool linesPrinted) {
-  std::optional<std::string> fault = platform().files.deviceFault(SymbolicFile::printer);
-  if (fault || linesPrinted) return fault;
-  std::string reason = platform().files.lastError(SymbolicFile::printer);
+  Status verdict = deviceStatus(SymbolicFile::printer);
+  if (!verdict.ok()) return verdict.reason();
+  if (linesPrinted) return std::nullopt;
+  std::string reason = lastFailure(SymbolicFile::printer).reason();
   return reason.empty() ? std::string("it refused the data") : reason;
 }
 
