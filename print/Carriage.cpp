@@ -10,10 +10,11 @@ namespace vorn {
 
 namespace {
 
-// The loop passes the keyboard poll where the system says, on entry of each
-// iteration and of carriageControl; inside them the symbolic files are used
-// directly, so that a line costs two polls rather than one per operation. The
-// platform is looked up once per line and handed on.
+// The loop passes the keyboard poll on entry of each iteration and of
+// carriageControl, as the services do on entry of each operation; inside them
+// the symbolic files are used directly, so that a line costs two polls rather
+// than one per operation. The platform is looked up once per line and handed
+// on.
 void pollKeys(Platform& p) { p.keyboard.pollKeyboard(); }  // the services' pollKeyboard
 
 bool atEnd(Platform& p) { return p.files.endOfFile(SymbolicFile::infid); }
@@ -92,8 +93,9 @@ bool printRest(LineReader& reader, std::string_view text) {
   }
 }
 
-// Alternative 1: a line with content. Fails at the end of the file, on an
-// empty line (which stays consumed) and when a write fails. Flattened: the
+// A line with content: its control character's advance, then its text.
+// Fails at the end of the file, on an empty line (which stays consumed) and
+// when a write fails. Flattened: the
 // calls it makes for every line (carriageControl, the reads and writes) are
 // most of the loop's time.
 [[gnu::flatten]] bool printLineWithContent(LineReader& reader) {
@@ -111,7 +113,8 @@ bool printRest(LineReader& reader, std::string_view text) {
   return printRest(reader, text.substr(1));
 }
 
-// Alternative 2: an empty line, unless it was the last of the file.
+// An empty line (no control character): a line end, unless it was the last
+// of the file.
 bool printEmptyLine(Platform& p) {
   if (atEnd(p)) return false;
   return write(p, lineEnd);

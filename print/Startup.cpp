@@ -34,8 +34,9 @@ void reportPrinterFault(const std::string& reason) {
   writeText(reason.ends_with('.') ? "\n" : ".\n");
 }
 
-// Alternative 1. Nothing when it fails before its commitment (the file cannot
-// be opened); afterwards whether the printout reached the printer.
+// The file exists: print it. Nothing when it cannot be opened (the
+// missing-file report follows); once printing has begun, whether the
+// printout reached the printer.
 std::optional<bool> printNamedFile(const Text& accessName) {
   pollKeyboard();
   if (!fileExists(accessName)) return std::nullopt;
@@ -56,7 +57,7 @@ std::optional<bool> printNamedFile(const Text& accessName) {
   return false;
 }
 
-// Alternative 2: the name cannot be opened, for whatever reason.
+// The file cannot be opened, for whatever reason: say so and wait for a key.
 bool reportMissingFile(const Text& givenName) {
   pollKeyboard();
   selectScreenAndKeyboard();
