@@ -95,9 +95,8 @@ bool printRest(LineReader& reader, std::string_view text) {
 
 // A line with content: its control character's advance, then its text.
 // Fails at the end of the file, on an empty line (which stays consumed) and
-// when a write fails. Flattened: the
-// calls it makes for every line (carriageControl, the reads and writes) are
-// most of the loop's time.
+// when a write fails. Flattened: the calls it makes for every line
+// (carriageControl, the reads and writes) are most of the loop's time.
 [[gnu::flatten]] bool printLineWithContent(LineReader& reader) {
   if (atEnd(reader.platform())) return false;
   if (!reader.start()) return false;

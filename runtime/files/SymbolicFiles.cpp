@@ -190,7 +190,7 @@ bool SymbolicFiles::fileExists(const Text& name) {
 
 bool SymbolicFiles::writeToConsole(std::string_view text) {
   screen_.writeText(text);
-  // The echo is the printer's own business: its refusal shows in deviceFault.
+  // The echo is the printer's own business: its refusal shows in deviceStatus.
   if (keyboard_.printerEcho()) (void)channel(SymbolicFile::printer).output->write(text);
   return true;
 }
