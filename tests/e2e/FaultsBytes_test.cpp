@@ -2,9 +2,9 @@
 // files and very long lines; and keys arriving faster than they are read.
 #include <gtest/gtest.h>
 
-#include "tests/e2e/vorned_support.h"
+#include "tests/e2e/VornedSupport.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 namespace {
 
 using namespace std::string_literals;
@@ -99,4 +99,4 @@ TEST(FaultsBytes, ABurstOfKeysOutsideTheEditorIsSurvived) {
 }
 
 }  // namespace
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/harness/RawOutput.h"
-#include "tests/e2e/vorned_support.h"
+#include "tests/e2e/VornedSupport.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 namespace {
 
 using namespace std::string_literals;
@@ -147,4 +147,4 @@ TEST(FaultsNames, DirectoriesPipesAndDevicesAreNoTextFiles) {
 }
 
 }  // namespace
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/harness/PtySession.h"
-#include "tests/e2e/harness/TempDir.h"
+#include "tests/support/TempDir.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 namespace {
 
 TEST(FaultsPrinter, ASpoolerGoneInTheMiddleOfAPrintoutIsReported) {
@@ -78,4 +78,4 @@ TEST(FaultsPrinter, APrinterFileThatCannotBeWrittenIsReported) {
 }
 
 }  // namespace
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/vorned_support.h"
+#include "tests/e2e/VornedSupport.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 namespace {
 
 using namespace std::string_literals;
@@ -161,4 +161,4 @@ TEST(FaultsSave, KilledDuringAnInPlaceSaveKeepsACopyOfTheOldText) {
 }
 
 }  // namespace
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

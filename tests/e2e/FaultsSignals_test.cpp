@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "runtime/terminal/EscapeSequences.h"
-#include "tests/e2e/vorned_support.h"
+#include "tests/e2e/VornedSupport.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 namespace {
 
 std::string restoreSequence() {
@@ -82,4 +82,4 @@ TEST(FaultsSignals, EveryWayOutRestoresTheTerminal) {
 }
 
 }  // namespace
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

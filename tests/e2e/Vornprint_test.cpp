@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "tests/e2e/harness/Keys.h"
+#include "tests/support/Keys.h"
 #include "tests/e2e/harness/PtySession.h"
-#include "tests/e2e/harness/TempDir.h"
+#include "tests/support/TempDir.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 namespace {
 
 class VornprintTest : public testing::Test {
@@ -150,4 +150,4 @@ TEST_F(VornprintTest, CtrlCStopsALongPrintout) {
 }
 
 }  // namespace
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "tests/e2e/harness/Keys.h"
+#include "tests/support/Keys.h"
 #include "tests/e2e/harness/PtySession.h"
-#include "tests/e2e/harness/TempDir.h"
+#include "tests/support/TempDir.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 
 struct EditorStart {
   std::vector<std::string> args;
@@ -94,4 +94,4 @@ inline bool framed(const PtySession& s, int top, int left, int height, int width
          cellAt(s, bottom, left) == U'└' && cellAt(s, bottom, right) == U'┘';
 }
 
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e
