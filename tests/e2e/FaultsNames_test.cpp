@@ -71,15 +71,11 @@ TEST(FaultsNames, OddNamesInTheListingTitleAndMessages) {
   ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
   ASSERT_TRUE(s.waitForText("odd"));
   s.type("kept ");
-  s.type(keys::f10);
-  ASSERT_TRUE(s.waitForText("Save Option"));
-  s.type("gone\\\x01\x02\x1c\x1d.txt"s + std::string(keys::enter));
+  ASSERT_TRUE(saveWith(s, "gone\\\x01\x02\x1c\x1d.txt"s + keys::enter));
   ASSERT_TRUE(s.waitForText("Save Error")) << s.screen();
   s.type(" ");
   ASSERT_TRUE(s.waitForText("kept odd"));
-  s.typeEsc();
-  ASSERT_TRUE(s.waitForText("WARNING"));
-  s.type("q");
+  ASSERT_TRUE(quitWithoutSaving(s));
   expectCleanEnd(s);
   EXPECT_TRUE(onlyOwnControlSequences(s.output()));
   for (const std::string& name : oddNames) EXPECT_EQ(dir.read(name), "odd\r\n");
@@ -105,9 +101,7 @@ TEST(FaultsNames, NamesLongerThanTheSystemAllows) {
     editor.type("1");
     ASSERT_TRUE(editor.waitForText("VORN Editor"));
     editor.type("kept");
-    editor.type(keys::f10);
-    ASSERT_TRUE(editor.waitForText("Save Option"));
-    editor.type(keys::enter);
+    ASSERT_TRUE(saveWith(editor, keys::enter));
     ASSERT_TRUE(editor.waitForText("Save Error")) << editor.screen();
     // However long the name, the reason and the request stay in the window
     // (the long path fails at its first directory, which does not exist).
@@ -116,9 +110,7 @@ TEST(FaultsNames, NamesLongerThanTheSystemAllows) {
     EXPECT_TRUE(editor.waitForText("Press any key to continue editing.")) << editor.screen();
     editor.type(" ");
     ASSERT_TRUE(editor.waitForText("kept"));
-    editor.type(keys::f10);
-    ASSERT_TRUE(editor.waitForText("Save Option"));
-    editor.type("short.txt"s + std::string(keys::enter));
+    ASSERT_TRUE(saveWith(editor, "short.txt"s + keys::enter));
     expectCleanEnd(editor);
     EXPECT_EQ(dir.read("short.txt"), "kept");
   }

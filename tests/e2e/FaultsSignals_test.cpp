@@ -67,9 +67,7 @@ TEST(FaultsSignals, EveryWayOutRestoresTheTerminal) {
       if (place.inEditor && signo == SIGINT) {
         s.type("typed after SIGINT ");
         ASSERT_TRUE(s.waitForText("typed after SIGINT text"));
-        s.typeEsc();
-        ASSERT_TRUE(s.waitForText("WARNING"));
-        s.type("q");
+        ASSERT_TRUE(quitWithoutSaving(s));
       }
       expectEnded(s, place.inEditor && signo == SIGINT ? 0 : signo);
       EXPECT_TRUE(s.modesRestored());

@@ -58,9 +58,7 @@ TEST(EditorStart, ExistingFileOpensUnderItsUpperCaseName) {
   EXPECT_NE(s.row(1).find(" NOTES.TXT"), std::string::npos) << s.row(1);
   EXPECT_TRUE(s.waitForText("hello"));
   EXPECT_TRUE(framed(s, 0, 0, 24, 80));
-  s.typeEsc();
-  ASSERT_TRUE(s.waitForText("WARNING"));
-  s.type("q");
+  ASSERT_TRUE(quitWithoutSaving(s));
   EXPECT_TRUE(s.waitForExit());
 }
 
@@ -70,9 +68,7 @@ TEST(EditorStart, EmptyFileIsStillAnExistingFile) {
   PtySession s(editorOptions(dir, {.args = {"empty.txt"}}));
   ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
   s.type("e");
-  s.type(keys::f10);
-  ASSERT_TRUE(s.waitForText("Save Option"));
-  s.type(keys::enter);
+  ASSERT_TRUE(saveWith(s, keys::enter));
   EXPECT_TRUE(s.waitForExit());
   EXPECT_EQ(dir.read("EMPTY.TXT"), "e");
 }
@@ -100,9 +96,7 @@ TEST(EditorStart, ShellCharactersAndEscapesAreOnlyAName) {
   s.type("1");
   ASSERT_TRUE(s.waitForText("VORN Editor"));
   s.type("t");
-  s.type(keys::f10);
-  ASSERT_TRUE(s.waitForText("Save Option"));
-  s.type(keys::enter);
+  ASSERT_TRUE(saveWith(s, keys::enter));
   EXPECT_TRUE(s.waitForExit());
   EXPECT_EQ(dir.read("A;B $(TOUCH PWNED) `ID` ←[2J.TXT"), "t");
   EXPECT_FALSE(dir.exists("pwned"));
@@ -115,9 +109,7 @@ TEST(EditorMenu, CreateEditsAnEmptyTextSavedUnderTheAccessName) {
   ASSERT_TRUE(m.session.waitForText("VORN Editor"));
   EXPECT_NE(m.session.row(1).find(" NEW.TXT"), std::string::npos) << m.session.row(1);
   m.session.type("made");
-  m.session.type(keys::f10);
-  ASSERT_TRUE(m.session.waitForText("Save Option"));
-  m.session.type(keys::enter);
+  ASSERT_TRUE(saveWith(m.session, keys::enter));
   EXPECT_TRUE(m.session.waitForExit());
   EXPECT_EQ(m.dir.read("NEW.TXT"), "made");
 }
@@ -127,9 +119,7 @@ TEST(EditorMenu, CreateThenQuitLeavesNoFile) {
   m.session.type("1");
   ASSERT_TRUE(m.session.waitForText("VORN Editor"));
   m.session.type("gone");
-  m.session.typeEsc();
-  ASSERT_TRUE(m.session.waitForText("WARNING"));
-  m.session.type("q");
+  ASSERT_TRUE(quitWithoutSaving(m.session));
   EXPECT_TRUE(m.session.waitForExit());
   EXPECT_TRUE(screenBlank(m.session));
   EXPECT_FALSE(m.dir.exists("NEW.TXT"));
@@ -154,13 +144,11 @@ TEST(EditorMenu, EnterNewFilenameOpensAnExistingFileInUpperCase) {
   m.dir.write("OTHER.TXT", "other text\r\n");
   m.session.type("2");
   ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
-  m.session.type("other.txt"s + std::string(keys::enter));
+  m.session.type("other.txt"s + keys::enter);
   ASSERT_TRUE(m.session.waitForText("other text"));
   EXPECT_NE(m.session.row(1).find("OTHER.TXT"), std::string::npos) << m.session.row(1);
   m.session.type("!");
-  m.session.type(keys::f10);
-  ASSERT_TRUE(m.session.waitForText("Save Option"));
-  m.session.type(keys::enter);
+  ASSERT_TRUE(saveWith(m.session, keys::enter));
   EXPECT_TRUE(m.session.waitForExit());
   EXPECT_EQ(m.dir.read("OTHER.TXT"), "!other text\r\n");
 }
@@ -169,7 +157,7 @@ TEST(EditorMenu, EnterNewFilenameOfAnotherMissingFileShowsTheMenuAgain) {
   Menu m;
   m.session.type("2");
   ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
-  m.session.type("gone.txt"s + std::string(keys::enter));
+  m.session.type("gone.txt"s + keys::enter);
   ASSERT_TRUE(m.session.waitForRow(2, "Cannot find file named GONE.TXT"));
   // The menu may be shown while it is written; its last row comes last.
   ASSERT_TRUE(m.session.waitForRow(9, "         Selection?"));
@@ -199,7 +187,7 @@ TEST(EditorMenu, OtherKeysShowTheMenuAgainAndFindAFileThatAppeared) {
   // that all were read and the program waits at the menu once more.
   m.session.type("2");
   ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
-  m.session.type("new.txt"s + std::string(keys::enter));
+  m.session.type("new.txt"s + keys::enter);
   ASSERT_TRUE(m.session.waitForRow(2, "Cannot find file named NEW.TXT"));
   ASSERT_TRUE(m.session.waitForRow(9, "         Selection?"));  // drawn last
   expectMenuFor(m.session, "NEW.TXT");
@@ -223,9 +211,7 @@ TEST(EditorMenu, SecondCodeOfAnExtendedKeyIsAMenuKeyOfItsOwn) {
   m.session.type("\x1b[110;3u");
   ASSERT_TRUE(m.session.waitForText("VORN Editor")) << m.session.screen();
   EXPECT_NE(m.session.row(1).find(" NEW.TXT"), std::string::npos) << m.session.row(1);
-  m.session.typeEsc();
-  ASSERT_TRUE(m.session.waitForText("WARNING"));
-  m.session.type("q");
+  ASSERT_TRUE(quitWithoutSaving(m.session));
   EXPECT_TRUE(m.session.waitForExit());
   EXPECT_FALSE(m.dir.exists("NEW.TXT"));
 }
@@ -243,15 +229,13 @@ TEST(EditorMenu, ViewDirectoryPromptAndPickedFileInASubdirectory) {
   m.session.type("3");
   ASSERT_TRUE(m.session.waitForRow(11, "         Enter directory or <ENTER> for default:"));
   EXPECT_EQ(m.session.cursor(), std::make_pair(11, 49));
-  m.session.type("sub"s + std::string(keys::enter));
+  m.session.type("sub"s + keys::enter);
   ASSERT_TRUE(m.session.waitForText("PICKED.TXT"));
   m.session.type(keys::enter);
   ASSERT_TRUE(m.session.waitForText("picked text"));
   EXPECT_NE(m.session.row(1).find("sub\\PICKED.TXT"), std::string::npos) << m.session.row(1);
   m.session.type("+");
-  m.session.type(keys::f10);
-  ASSERT_TRUE(m.session.waitForText("Save Option"));
-  m.session.type(keys::enter);
+  ASSERT_TRUE(saveWith(m.session, keys::enter));
   EXPECT_TRUE(m.session.waitForExit());
   EXPECT_EQ(m.dir.read("SUB/PICKED.TXT"), "+picked text\r\n");
 }
@@ -266,9 +250,7 @@ TEST(EditorMenu, ViewDefaultDirectoryOpensThePickedFileUnderItsBareName) {
   m.session.type(keys::enter);
   ASSERT_TRUE(m.session.waitForText("here"));
   EXPECT_NE(m.session.row(1).find("HERE.TXT"), std::string::npos) << m.session.row(1);
-  m.session.typeEsc();
-  ASSERT_TRUE(m.session.waitForText("WARNING"));
-  m.session.type("q");
+  ASSERT_TRUE(quitWithoutSaving(m.session));
   EXPECT_TRUE(m.session.waitForExit());
 }
 
@@ -291,7 +273,7 @@ TEST(EditorMenu, PickedFileReadableUnderNoCandidateEndsWithTheScreenCleared) {
   m.dir.write("HERE.TXT", "here\r\n");
   m.session.type("3");
   ASSERT_TRUE(m.session.waitForRow(11, "         Enter directory or <ENTER> for default:"));
-  m.session.type("nodir"s + std::string(keys::enter));
+  m.session.type("nodir"s + keys::enter);
   ASSERT_TRUE(m.session.waitForText("HERE.TXT"));
   m.session.type(keys::enter);
   EXPECT_TRUE(m.session.waitForExit());

@@ -1,6 +1,7 @@
 #pragma once
-// Starting the editor program in a test directory and reading screen cells
-// by column (a row of the harness is UTF-8, frame glyphs included).
+// Starting the editor program in a test directory, answering its windows, and
+// reading screen cells by column (a row of the harness is UTF-8, frame glyphs
+// included).
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -77,6 +78,27 @@ inline testing::AssertionResult waitUntilGone(PtySession& s, std::string_view te
       return testing::AssertionFailure() << "still on the screen: " << text << "\n" << s.screen();
     std::this_thread::sleep_for(Milliseconds(10));
   }
+}
+
+// Types `typed` once `shown` is on the screen (a window is up).
+inline testing::AssertionResult typeWhenShown(PtySession& s, std::string_view shown, std::string_view typed,
+                                              Milliseconds timeout = defaultTimeout) {
+  if (testing::AssertionResult up = s.waitForText(shown, timeout); !up) return up;
+  s.type(typed);
+  return testing::AssertionSuccess();
+}
+
+// F10, then `typed` at the Save Option window's prompt.
+inline testing::AssertionResult saveWith(PtySession& s, std::string_view typed,
+                                         Milliseconds timeout = defaultTimeout) {
+  s.type(keys::f10);
+  return typeWhenShown(s, "Save Option", typed, timeout);
+}
+
+// Esc, then "q" at the warning: the editor ends without saving.
+inline testing::AssertionResult quitWithoutSaving(PtySession& s) {
+  s.typeEsc();
+  return typeWhenShown(s, "WARNING", "q");
 }
 
 // Every row of the screen is blank.
