@@ -25,10 +25,29 @@ void expectMenuFor(const PtySession& s, std::string_view givenName) {
   EXPECT_EQ(s.row(9), "         Selection?");
 }
 
+constexpr std::string_view newFilenamePrompt = "         Enter new filename:";
+constexpr std::string_view directoryPrompt = "         Enter directory or <ENTER> for default:";
+
 // The editor started on a name that no file has; the menu is up.
 struct Menu {
   explicit Menu(std::string name = "new.txt") : session(editorOptions(dir, {.args = {name}})) {
     EXPECT_TRUE(session.waitForRow(9, "         Selection?")) << session.screen();
+  }
+  // Choice 2, then `name` and Enter at its prompt.
+  testing::AssertionResult enterNewFilename(const std::string& name) {
+    session.type("2");
+    return answerPrompt(newFilenamePrompt, name + keys::enter);
+  }
+  // Choice 3, then `directory` and Enter at its prompt.
+  testing::AssertionResult viewDirectory(const std::string& directory) {
+    session.type("3");
+    return answerPrompt(directoryPrompt, directory + keys::enter);
+  }
+  // The menu's prompts stand on row 11.
+  testing::AssertionResult answerPrompt(std::string_view prompt, std::string_view typed) {
+    if (testing::AssertionResult shown = session.waitForRow(11, prompt); !shown) return shown;
+    session.type(typed);
+    return testing::AssertionSuccess();
   }
   TempDir dir;
   PtySession session;
@@ -128,7 +147,7 @@ TEST(EditorMenu, CreateThenQuitLeavesNoFile) {
 TEST(EditorMenu, EnterNewFilenamePromptAndEmptyAnswer) {
   Menu m;
   m.session.type("2");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
+  ASSERT_TRUE(m.session.waitForRow(11, newFilenamePrompt));
   EXPECT_EQ(m.session.row(10), "");
   EXPECT_EQ(m.session.cursor(), std::make_pair(11, 29));
   m.session.type(keys::enter);
@@ -142,9 +161,7 @@ TEST(EditorMenu, EnterNewFilenamePromptAndEmptyAnswer) {
 TEST(EditorMenu, EnterNewFilenameOpensAnExistingFileInUpperCase) {
   Menu m;
   m.dir.write("OTHER.TXT", "other text\r\n");
-  m.session.type("2");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
-  m.session.type("other.txt"s + keys::enter);
+  ASSERT_TRUE(m.enterNewFilename("other.txt"));
   ASSERT_TRUE(m.session.waitForText("other text"));
   EXPECT_NE(m.session.row(1).find("OTHER.TXT"), std::string::npos) << m.session.row(1);
   m.session.type("!");
@@ -155,16 +172,14 @@ TEST(EditorMenu, EnterNewFilenameOpensAnExistingFileInUpperCase) {
 
 TEST(EditorMenu, EnterNewFilenameOfAnotherMissingFileShowsTheMenuAgain) {
   Menu m;
-  m.session.type("2");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
-  m.session.type("gone.txt"s + keys::enter);
+  ASSERT_TRUE(m.enterNewFilename("gone.txt"));
   ASSERT_TRUE(m.session.waitForRow(2, "Cannot find file named GONE.TXT"));
   // The menu may be shown while it is written; its last row comes last.
   ASSERT_TRUE(m.session.waitForRow(9, "         Selection?"));
   expectMenuFor(m.session, "GONE.TXT");
   // Esc at the prompt: no alternative is left, the program ends.
   m.session.type("2");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
+  ASSERT_TRUE(m.session.waitForRow(11, newFilenamePrompt));
   m.session.typeEsc();
   EXPECT_TRUE(m.session.waitForExit());
 }
@@ -185,9 +200,7 @@ TEST(EditorMenu, OtherKeysShowTheMenuAgainAndFindAFileThatAppeared) {
   m.session.type(keys::f5);  // two codes, neither a choice
   // The menu looks the same after each of them; a new name it shows tells
   // that all were read and the program waits at the menu once more.
-  m.session.type("2");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
-  m.session.type("new.txt"s + keys::enter);
+  ASSERT_TRUE(m.enterNewFilename("new.txt"));
   ASSERT_TRUE(m.session.waitForRow(2, "Cannot find file named NEW.TXT"));
   ASSERT_TRUE(m.session.waitForRow(9, "         Selection?"));  // drawn last
   expectMenuFor(m.session, "NEW.TXT");
@@ -227,7 +240,7 @@ TEST(EditorMenu, ViewDirectoryPromptAndPickedFileInASubdirectory) {
   ASSERT_EQ(mkdir(m.dir.path("SUB").c_str(), 0755), 0);
   m.dir.write("SUB/PICKED.TXT", "picked text\r\n");
   m.session.type("3");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter directory or <ENTER> for default:"));
+  ASSERT_TRUE(m.session.waitForRow(11, directoryPrompt));
   EXPECT_EQ(m.session.cursor(), std::make_pair(11, 49));
   m.session.type("sub"s + keys::enter);
   ASSERT_TRUE(m.session.waitForText("PICKED.TXT"));
@@ -243,9 +256,7 @@ TEST(EditorMenu, ViewDirectoryPromptAndPickedFileInASubdirectory) {
 TEST(EditorMenu, ViewDefaultDirectoryOpensThePickedFileUnderItsBareName) {
   Menu m;
   m.dir.write("HERE.TXT", "here\r\n");
-  m.session.type("3");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter directory or <ENTER> for default:"));
-  m.session.type(keys::enter);
+  ASSERT_TRUE(m.viewDirectory(""));
   ASSERT_TRUE(m.session.waitForText("HERE.TXT"));
   m.session.type(keys::enter);
   ASSERT_TRUE(m.session.waitForText("here"));
@@ -257,9 +268,7 @@ TEST(EditorMenu, ViewDefaultDirectoryOpensThePickedFileUnderItsBareName) {
 TEST(EditorMenu, EscInTheListingEnds) {
   Menu m;
   m.dir.write("HERE.TXT", "here\r\n");
-  m.session.type("3");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter directory or <ENTER> for default:"));
-  m.session.type(keys::enter);
+  ASSERT_TRUE(m.viewDirectory(""));
   ASSERT_TRUE(m.session.waitForText("HERE.TXT"));
   m.session.typeEsc();
   EXPECT_TRUE(m.session.waitForExit());
@@ -271,9 +280,7 @@ TEST(EditorMenu, PickedFileReadableUnderNoCandidateEndsWithTheScreenCleared) {
   // from the typed text then name nothing.
   Menu m;
   m.dir.write("HERE.TXT", "here\r\n");
-  m.session.type("3");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter directory or <ENTER> for default:"));
-  m.session.type("nodir"s + keys::enter);
+  ASSERT_TRUE(m.viewDirectory("nodir"));
   ASSERT_TRUE(m.session.waitForText("HERE.TXT"));
   m.session.type(keys::enter);
   EXPECT_TRUE(m.session.waitForExit());
