@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/harness/CleanEnd.h"
 #include "tests/e2e/harness/RawOutput.h"
 #include "tests/e2e/VornedSupport.h"
 
@@ -27,14 +28,6 @@ LaunchOptions printOptions(const TempDir& dir, std::vector<std::string> args) {
   options.env = {{"VORN_PRINTER", dir.path("out.prn")}};
   options.workingDirectory = dir.path();
   return options;
-}
-
-// The program ended by itself and gave the terminal back.
-void expectCleanEnd(PtySession& s) {
-  ASSERT_TRUE(s.waitForExit());
-  EXPECT_TRUE(s.exitStatus()->exited);
-  EXPECT_TRUE(s.modesRestored());
-  EXPECT_TRUE(s.cursorVisible());
 }
 
 TEST(FaultsNames, OddNamesOnTheCommandLineAreShownAsGlyphs) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/harness/CleanEnd.h"
 #include "tests/e2e/harness/PtySession.h"
 #include "tests/support/TempDir.h"
 
@@ -30,10 +31,7 @@ TEST(FaultsPrinter, ASpoolerGoneInTheMiddleOfAPrintoutIsReported) {
   PtySession s(options);
   EXPECT_TRUE(s.waitForText("The printer did not accept the output", Milliseconds(30000)))
       << s.screen();
-  ASSERT_TRUE(s.waitForExit());
-  EXPECT_TRUE(s.exitStatus()->exited) << "signal " << s.exitStatus()->signal;
-  EXPECT_TRUE(s.modesRestored());
-  EXPECT_TRUE(s.cursorVisible());
+  expectCleanEnd(s);
 }
 
 // Printer files that cannot be written: a directory, and (for a user other
