@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "tests/support/Keys.h"
 #include "tests/e2e/harness/CleanEnd.h"
 #include "tests/e2e/harness/PtySession.h"
+#include "tests/support/Keys.h"
 #include "tests/support/TempDir.h"
 
 namespace vorn::test::e2e {
