@@ -2,9 +2,10 @@
 
 namespace vorn {
 
-namespace {
-std::size_t nextTabStop(std::size_t column) { return (column / tabWidth + 1) * tabWidth; }
-}  // namespace
+std::size_t nextTabStop(std::size_t column) {
+  constexpr auto width = static_cast<std::size_t>(tabWidth);
+  return (column / width + 1) * width;
+}
 
 std::size_t columnAt(const TextBuffer& buffer, std::size_t lineStart, std::size_t pos) {
   std::size_t column = 0;

@@ -5,10 +5,12 @@
 #include <cstddef>
 
 #include "runtime/editor/TextBuffer.h"
+#include "runtime/terminal/Cell.h"
 
 namespace vorn {
 
-inline constexpr std::size_t tabWidth = 8;
+// The column a tab at `column` reaches.
+std::size_t nextTabStop(std::size_t column);
 
 // The column of `pos` in the line starting at `lineStart`.
 std::size_t columnAt(const TextBuffer& buffer, std::size_t lineStart, std::size_t pos);

@@ -13,7 +13,6 @@ namespace vorn {
 namespace {
 
 constexpr char ctrl(char letter) { return static_cast<char>(letter & 0x1F); }
-constexpr std::uint8_t ctrlAtScan = 3;  // Ctrl-Space / Ctrl-@
 constexpr long wheelLines = 3;
 
 // Mouse reports only while the editor runs.
@@ -147,7 +146,7 @@ void EditSession::handleExtended(const KeyEvent& e) {
   switch (e.scan) {
     case scan::f1: help(); break;
     case scan::f3: findNext(); break;
-    case scan::f4: case ctrlAtScan: editor_.toggleMark(); break;
+    case scan::f4: case scan::ctrlAt: editor_.toggleMark(); break;
     case scan::ins:
       if (e.shift)
         editor_.paste();

@@ -57,7 +57,6 @@ class Editor {
   std::size_t viewTop() const { return viewTop_; }  // offset of the first line shown
   std::size_t leftColumn() const { return leftColumn_; }
   std::size_t viewRows() const { return rows_; }
-  std::size_t viewColumns() const { return columns_; }
   void ensureCursorVisible();
   std::size_t cursorRow() const;  // rows below viewTop, after ensureCursorVisible
   // The mouse: a click on a text row and column of the view, the wheel.

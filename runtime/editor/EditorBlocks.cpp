@@ -79,7 +79,7 @@ void Editor::unindentLine(UndoStep& step, std::size_t lineStart) {
   if (lineStart < buffer_.size() && buffer_.at(lineStart) == '\t') {
     count = 1;
   } else {
-    while (count < tabWidth && lineStart + count < buffer_.size() && buffer_.at(lineStart + count) == ' ')
+    while (count < static_cast<std::size_t>(tabWidth) && lineStart + count < buffer_.size() && buffer_.at(lineStart + count) == ' ')
       ++count;
   }
   apply(step, lineStart, count, {});

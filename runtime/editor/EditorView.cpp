@@ -37,7 +37,7 @@ void drawRow(const Editor& editor, RowPainter& painter, std::size_t lineStart, s
     std::uint8_t ch = buffer.at(pos);
     std::uint8_t attr = attrAt(pos);
     if (ch == '\t') {
-      std::size_t next = (column / tabWidth + 1) * tabWidth;
+      std::size_t next = nextTabStop(column);
       for (; column < next; ++column) painter.put(column, ' ', attr);
     } else {
       painter.put(column++, ch, attr);
@@ -57,10 +57,7 @@ void drawEditor(Screen& screen, const Rect& area, Editor& editor, const Text& ti
   editor.setViewSize(rows, columns);
   editor.ensureCursorVisible();
 
-  for (int c = 0; c < area.width; ++c) {
-    std::uint8_t ch = c < static_cast<int>(title.size()) ? static_cast<std::uint8_t>(title[c]) : ' ';
-    screen.at(area.top, area.left + c) = Cell{ch, titleAttribute};
-  }
+  screen.fillRow(area.toScreen({0, 0}), area.width, title, titleAttribute);
   const TextBuffer& buffer = editor.buffer();
   std::size_t lineStart = editor.viewTop();
   bool pastEnd = false;

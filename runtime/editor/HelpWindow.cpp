@@ -35,10 +35,7 @@ void drawHelp(Screen& screen, const std::vector<Text>& lines, std::size_t top) {
     std::size_t index = top + static_cast<std::size_t>(r);
     const Text empty;
     const Text& line = index < lines.size() ? lines[index] : empty;
-    for (int c = 0; c < in.width; ++c) {
-      std::uint8_t ch = c < static_cast<int>(line.size()) ? static_cast<std::uint8_t>(line[c]) : ' ';
-      screen.at(in.top + r, in.left + c) = Cell{ch, helpAttribute};
-    }
+    screen.fillRow(in.toScreen({r, 0}), in.width, line, helpAttribute);
   }
 }
 
@@ -83,7 +80,7 @@ std::vector<Text> helpLines(const Text& text) {
     if (c == '\n') {
       lines.emplace_back();
     } else if (c == '\t') {
-      lines.back().append((lines.back().size() / tabWidth + 1) * tabWidth - lines.back().size(), ' ');
+      lines.back().append(nextTabStop(lines.back().size()) - lines.back().size(), ' ');
     } else {
       lines.back() += c;
     }

@@ -14,10 +14,7 @@ constexpr std::uint8_t promptAttribute = 15;
 
 void putText(Screen& screen, int row, std::string_view text) {
   Rect in = screen.interior();
-  for (int c = 0; c < in.width; ++c) {
-    std::uint8_t ch = c < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[c]) : ' ';
-    screen.at(in.top + row, in.left + c) = Cell{ch, promptAttribute};
-  }
+  screen.fillRow(in.toScreen({row, 0}), in.width, text, promptAttribute);
 }
 
 void drawPrompt(Screen& screen, const PromptSpec& spec, const Text& answer) {

@@ -52,12 +52,7 @@ std::string programDirectory() {
 }
 
 // One row of the whole screen, blanked and written from column 0.
-void drawRow(Screen& screen, int row, const std::string& text) {
-  for (int col = 0; col < screenCols; ++col) {
-    std::uint8_t ch = col < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[col]) : ' ';
-    screen.at(row, col) = {ch, 7};
-  }
-}
+void drawRow(Screen& screen, int row, const std::string& text) { screen.fillRow({row, 0}, screenCols, text, 7); }
 
 std::string errorLine(int number) {
   char digits[16];
