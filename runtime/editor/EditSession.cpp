@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "runtime/core/ProgramStop.h"
 #include "runtime/editor/EditorView.h"
 #include "runtime/editor/TitleLine.h"
 #include "runtime/services/Platform.h"
@@ -76,8 +75,8 @@ std::optional<int> EditSession::handle(const KeyEvent& e) {
     case Kind::paste: handlePaste(e); break;
     case Kind::mouse: handleMouse(e); break;
     case Kind::unmappable: message_ = " Character not in the code page"; break;
-    case Kind::signal: break;  // Ctrl-C's signal: a key like any other here
-    case Kind::inputClosed: throw ProgramStop{ProgramStop::Reason::inputClosed, 0};
+    case Kind::signal: break;       // Ctrl-C's signal: a key like any other here
+    case Kind::inputClosed: break;  // never comes: readEvent stops the program on it
   }
   return std::nullopt;
 }

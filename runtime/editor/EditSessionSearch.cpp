@@ -2,7 +2,6 @@
 #include <charconv>
 #include <string>
 
-#include "runtime/core/ProgramStop.h"
 #include "runtime/editor/EditSession.h"
 #include "runtime/editor/HelpWindow.h"
 #include "runtime/editor/PromptWindow.h"
@@ -45,7 +44,6 @@ EditSession::ReplaceAnswer EditSession::askReplace() {
     draw();
     std::optional<KeyEvent> e = platform().keyboard.readEvent();
     if (!e) continue;
-    if (e->kind == KeyEvent::Kind::inputClosed) throw ProgramStop{ProgramStop::Reason::inputClosed, 0};
     if (e->kind != KeyEvent::Kind::character) continue;
     switch (e->ch) {
       case 'y': case 'Y': return ReplaceAnswer::yes;

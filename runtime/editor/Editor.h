@@ -112,6 +112,13 @@ class Editor {
   std::size_t wordRightOf(std::size_t pos) const;
   std::size_t indentEnd(std::size_t lineStart) const;
 
+  // Runs `edit` as an undo step of its own, merged with no edit before or after.
+  template <typename Edit>
+  void asOwnStep(Edit edit) {
+    history_.seal();
+    edit();
+    history_.seal();
+  }
   UndoStep& beginStep(EditKind kind, bool continues);
   void apply(UndoStep& step, std::size_t pos, std::size_t removeLength, std::string_view insert);
   void endStep(UndoStep& step, std::size_t cursor);
@@ -121,6 +128,8 @@ class Editor {
   // Replaces the selection (if any) and the given range by `insert`.
   void insertReplacingSelection(std::string_view insert, EditKind kind, bool continues);
   bool typingContinues(std::uint8_t c) const;
+  // Applies an undone step backwards (undo) or a redone one forwards (redo).
+  void replay(const UndoStep& step, bool backwards);
   void forEachSelectedLine(void (Editor::*edit)(UndoStep&, std::size_t), Selection lines);
   void indentLine(UndoStep& step, std::size_t lineStart);
   void unindentLine(UndoStep& step, std::size_t lineStart);

@@ -37,9 +37,7 @@ void Editor::cut() {
 
 void Editor::paste() {
   if (clipboard_.empty()) return;
-  history_.seal();
-  insertReplacingSelection(clipboard_, EditKind::other, false);
-  history_.seal();
+  asOwnStep([&] { insertReplacingSelection(clipboard_, EditKind::other, false); });
 }
 
 Selection Editor::selectedLines() const {
@@ -59,14 +57,14 @@ void Editor::forEachSelectedLine(void (Editor::*edit)(UndoStep&, std::size_t), S
   bool selected = selection().has_value();
   std::size_t oldSize = buffer_.size();
   Selection whole = selection().value_or(Selection{cursor_, cursor_});
-  history_.seal();
-  UndoStep& step = beginStep(EditKind::other, false);
-  // From the last line up, so that the offsets of the lines above stay true.
-  for (auto start = starts.rbegin(); start != starts.rend(); ++start) (this->*edit)(step, *start);
-  long delta = static_cast<long>(buffer_.size()) - static_cast<long>(oldSize);
-  long end = std::max(static_cast<long>(whole.end) + delta, static_cast<long>(lines.start));
-  endStep(step, static_cast<std::size_t>(end));
-  history_.seal();
+  asOwnStep([&] {
+    UndoStep& step = beginStep(EditKind::other, false);
+    // From the last line up, so that the offsets of the lines above stay true.
+    for (auto start = starts.rbegin(); start != starts.rend(); ++start) (this->*edit)(step, *start);
+    long delta = static_cast<long>(buffer_.size()) - static_cast<long>(oldSize);
+    long end = std::max(static_cast<long>(whole.end) + delta, static_cast<long>(lines.start));
+    endStep(step, static_cast<std::size_t>(end));
+  });
   if (selected) anchor_ = lines.start;
 }
 

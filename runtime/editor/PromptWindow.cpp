@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "runtime/core/ProgramStop.h"
 #include "runtime/services/Platform.h"
 
 namespace vorn {
@@ -30,12 +29,12 @@ bool acceptable(std::uint8_t c, bool digitsOnly) {
   return digitsOnly ? (c >= '0' && c <= '9') : (c >= 32 && c != 127);
 }
 
-// What a key does to the answer; nothing when the prompt ends with `result`.
+// What a key does: the prompt goes on (the answer perhaps changed), or ends
+// with the answer or without it.
 enum class PromptStep { more, accept, cancel };
 
 PromptStep handleKey(const KeyEvent& e, const PromptSpec& spec, Text& answer) {
   using Kind = KeyEvent::Kind;
-  if (e.kind == Kind::inputClosed) throw ProgramStop{ProgramStop::Reason::inputClosed, 0};
   if (e.kind == Kind::paste) {
     answer += pastedAnswer(e.text, spec.digitsOnly);
     answer.resize(std::min(answer.size(), maxAnswerLength));
