@@ -26,7 +26,7 @@ void Editor::selectAll() {
 void Editor::copy() {
   auto s = selection();
   mark_ = false;
-  if (s) clipboard_ = buffer_.slice(s->start, s->end - s->start);
+  if (s) clipboard_ = buffer_.slice(s->start.value, s->length());
 }
 
 void Editor::cut() {
@@ -40,32 +40,34 @@ void Editor::paste() {
   asOwnStep([&] { insertReplacingSelection(clipboard_, EditKind::other, false); });
 }
 
+Selection Editor::selectionOrCursor() const { return selection().value_or(Selection{cursor(), cursor()}); }
+
 Selection Editor::selectedLines() const {
-  Selection s = selection().value_or(Selection{cursor_, cursor_});
-  std::size_t end = s.end;
+  Selection s = selectionOrCursor();
+  std::size_t end = s.end.value;
   // A selection ending at the start of a line leaves that line out.
-  if (end > s.start && buffer_.at(end - 1) == '\n') --end;
-  return {buffer_.lineStart(s.start), end};
+  if (end > s.start.value && buffer_.at(end - 1) == '\n') --end;
+  return {TextOffset(buffer_.lineStart(s.start.value)), TextOffset(end)};
 }
 
 void Editor::forEachSelectedLine(void (Editor::*edit)(UndoStep&, std::size_t), Selection lines) {
   std::vector<std::size_t> starts;
-  for (std::size_t start = lines.start;; start = lineBelow(start)) {
+  for (std::size_t start = lines.start.value;; start = lineBelow(start)) {
     starts.push_back(start);
-    if (lineEndAt(start) >= lines.end || lineBelow(start) == TextBuffer::npos) break;
+    if (lineEndAt(start) >= lines.end.value || lineBelow(start) == TextBuffer::npos) break;
   }
   bool selected = selection().has_value();
   std::size_t oldSize = buffer_.size();
-  Selection whole = selection().value_or(Selection{cursor_, cursor_});
+  Selection whole = selectionOrCursor();
   asOwnStep([&] {
     UndoStep& step = beginStep(EditKind::other, false);
     // From the last line up, so that the offsets of the lines above stay true.
     for (auto start = starts.rbegin(); start != starts.rend(); ++start) (this->*edit)(step, *start);
     long delta = static_cast<long>(buffer_.size()) - static_cast<long>(oldSize);
-    long end = std::max(static_cast<long>(whole.end) + delta, static_cast<long>(lines.start));
+    long end = std::max(static_cast<long>(whole.end.value) + delta, static_cast<long>(lines.start.value));
     endStep(step, static_cast<std::size_t>(end));
   });
-  if (selected) anchor_ = lines.start;
+  if (selected) anchor_ = lines.start.value;
 }
 
 void Editor::indentLine(UndoStep& step, std::size_t lineStart) {

@@ -19,8 +19,8 @@ void Editor::replaceSelection(std::string_view with) {
   if (!s) return;
   asOwnStep([&] {
     UndoStep& step = beginStep(EditKind::other, false);
-    apply(step, s->start, s->end - s->start, with);
-    endStep(step, s->start + with.size());
+    apply(step, s->start.value, s->length(), with);
+    endStep(step, s->start.value + with.size());
   });
 }
 

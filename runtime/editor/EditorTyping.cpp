@@ -46,7 +46,7 @@ void Editor::deleteRange(std::size_t start, std::size_t end, EditKind kind) {
 bool Editor::deleteSelection() {
   auto s = selection();
   if (!s) return false;
-  asOwnStep([&] { deleteRange(s->start, s->end, EditKind::other); });
+  asOwnStep([&] { deleteRange(s->start.value, s->end.value, EditKind::other); });
   return true;
 }
 
@@ -56,8 +56,8 @@ void Editor::insertReplacingSelection(std::string_view insert, EditKind kind, bo
   UndoStep& step = beginStep(kind, continues);
   std::size_t pos = cursor_;
   if (s) {
-    apply(step, s->start, s->end - s->start, {});
-    pos = s->start;
+    apply(step, s->start.value, s->length(), {});
+    pos = s->start.value;
   }
   apply(step, pos, 0, insert);
   endStep(step, pos + insert.size());

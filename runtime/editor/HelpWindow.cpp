@@ -6,14 +6,13 @@
 #include <sstream>
 
 #include "runtime/editor/DisplayColumns.h"
+#include "runtime/editor/EngineWindows.h"
 #include "runtime/editor/StatusLine.h"
-#include "runtime/services/Platform.h"
 
 namespace vorn {
 
 namespace {
 
-constexpr int helpWindowNumber = 127;
 constexpr std::uint8_t helpAttribute = 7;
 constexpr std::uint8_t helpFrameAttribute = 15;
 
@@ -61,11 +60,10 @@ std::optional<std::size_t> scrolled(const KeyEvent& e, std::size_t top, std::siz
 
 }  // namespace
 
-std::optional<Text> loadHelpFile(const Text& name) {
+std::optional<Text> loadHelpFile(const Text& name, const std::vector<std::string>& directories) {
   if (name.empty()) return std::nullopt;
   if (name.front() == '/') return readWholeFile(name);
-  const Platform& p = platform();
-  for (const std::string& dir : {p.startDirectory, p.programDirectory, p.programDirectory + "/../share/vorned"}) {
+  for (const std::string& dir : directories) {
     if (dir.empty()) continue;
     if (auto text = readWholeFile(dir + "/" + name)) return text;
   }
@@ -78,7 +76,8 @@ std::vector<Text> helpLines(const Text& text) {
     if (c == '\n') {
       lines.emplace_back();
     } else if (c == '\t') {
-      lines.back().append(nextTabStop(lines.back().size()) - lines.back().size(), ' ');
+      DisplayColumn end(lines.back().size());
+      lines.back().append(nextTabStop(end) - end, ' ');
     } else {
       lines.back() += c;
     }
@@ -87,8 +86,7 @@ std::vector<Text> helpLines(const Text& text) {
   return lines;
 }
 
-void showHelp(const std::vector<Text>& lines) {
-  Screen& screen = platform().screen;
+void showHelp(Screen& screen, Keyboard& keyboard, const std::vector<Text>& lines) {
   StatusLine status(screen);
   status.show(" Up/Down PgUp/PgDn Home/End  Scroll the help        Esc  Back to the text");
   screen.openWindow(helpWindowNumber, helpAttribute, helpFrameAttribute, "Help", 1, 2, 22, 76);
@@ -99,7 +97,7 @@ void showHelp(const std::vector<Text>& lines) {
   try {
     while (true) {
       drawHelp(screen, lines, top);
-      auto e = platform().keyboard.readEvent();
+      auto e = keyboard.readEvent();
       if (!e) continue;
       auto next = scrolled(*e, top, lastTop, page);
       if (!next) break;

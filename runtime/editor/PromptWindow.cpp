@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "runtime/services/Platform.h"
+#include "runtime/editor/EngineWindows.h"
 
 namespace vorn {
 
 namespace {
 
-constexpr int promptWindowNumber = 126;
 constexpr std::uint8_t promptAttribute = 15;
 
 void putText(Screen& screen, int row, std::string_view text) {
@@ -57,8 +56,7 @@ Text pastedAnswer(const Text& pasted, bool digitsOnly) {
   return out;
 }
 
-std::optional<Text> promptWindow(const PromptSpec& spec) {
-  Screen& screen = platform().screen;
+std::optional<Text> promptWindow(Screen& screen, Keyboard& keyboard, const PromptSpec& spec) {
   int height = spec.note ? 4 : 3;
   screen.openWindow(promptWindowNumber, promptAttribute, promptAttribute, spec.header, 9, 10, height, 60);
   Text answer;
@@ -66,7 +64,7 @@ std::optional<Text> promptWindow(const PromptSpec& spec) {
   try {
     while (step == PromptStep::more) {
       drawPrompt(screen, spec, answer);
-      if (auto e = platform().keyboard.readEvent()) step = handleKey(*e, spec, answer);
+      if (auto e = keyboard.readEvent()) step = handleKey(*e, spec, answer);
     }
   } catch (...) {
     screen.removeWindow();

@@ -17,14 +17,6 @@ namespace vorn {
 // The row the editor and the picker take for their key summaries.
 inline constexpr int statusRow = screenRows - 1;
 
-// A position relative to the top left of a rectangle (a window's interior,
-// the editor's text area), from (0, 0).
-struct WindowPos {
-  int row = 0;
-  int col = 0;
-  bool operator==(const WindowPos&) const = default;
-};
-
 // A rectangle in screen coordinates.
 struct Rect {
   int top = 0;

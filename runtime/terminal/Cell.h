@@ -26,4 +26,12 @@ struct ScreenPos {
   bool operator==(const ScreenPos&) const = default;
 };
 
+// A position relative to the top left of a rectangle (a window's interior,
+// the editor's text area), from (0, 0).
+struct WindowPos {
+  int row = 0;
+  int col = 0;
+  bool operator==(const WindowPos&) const = default;
+};
+
 }  // namespace vorn
