@@ -35,10 +35,9 @@ int EditSession::run(const Text& message) {
   message_ = message;
   while (true) {
     draw();
-    std::optional<KeyEvent> e = context_.keyboard.readEvent();
-    if (!e) continue;
+    KeyEvent e = context_.keyboard.readEvent();
     message_.clear();
-    if (std::optional<int> end = handle(*e)) return *end;
+    if (std::optional<int> end = handle(e)) return *end;
   }
 }
 

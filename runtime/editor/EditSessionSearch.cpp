@@ -41,10 +41,9 @@ EditSession::ReplaceAnswer EditSession::askReplace() {
   message_ = " Replace this one?   Y Yes   N No   A All the rest   Esc Stop";
   while (true) {
     draw();
-    std::optional<KeyEvent> e = context_.keyboard.readEvent();
-    if (!e) continue;
-    if (e->kind != KeyEvent::Kind::character) continue;
-    switch (e->ch) {
+    KeyEvent e = context_.keyboard.readEvent();
+    if (e.kind != KeyEvent::Kind::character) continue;
+    switch (e.ch) {
       case 'y': case 'Y': return ReplaceAnswer::yes;
       case 'n': case 'N': return ReplaceAnswer::no;
       case 'a': case 'A': return ReplaceAnswer::all;

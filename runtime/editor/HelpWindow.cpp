@@ -97,9 +97,7 @@ void showHelp(Screen& screen, Keyboard& keyboard, const std::vector<Text>& lines
   try {
     while (true) {
       drawHelp(screen, lines, top);
-      auto e = keyboard.readEvent();
-      if (!e) continue;
-      auto next = scrolled(*e, top, lastTop, page);
+      auto next = scrolled(keyboard.readEvent(), top, lastTop, page);
       if (!next) break;
       top = *next;
     }

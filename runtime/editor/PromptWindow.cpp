@@ -64,7 +64,7 @@ std::optional<Text> promptWindow(Screen& screen, Keyboard& keyboard, const Promp
   try {
     while (step == PromptStep::more) {
       drawPrompt(screen, spec, answer);
-      if (auto e = keyboard.readEvent()) step = handleKey(*e, spec, answer);
+      step = handleKey(keyboard.readEvent(), spec, answer);
     }
   } catch (...) {
     screen.removeWindow();

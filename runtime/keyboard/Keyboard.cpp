@@ -92,6 +92,11 @@ std::optional<KeyEvent> Keyboard::readEvent(int timeoutMs) {
   }
 }
 
+KeyEvent Keyboard::readEvent() {
+  while (true)
+    if (std::optional<KeyEvent> e = readEvent(-1)) return std::move(*e);
+}
+
 void Keyboard::pollWhenDue() {
   if (std::chrono::steady_clock::now() - lastPoll_ >= terminalPollInterval) pollNow();
 }

@@ -104,9 +104,7 @@ std::optional<Text> runListing(Platform& p, const DirectoryListing& listing) {
   int selected = 0;
   while (true) {
     view.draw(selected);
-    std::optional<KeyEvent> e = p.keyboard.readEvent();
-    if (!e) continue;
-    const Step step = onEvent(*e, view, listing.names, selected);
+    const Step step = onEvent(p.keyboard.readEvent(), view, listing.names, selected);
     if (step.cancelled) return std::nullopt;
     selected = step.selected;
     if (step.picked) {

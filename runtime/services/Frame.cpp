@@ -65,9 +65,9 @@ std::string errorLine(int number) {
 void waitForKey(Keyboard& keyboard) {
   try {
     while (true) {
-      std::optional<KeyEvent> e = keyboard.readEvent();
-      if (e && (e->kind == KeyEvent::Kind::character || e->kind == KeyEvent::Kind::extended ||
-                e->kind == KeyEvent::Kind::paste))
+      KeyEvent e = keyboard.readEvent();
+      if (e.kind == KeyEvent::Kind::character || e.kind == KeyEvent::Kind::extended ||
+          e.kind == KeyEvent::Kind::paste)
         return;
     }
   } catch (const ProgramStop& stop) {
