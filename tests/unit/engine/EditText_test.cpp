@@ -74,7 +74,6 @@ class EditTextRun : public ::testing::Test {
     screen.openWindow(5, 7, 15, "", 0, 0, 24, 80);
   }
   ~EditTextRun() override {
-    setEditInterruptHook(nullptr);
     scope_.reset();
     platform_.reset();
   }
@@ -276,21 +275,20 @@ TEST_F(EditTextRun, ShippedHelpFileFitsTheHelpWindow) {
 }
 
 TEST_F(EditTextRun, StopFromOutsideHandsTheTextToTheHook) {
-  std::optional<std::pair<Text, bool>> seen;
-  setEditInterruptHook([&](const Text& text, bool changed) { seen = {text, changed}; });
-  runUntilInputEnds({}, "same");
-  ASSERT_TRUE(seen);
-  EXPECT_EQ(*seen, std::make_pair(Text("same"), false));
+  std::optional<Text> seen;
+  InterruptHook hook = [&](const Text& text) { seen = text; };
+  EXPECT_THROW(editText("same", "VORN Editor", "X", "", 0, "vorned.hlp", hook), ProgramStop);
+  EXPECT_EQ(seen, Text("same"));
 
   terminal.chunks = {"more "};
   terminal.signalAtEnd = SIGTERM;
   try {
-    editText("text", "T", "F", "", 0, "");
+    editText("text", "T", "F", "", 0, "", hook);
     FAIL() << "no stop";
   } catch (const ProgramStop& stop) {
     EXPECT_EQ(stop.reason, ProgramStop::Reason::signal);
   }
-  EXPECT_EQ(*seen, std::make_pair(Text("more text"), true));
+  EXPECT_EQ(seen, Text("more text"));
 }
 
 }  // namespace
