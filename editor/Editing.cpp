@@ -114,7 +114,8 @@ bool runEditor(const Text& text, const Text& headerName, const Text& saveName) {
   // keeps a text that differs from the one loaded.
   UnsavedTextKeeper keeper(text, saveName);
   for (;;) {
-    EditResult edited = editText(run.text, "VORN Editor", run.headerName, "", 0, "vorned.hlp");
+    EditResult edited = editText(run.text, "VORN Editor", run.headerName, "", 0, "vorned.hlp",
+                                 [&keeper](const Text& now) { keeper.keep(now); });
     Finish finish = keeper.around(
         edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName); });
     if (finish != Finish::resume) return finish == Finish::completed;

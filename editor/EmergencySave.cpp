@@ -70,12 +70,7 @@ bool stopsFromOutside(const ProgramStop& stop) {
 }
 
 UnsavedTextKeeper::UnsavedTextKeeper(Text loaded, Text saveName)
-    : loaded_(std::move(loaded)), saveName_(std::move(saveName)) {
-  // The engine's own "changed" is within one run; ours is against the file.
-  setEditInterruptHook([this](const Text& text, bool) { keep(text); });
-}
-
-UnsavedTextKeeper::~UnsavedTextKeeper() { setEditInterruptHook(nullptr); }
+    : loaded_(std::move(loaded)), saveName_(std::move(saveName)) {}
 
 void UnsavedTextKeeper::keep(const Text& text) const {
   if (text == loaded_) return;

@@ -28,8 +28,7 @@ bool stopsFromOutside(const ProgramStop& stop);
 // text if it differs from the loaded one.
 class UnsavedTextKeeper {
  public:
-  UnsavedTextKeeper(Text loaded, Text saveName);  // installs the engine's hook
-  ~UnsavedTextKeeper();                            // removes it
+  UnsavedTextKeeper(Text loaded, Text saveName);
   UnsavedTextKeeper(const UnsavedTextKeeper&) = delete;
   UnsavedTextKeeper& operator=(const UnsavedTextKeeper&) = delete;
 
@@ -44,7 +43,8 @@ class UnsavedTextKeeper {
     }
   }
 
-  // Writes `text` to an emergency file unless it is the loaded text.
+  // Writes `text` to an emergency file unless it is the loaded text; also
+  // the editor engine's interrupt hook.
   void keep(const Text& text) const;
 
  private:

@@ -17,6 +17,7 @@
 #include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/RunDirectory.h"
 
 namespace vorn::fuzz {
 namespace {
@@ -92,17 +93,11 @@ void checkPath(std::string_view name, const std::string& path) {
 }  // namespace
 }  // namespace vorn::fuzz
 
-namespace {
-std::string treeRoot;
-void removeTree() { std::filesystem::remove_all(treeRoot); }
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ::setenv("LC_ALL", "C.UTF-8", 1);
-  treeRoot = (std::filesystem::temp_directory_path() / "hostnames-fuzz.XXXXXX").string();
-  if (::mkdtemp(treeRoot.data()) == nullptr || ::chdir(treeRoot.c_str()) != 0) std::abort();
+  const std::string& treeRoot = vorn::fuzz::runDirectory();
+  if (::chdir(treeRoot.c_str()) != 0) std::abort();
   vorn::fuzz::makeTree(treeRoot);
-  std::atexit(removeTree);
   return 0;
 }
 

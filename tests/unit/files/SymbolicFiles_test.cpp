@@ -11,17 +11,20 @@
 
 #include "runtime/core/ProgramStop.h"
 #include "runtime/terminal/MemoryTerminal.h"
-#include "tests/unit/host/TempDir.h"
+#include "tests/support/InDirectory.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 namespace vorn {
 namespace {
 
-using testing::InDirectory;
-using testing::readFile;
-using testing::ScopedEnv;
-using testing::TempDir;
-using testing::writeFile;
-using testing::writeScript;
+using test::InDirectory;
+using test::readFile;
+using test::ScopedEnv;
+using test::TempDir;
+using test::writeFile;
+using test::writeScript;
 
 // Run-time errors stop the program; here they are caught as what they are.
 int runtimeErrorOf(const std::function<void()>& operation) {

@@ -4,17 +4,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "runtime/host/SerialPort.h"
-#include "tests/unit/host/TempDir.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 namespace vorn::host {
 namespace {
 
-using testing::readFile;
-using testing::ScopedEnv;
-using testing::TempDir;
-using testing::writeFile;
-using testing::writeScript;
+using test::readFile;
+using test::ScopedEnv;
+using test::TempDir;
+using test::writeFile;
+using test::writeScript;
 
 
 TEST(Printer, FileInVornPrinterGetsEveryByteAppended) {

@@ -7,13 +7,14 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "tests/unit/host/TempDir.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 namespace vorn::host {
 namespace {
 
-using testing::readFile;
-using testing::TempDir;
+using test::readFile;
+using test::TempDir;
 
 mode_t modeOf(const std::string& path) {
   struct stat st {};

@@ -6,13 +6,14 @@
 
 #include <vector>
 
-#include "tests/unit/host/TempDir.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 namespace vorn::host {
 namespace {
 
-using testing::TempDir;
-using testing::writeFile;
+using test::TempDir;
+using test::writeFile;
 
 struct Piece {
   std::string text;

@@ -5,32 +5,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory, removed at the end.
-struct Scratch {
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "emergency-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~Scratch() { fs::remove_all(path); }
-  std::string at(const std::string& name) const { return path + "/" + name; }
-  std::string path;
-};
-
-std::string contentOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using test::readFile;
+using test::TempDir;
 
 TEST(EmergencySave, BytesAreWhatASaveWrites) {
   std::string everyByte;
@@ -41,10 +28,10 @@ TEST(EmergencySave, BytesAreWhatASaveWrites) {
     std::string bytes;
   } cases[] = {{"", ""}, {"a\n\nb", "a\r\n\r\nb"}, {everyByte + "\n", everyByte + "\r\n"}};
   for (const auto& c : cases) {
-    Scratch dir;
-    std::optional<std::string> written = writeEmergencyFile(dir.at("T.TXT"), c.text, "");
+    TempDir dir;
+    std::optional<std::string> written = writeEmergencyFile(dir.path("T.TXT"), c.text, "");
     ASSERT_TRUE(written);
-    EXPECT_EQ(contentOf(*written), c.bytes);
+    EXPECT_EQ(readFile(*written), c.bytes);
   }
 }
 
@@ -57,42 +44,42 @@ TEST(EmergencySave, NamesAreTriedInOrder) {
 }
 
 TEST(EmergencySave, TakenNamesAreSkipped) {
-  Scratch dir;
-  std::ofstream(dir.at("A.TXT.save")) << "older";
-  ASSERT_EQ(symlink("/nonexistent", dir.at("A.TXT.save1").c_str()), 0);
-  std::optional<std::string> written = writeEmergencyFile(dir.at("A.TXT"), "one\ntwo", "");
+  TempDir dir;
+  std::ofstream(dir.path("A.TXT.save")) << "older";
+  ASSERT_EQ(symlink("/nonexistent", dir.path("A.TXT.save1").c_str()), 0);
+  std::optional<std::string> written = writeEmergencyFile(dir.path("A.TXT"), "one\ntwo", "");
   ASSERT_TRUE(written);
-  EXPECT_EQ(*written, dir.at("A.TXT.save2"));
-  EXPECT_EQ(contentOf(*written), "one\r\ntwo");
-  EXPECT_EQ(contentOf(dir.at("A.TXT.save")), "older");
+  EXPECT_EQ(*written, dir.path("A.TXT.save2"));
+  EXPECT_EQ(readFile(*written), "one\r\ntwo");
+  EXPECT_EQ(readFile(dir.path("A.TXT.save")), "older");
 }
 
 TEST(EmergencySave, HomeDirectoryWhenTheSaveDirectoryRefuses) {
-  Scratch dir;
-  Scratch home;
+  TempDir dir;
+  TempDir home;
   std::optional<std::string> written =
-      writeEmergencyFile(dir.at("gone/A.TXT"), "kept\n", home.path);
+      writeEmergencyFile(dir.path("gone/A.TXT"), "kept\n", home.path());
   ASSERT_TRUE(written);
-  EXPECT_EQ(*written, home.at("A.TXT.save"));
-  EXPECT_EQ(contentOf(*written), "kept\r\n");
-  EXPECT_FALSE(writeEmergencyFile(dir.at("gone/A.TXT"), "kept\n", dir.at("gone")));
+  EXPECT_EQ(*written, home.path("A.TXT.save"));
+  EXPECT_EQ(readFile(*written), "kept\r\n");
+  EXPECT_FALSE(writeEmergencyFile(dir.path("gone/A.TXT"), "kept\n", dir.path("gone")));
 }
 
 TEST(EmergencySave, OnlyAChangedTextIsKept) {
-  Scratch dir;
-  std::string name = dir.at("B.TXT");
+  TempDir dir;
+  std::string name = dir.path("B.TXT");
   {
     UnsavedTextKeeper keeper("as loaded\n", name);
     keeper.keep("as loaded\n");
     EXPECT_FALSE(fs::exists(name + ".save"));
     keeper.keep("changed\n");
   }
-  EXPECT_EQ(contentOf(name + ".save"), "changed\r\n");
+  EXPECT_EQ(readFile(name + ".save"), "changed\r\n");
 }
 
 TEST(EmergencySave, StopsFromOutsideOnlyAreKeptAroundAStep) {
-  Scratch dir;
-  std::string name = dir.at("C.TXT");
+  TempDir dir;
+  std::string name = dir.path("C.TXT");
   UnsavedTextKeeper keeper("", name);
   auto stopWith = [&](ProgramStop stop) {
     try {
@@ -107,8 +94,8 @@ TEST(EmergencySave, StopsFromOutsideOnlyAreKeptAroundAStep) {
   EXPECT_FALSE(fs::exists(name + ".save"));
   stopWith({ProgramStop::Reason::signal, 1});
   stopWith({ProgramStop::Reason::inputClosed});
-  EXPECT_EQ(contentOf(name + ".save"), "typed");
-  EXPECT_EQ(contentOf(name + ".save1"), "typed");
+  EXPECT_EQ(readFile(name + ".save"), "typed");
+  EXPECT_EQ(readFile(name + ".save1"), "typed");
 }
 
 }  // namespace

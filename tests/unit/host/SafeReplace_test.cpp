@@ -15,10 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 namespace vorn::host {
 namespace {
@@ -28,10 +30,7 @@ namespace fs = std::filesystem;
 constexpr uid_t nobody = 65534;
 constexpr int childSkipped = 77;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::readFile;
 
 void writeFile(const fs::path& path, const std::string& content, mode_t mode = 0644) {
   std::ofstream(path, std::ios::binary) << content;
@@ -78,19 +77,10 @@ bool becomeUnprivileged() {
 
 class SafeReplaceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "safereplace.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    ::chmod(dir.c_str(), 0755);  // for the unprivileged cases
-  }
-  void TearDown() override {
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
-      if (fs::is_directory(entry.symlink_status())) ::chmod(entry.path().c_str(), 0755);
-    fs::remove_all(dir);
-  }
+  void SetUp() override { ::chmod(dir.c_str(), 0755); }  // for the unprivileged cases
 
-  fs::path dir;
+  test::TempDir scratch;
+  fs::path dir = scratch.path();
   std::string error;
 };
 
