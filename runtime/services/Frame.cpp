@@ -136,8 +136,10 @@ void reportStop(const ProgramStop& stop) {
 }
 
 int runProgram(int argc, char** argv, void (*entry)(), FrameOptions options) {
-  // A file size limit must make a write fail, not kill the program.
+  // A file size limit, or a reader that went away, must make a write fail,
+  // not kill the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   std::unique_ptr<TtyTerminal> terminal = TtyTerminal::open({.synchronizedOutput = options.retraceWait});
   if (!terminal) {
     std::fprintf(stderr, "%s: no controlling terminal\n", baseName(argc > 0 ? argv[0] : nullptr).c_str());

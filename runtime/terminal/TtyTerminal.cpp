@@ -42,6 +42,23 @@ std::string restoreSequence() {
   return out;
 }
 
+// The program's modes again after a stop: drawing without wrapping, pasted
+// text marked.
+std::string takeBackSequence() {
+  std::string out;
+  out.append(esc::autoMarginOff);
+  out.append(esc::bracketedPasteOn);
+  return out;
+}
+
+std::string mouseOnSequence() {
+  std::string out;
+  out.append(esc::mouseButtonsOn);
+  out.append(esc::mouseDragOn);
+  out.append(esc::mouseSgrOn);
+  return out;
+}
+
 // No echo, no line editing, no signals from keys (Ctrl-C is byte 3), no flow
 // control (Ctrl-S and Ctrl-Q are keys), no output processing.
 termios rawMode(termios mode) {
@@ -162,7 +179,7 @@ struct TtyTerminal::State {
   // What is ready without waiting: a signal, a decoded key, the end.
   std::optional<KeyEvent> readyEvent() {
     if (auto signo = ttysignals::takeSignal()) return eventOf(KeyEvent::Kind::signal, *signo);
-    if (ttysignals::takeResize()) repaintAfterResize();
+    if (ttysignals::takeResize() || ttysignals::takeContinued()) repaintAfterResize();
     if (auto key = decoder.next()) return key;
     if (inputClosed) return eventOf(KeyEvent::Kind::inputClosed);
     return std::nullopt;
@@ -171,15 +188,13 @@ struct TtyTerminal::State {
 
 namespace {
 
-// Drawing without wrapping, pasted text marked, the screen cleared to the
-// blank screen, and (for the retrace wait) the question whether the terminal
-// can hold a picture until it is complete. It is asked without waiting: the
+// The program's modes, the screen cleared to the blank screen, and (for the
+// retrace wait) the question whether the terminal can hold a picture until
+// it is complete. It is asked without waiting: the
 // answers come with the keys whenever they come, and the device attributes
 // answer tells that no mode answer is due.
 std::string startSequence(TtyTerminal::State& state) {
-  std::string setup;
-  setup.append(esc::autoMarginOff);
-  setup.append(esc::bracketedPasteOn);
+  std::string setup = takeBackSequence();
   setup.append(state.painter.clear());
   if (state.syncAnswerAwaited) {
     setup.append(esc::querySynchronizedOutput);
@@ -202,7 +217,9 @@ std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
   state->original = original;
   state->decoder.addTerminfoKeys();
   termios raw = rawMode(original);
-  if (tcsetattr(fd, TCSADRAIN, &raw) != 0 || !ttysignals::install(fd, restoreSequence(), original)) {
+  std::string giveBack = restoreSequence(), takeBack = takeBackSequence(), mouseOn = mouseOnSequence();
+  ttysignals::Handover handover{fd, original, raw, giveBack, takeBack, mouseOn};
+  if (tcsetattr(fd, TCSADRAIN, &raw) != 0 || !ttysignals::install(handover)) {
     tcsetattr(fd, TCSADRAIN, &original);
     close(fd);
     return nullptr;
@@ -256,9 +273,7 @@ void TtyTerminal::setMouseReporting(bool on) {
   if (s.restored || s.mouseOn == on) return;
   std::string out;
   if (on) {
-    out.append(esc::mouseButtonsOn);
-    out.append(esc::mouseDragOn);
-    out.append(esc::mouseSgrOn);
+    out = mouseOnSequence();
   } else {
     out.append(esc::mouseSgrOff);
     out.append(esc::mouseDragOff);
@@ -266,6 +281,7 @@ void TtyTerminal::setMouseReporting(bool on) {
   }
   sendToTerminal(s.fd, out);
   s.mouseOn = on;
+  ttysignals::noteMouseReporting(on);
 }
 
 void TtyTerminal::restore() {

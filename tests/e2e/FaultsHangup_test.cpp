@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/EndingSignals.h"
 #include "tests/e2e/VornedSupport.h"
 
 namespace vorn::test::e2e {
@@ -97,6 +99,25 @@ TEST(FaultsHangUp, ChangedTextIsKeptWhereverTheSignalFindsIt) {
     }
     EXPECT_EQ(dir.read("REPORT.TXT.save"), c.kept);
     EXPECT_EQ(modeOf(dir.path("REPORT.TXT.save")), 0600u);
+  }
+}
+
+// Every signal that would end the editor and can be taken at its next wait
+// keeps the changed text as a hang-up does (SIGINT is no such signal in the
+// editor, and SIGPIPE is ignored).
+TEST(FaultsHangUp, EveryEndingSignalKeepsTheChangedText) {
+  for (int signo : caughtEndingSignals()) {
+    if (signo == SIGINT || signo == SIGPIPE) continue;
+    SCOPED_TRACE(strsignal(signo));
+    TempDir dir;
+    dir.write("REPORT.TXT", original);
+    PtySession s(editorOptions(dir, {.args = {"report.txt"}}));
+    ASSERT_TRUE(s.waitForText("VORN Editor"));
+    s.type("new ");
+    ASSERT_TRUE(s.waitForText("new first"));
+    s.kill(signo);
+    expectEndBy(s, signo, dir);
+    EXPECT_EQ(dir.read("REPORT.TXT.save"), "new first\r\nsecond\r\n");
   }
 }
 

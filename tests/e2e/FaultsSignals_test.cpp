@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
+
 #include "runtime/terminal/EscapeSequences.h"
+#include "tests/e2e/EndingSignals.h"
 #include "tests/e2e/VornedSupport.h"
 
 namespace vorn::test::e2e {
@@ -39,45 +43,79 @@ const Waiting places[] = {
     {"long printout", "vornprint", {"big.lst"}, "Printing BIG.LST", false},
 };
 
-// How the program ends: killed by `signo`, or by itself (0, or the break).
-void expectEnded(PtySession& s, int signo) {
-  ASSERT_TRUE(s.waitForExit());
-  if (signo == 0 || signo == SIGINT) {
+// Every signal whose default action ends the process, and what it does to
+// the program: an end by that signal, the break (SIGINT outside the editor),
+// nothing at all (SIGINT in the editor, where Ctrl-C is a key, and SIGPIPE,
+// which only makes a write fail).
+enum class Outcome { endsByIt, endsByItself, goesOn };
+
+Outcome outcomeOf(int signo, const Waiting& place) {
+  if (signo == SIGPIPE || (signo == SIGINT && place.inEditor)) return Outcome::goesOn;
+  if (signo == SIGINT) return Outcome::endsByItself;
+  return Outcome::endsByIt;
+}
+
+// A program the signal left running is shown to go on, then ended: in the
+// editor by typing and quitting, elsewhere by SIGTERM.
+void expectGoesOn(PtySession& s, const Waiting& place) {
+  if (place.inEditor) {
+    s.type("typed after the signal ");
+    ASSERT_TRUE(s.waitForText("typed after the signal text"));
+    ASSERT_TRUE(quitWithoutSaving(s));
+    ASSERT_TRUE(s.waitForExit());
     EXPECT_TRUE(s.exitStatus()->exited);
-  } else {
-    EXPECT_FALSE(s.exitStatus()->exited);
-    EXPECT_EQ(s.exitStatus()->signal, signo);
+    return;
+  }
+  EXPECT_FALSE(s.waitForExit(Milliseconds(300)));
+  s.kill(SIGTERM);
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_EQ(s.exitStatus()->signal, SIGTERM);
+}
+
+void PrintTo(const Waiting& place, std::ostream* out) { *out << place.what; }
+
+class FaultsSignals : public testing::TestWithParam<Waiting> {};
+
+TEST_P(FaultsSignals, EveryWayOutRestoresTheTerminal) {
+  const Waiting& place = GetParam();
+  for (int signo : endingSignals()) {
+    SCOPED_TRACE(std::string(place.what) + ", signal " + std::to_string(signo) + " " + strsignal(signo));
+    TempDir dir;
+    dir.write("REPORT.TXT", "text\r\n");
+    std::string big = dir.write("big.lst", " HEADER\n");
+    ASSERT_EQ(::truncate(big.c_str(), 64LL << 30), 0);
+    LaunchOptions options = editorOptions(dir, {.args = place.args, .program = place.program});
+    options.env = {{"VORN_PRINTER", "/dev/null"}};
+    options.unsetEnv.clear();
+    PtySession s(options);
+    ASSERT_TRUE(s.waitForText(place.shown)) << s.screen();
+    s.kill(signo);
+    switch (outcomeOf(signo, place)) {
+      case Outcome::goesOn: expectGoesOn(s, place); break;
+      case Outcome::endsByItself:
+        ASSERT_TRUE(s.waitForExit());
+        EXPECT_TRUE(s.exitStatus()->exited);
+        break;
+      case Outcome::endsByIt:
+        ASSERT_TRUE(s.waitForExit());
+        EXPECT_FALSE(s.exitStatus()->exited);
+        EXPECT_EQ(s.exitStatus()->signal, signo);
+        break;
+    }
+    EXPECT_TRUE(s.modesRestored());
+    EXPECT_TRUE(s.cursorVisible());
+    std::string tail = restoreSequence();
+    EXPECT_TRUE(s.output().ends_with(tail)) << testing::PrintToString(
+        s.output().substr(s.output().size() - std::min<std::size_t>(80, s.output().size())));
   }
 }
 
-TEST(FaultsSignals, EveryWayOutRestoresTheTerminal) {
-  for (const Waiting& place : places) {
-    for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV}) {
-      SCOPED_TRACE(std::string(place.what) + ", signal " + std::to_string(signo));
-      TempDir dir;
-      dir.write("REPORT.TXT", "text\r\n");
-      std::string big = dir.write("big.lst", " HEADER\n");
-      ASSERT_EQ(::truncate(big.c_str(), 64LL << 30), 0);
-      LaunchOptions options = editorOptions(dir, {.args = place.args, .program = place.program});
-      options.env = {{"VORN_PRINTER", "/dev/null"}};
-      options.unsetEnv.clear();
-      PtySession s(options);
-      ASSERT_TRUE(s.waitForText(place.shown)) << s.screen();
-      s.kill(signo);
-      if (place.inEditor && signo == SIGINT) {
-        s.type("typed after SIGINT ");
-        ASSERT_TRUE(s.waitForText("typed after SIGINT text"));
-        ASSERT_TRUE(quitWithoutSaving(s));
-      }
-      expectEnded(s, place.inEditor && signo == SIGINT ? 0 : signo);
-      EXPECT_TRUE(s.modesRestored());
-      EXPECT_TRUE(s.cursorVisible());
-      std::string tail = restoreSequence();
-      EXPECT_TRUE(s.output().ends_with(tail)) << testing::PrintToString(
-          s.output().substr(s.output().size() - std::min<std::size_t>(80, s.output().size())));
-    }
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Places, FaultsSignals, testing::ValuesIn(places),
+                         [](const testing::TestParamInfo<Waiting>& info) {
+                           std::string name;
+                           for (char c : std::string(info.param.what)) name += std::isalnum(c) ? c : '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace vorn::test::e2e
