@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <fstream>
 
 #include "runtime/terminal/EscapeSequences.h"
 #include "tests/e2e/EndingSignals.h"
@@ -107,6 +108,83 @@ TEST_P(FaultsSignals, EveryWayOutRestoresTheTerminal) {
     std::string tail = restoreSequence();
     EXPECT_TRUE(s.output().ends_with(tail)) << testing::PrintToString(
         s.output().substr(s.output().size() - std::min<std::size_t>(80, s.output().size())));
+  }
+}
+
+// The program run as a shell's job: the shell stops it, draws over its
+// picture, and brings it back to the foreground once the test lets it.
+const char* jobShell = R"(set -m
+"$@"
+printf '\033[2J\033[Hshell prompt'
+while [ ! -e resume ]; do sleep 0.02; done
+fg >/dev/null)";
+
+// The process the shell runs as its job.
+pid_t jobOf(pid_t shell) {
+  for (int tries = 0; tries < 500; ++tries) {
+    std::ifstream children("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children");
+    pid_t child = 0;
+    if (children >> child) return child;
+    usleep(10000);
+  }
+  return 0;
+}
+
+// What the terminal was told after its last picture: nothing of the
+// program's own modes follows the restore.
+testing::AssertionResult givenBack(const std::string& output) {
+  std::size_t at = output.rfind(restoreSequence());
+  if (at == std::string::npos) return testing::AssertionFailure() << "terminal not given back";
+  for (std::string_view mode : {esc::autoMarginOff, esc::mouseButtonsOn, esc::bracketedPasteOn, esc::hideCursor})
+    if (output.find(mode, at) != std::string::npos)
+      return testing::AssertionFailure() << "set again after the restore: " << testing::PrintToString(std::string(mode));
+  return testing::AssertionSuccess();
+}
+
+TEST(FaultsJobControl, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+  struct Job {
+    const char* what;
+    std::string program;
+    std::vector<std::string> args;
+    std::string shown;
+    std::string typed, typedShown;  // keys that arrive at once only in raw mode
+  };
+  const Job jobs[] = {
+      {"editor", "vorned-nowait", {"report.txt"}, "VORN Editor", "abc", "abctext"},
+      {"print report", "vornprint", {"missing.lst"}, "Strike any key", "x", ""},
+  };
+  for (const Job& job : jobs) {
+    for (int signo : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+      SCOPED_TRACE(std::string(job.what) + ", " + strsignal(signo));
+      TempDir dir;
+      dir.write("REPORT.TXT", "text\r\n");
+      LaunchOptions options = editorOptions(dir, {.args = job.args, .program = job.program});
+      std::vector<std::string> args = {"-c", jobShell, "sh", options.program};
+      args.insert(args.end(), options.args.begin(), options.args.end());
+      options.program = "/bin/bash";
+      options.args = args;
+      PtySession s(options);
+      ASSERT_TRUE(s.waitForText(job.shown)) << s.screen();
+      pid_t program = jobOf(s.pid());
+      ASSERT_GT(program, 0);
+      ::kill(program, signo);
+      ASSERT_TRUE(s.waitForText("shell prompt"));
+      EXPECT_TRUE(s.modesRestored());
+      EXPECT_TRUE(s.cursorVisible());
+      EXPECT_TRUE(givenBack(s.output()));
+      dir.write("resume", "");
+      ASSERT_TRUE(s.waitForText(job.shown)) << "not repainted";
+      EXPECT_EQ(s.screen().find("shell prompt"), std::string::npos) << s.screen();
+      EXPECT_FALSE(s.currentModes().c_lflag & (ICANON | ECHO));
+      s.type(job.typed);
+      if (!job.typedShown.empty()) {
+        ASSERT_TRUE(s.waitForText(job.typedShown));
+        ASSERT_TRUE(quitWithoutSaving(s));
+      }
+      ASSERT_TRUE(s.waitForExit());
+      EXPECT_TRUE(s.modesRestored());
+      EXPECT_TRUE(givenBack(s.output()));
+    }
   }
 }
 
