@@ -25,6 +25,11 @@ Status sendAll(int fd, std::string_view bytes);
 // again for the reads and writes.
 Result<int> openWithoutWaiting(const std::string& path, int flags);
 
+// openWithoutWaiting for output to a device, FIFO or file that stays
+// non-blocking: a device that takes nothing for now is waited for in
+// writeAll, where a signal or a key ends the wait.
+Result<int> openForOutput(const std::string& path, int flags);
+
 // Fails for a path the system would read differently (an embedded zero byte
 // would cut it short).
 Status usablePath(const std::string& hostPath);

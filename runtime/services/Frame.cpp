@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/DescriptorWait.h"
 #include "runtime/services/Platform.h"
 #include "runtime/terminal/TtyTerminal.h"
 
@@ -107,13 +108,16 @@ int endStopped(const ProgramStop& stop) {
   return stop.reason == ProgramStop::Reason::signal ? stop.number : 0;
 }
 
-// Held output goes out and the last picture is shown, whatever stopped the program.
-void endProgram(Platform& p) {
+// Held output goes out and the last picture is shown, whatever stopped the
+// program; the signal that stopped a device's last wait, if one did.
+int endProgram(Platform& p) {
   try {
     p.files.closeAll();
     p.screen.present();
-  } catch (const ProgramStop&) {
+  } catch (const ProgramStop& stop) {
+    if (stop.reason == ProgramStop::Reason::signal) return stop.number;
   }
+  return 0;
 }
 
 // Ends the process the way the signal would have, so that the parent sees it.
@@ -150,8 +154,14 @@ int runProgram(int argc, char** argv, void (*entry)(), FrameOptions options) {
     Platform p(*terminal, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
                currentDirectory(), programDirectory());
     PlatformScope scope(p);
-    if (std::optional<ProgramStop> stop = runEntry(entry)) stopSignal = endStopped(*stop);
-    endProgram(p);
+    // A device that stops taking output holds the program only until a
+    // key or a signal comes; once the program is stopped, not at all.
+    WakeupScope wakeup({terminal->wakeDescriptors(), [&p] { p.keyboard.pollNow(); }});
+    if (std::optional<ProgramStop> stop = runEntry(entry)) {
+      endWaits();
+      stopSignal = endStopped(*stop);
+    }
+    if (int signo = endProgram(p); stopSignal == 0) stopSignal = signo;
   } catch (...) {
     terminal->restore();  // even a fault must not leave the terminal raw
     throw;

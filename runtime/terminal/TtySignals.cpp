@@ -36,6 +36,7 @@ struct Bytes {
 // Everything a handler touches is set up before the handlers are installed.
 volatile sig_atomic_t pendingSignals[NSIG] = {};
 volatile sig_atomic_t resized = 0;
+bool endingTaken = false;
 volatile sig_atomic_t continued = 0;
 volatile sig_atomic_t holdingTerminal = 0;  // raw mode and our modes are set
 volatile sig_atomic_t mouseOn = 0;
@@ -165,6 +166,7 @@ bool install(const Handover& handover) {
   mouseOn = 0;
   resized = 0;
   continued = 0;
+  endingTaken = false;
   forEachEndingSignal([](int signo) {
     pendingSignals[signo] = 0;
     handle(signo, onEnding, SA_RESTART);
@@ -210,11 +212,12 @@ std::optional<int> takeSignal() {
       taken = signo;
     }
   });
+  if (taken && *taken != SIGINT) endingTaken = true;
   return taken;
 }
 
-bool pending() {
-  bool any = false;
+bool ending() {
+  bool any = endingTaken;
   forEachEndingSignal([&any](int signo) { any = any || pendingSignals[signo]; });
   return any;
 }

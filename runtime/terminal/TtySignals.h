@@ -35,9 +35,12 @@ int wakeFd();
 void drainWake();
 
 // The next signal not yet taken that would end the process (SIGINT among
-// them); pending() tells without taking it.
+// them).
 std::optional<int> takeSignal();
-bool pending();
+// True while such a signal waits to be taken, and for good once one other
+// than SIGINT was taken (the program is on its way out; the editor takes
+// SIGINT as no more than a key): output waits must not hold the end up.
+bool ending();
 // True once after each window size change.
 bool takeResize();
 // True once after the process was continued and took the terminal again:

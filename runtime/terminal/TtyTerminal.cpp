@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/core/DescriptorWait.h"
 #include "runtime/core/Utf8Locale.h"
 #include "runtime/core/WriteAll.h"
 #include "runtime/terminal/EscapeSequences.h"
@@ -72,8 +73,9 @@ termios rawMode(termios mode) {
   return mode;
 }
 
-// A terminal that is gone is told nothing more: a refused write is let go.
-void sendToTerminal(int fd, std::string_view bytes) { (void)writeAll(fd, bytes); }
+// How long the end of the program waits for a terminal that does not read
+// (the last picture, the restore) before it lets the output go.
+constexpr auto endingWait = std::chrono::milliseconds(1000);
 
 KeyEvent eventOf(KeyEvent::Kind kind, int signo = 0) {
   KeyEvent event;
@@ -119,7 +121,36 @@ struct TtyTerminal::State {
 
   void repaintAfterResize() {
     resizeToTerminal();
-    if (lastFrame) sendToTerminal(fd, painter.paint(*lastFrame, lastCursor, lastCursorVisible, synchronized()));
+    if (lastFrame) send(painter.paint(*lastFrame, lastCursor, lastCursorVisible, synchronized()));
+  }
+
+  // Output that the terminal did not take whole is let go (a terminal that
+  // is gone is told nothing more); the next picture is then drawn afresh.
+  void send(std::string_view bytes) {
+    if (!writeAll(fd, bytes, [this](int) { return waitForRoom(); }).ok()) painter.forget();
+  }
+
+  // Waits for the terminal to take more output, taking in the keys that
+  // come meanwhile. Gives up when a signal came that ends the program: a
+  // terminal that does not read must not keep the program from saving the
+  // text. Once the program is ending otherwise, gives up after endingWait.
+  bool waitForRoom() {
+    if (ttysignals::ending()) return false;
+    std::optional<Clock::time_point> deadline;
+    if (waitsEnded() || restored) deadline = Clock::now() + endingWait;
+    for (;;) {
+      short events = inputClosed ? POLLOUT : POLLOUT | POLLIN;
+      pollfd fds[2] = {{fd, events, 0}, {ttysignals::wakeFd(), POLLIN, 0}};
+      int ready = poll(fds, 2, msUntil(deadline));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return false;
+      if (fds[1].revents & POLLIN) {
+        ttysignals::drainWake();
+        if (ttysignals::ending()) return false;
+      }
+      if (fds[0].revents & POLLIN) readInput();
+      if (fds[0].revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) return true;
+    }
   }
 
   bool synchronized() const {
@@ -206,7 +237,8 @@ std::string startSequence(TtyTerminal::State& state) {
 }  // namespace
 
 std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
-  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  // Non-blocking: output waits where a signal or a key can end the wait.
+  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   termios original{};
   if (tcgetattr(fd, &original) != 0) {
@@ -226,7 +258,7 @@ std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
   }
   state->resizeToTerminal();
   state->syncAnswerAwaited = options.synchronizedOutput && terminfo::numberCap("colors") >= 8;
-  sendToTerminal(fd, startSequence(*state));
+  state->send(startSequence(*state));
   return std::unique_ptr<TtyTerminal>(new TtyTerminal(std::move(state)));
 }
 
@@ -244,7 +276,7 @@ void TtyTerminal::present(const CellGrid& cells, ScreenPos cursor, bool cursorVi
     pollfd in{s.fd, POLLIN, 0};
     if (poll(&in, 1, 0) > 0) s.readInput();
   }
-  sendToTerminal(s.fd, s.painter.paint(cells, cursor, cursorVisible, s.synchronized()));
+  s.send(s.painter.paint(cells, cursor, cursorVisible, s.synchronized()));
   s.lastFrame = cells;
   s.lastCursor = cursor;
   s.lastCursorVisible = cursorVisible;
@@ -279,17 +311,20 @@ void TtyTerminal::setMouseReporting(bool on) {
     out.append(esc::mouseDragOff);
     out.append(esc::mouseButtonsOff);
   }
-  sendToTerminal(s.fd, out);
+  s.send(out);
   s.mouseOn = on;
   ttysignals::noteMouseReporting(on);
 }
+
+std::vector<int> TtyTerminal::wakeDescriptors() const { return {state_->fd, ttysignals::wakeFd()}; }
 
 void TtyTerminal::restore() {
   State& s = *state_;
   if (s.restored) return;
   s.restored = true;
-  sendToTerminal(s.fd, restoreSequence());
-  tcsetattr(s.fd, TCSADRAIN, &s.original);
+  s.send(restoreSequence());
+  // At once: output the terminal does not read must not hold the restore.
+  tcsetattr(s.fd, TCSANOW, &s.original);
   ttysignals::uninstall();
   close(s.fd);
   s.fd = -1;

@@ -5,6 +5,7 @@
 // terminal restored on every way out.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "runtime/terminal/Terminal.h"
 
@@ -26,6 +27,10 @@ class TtyTerminal : public Terminal {
   std::optional<KeyEvent> readKey(int timeoutMs) override;
   void setMouseReporting(bool on) override;
   void restore() override;
+
+  // Readable when a key or a signal comes: what a wait for another
+  // descriptor watches as well (see DescriptorWait.h).
+  std::vector<int> wakeDescriptors() const;
 
   struct State;  // defined in TtyTerminal.cpp
 

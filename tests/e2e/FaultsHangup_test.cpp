@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,13 @@ mode_t modeOf(const std::string& path) {
 }
 
 // The end by the signal: killed by it, the file untouched, the terminal back.
-void expectEndBy(PtySession& s, int signo, const TempDir& dir) {
+void expectEndBy(PtySession& s, int signo, const TempDir& dir, const std::string& file = original) {
   ASSERT_TRUE(s.waitForExit());
   EXPECT_FALSE(s.exitStatus()->exited);
   EXPECT_EQ(s.exitStatus()->signal, signo);
   EXPECT_TRUE(s.modesRestored());
   EXPECT_TRUE(s.cursorVisible());
-  EXPECT_EQ(dir.read("REPORT.TXT"), original);
+  EXPECT_EQ(dir.read("REPORT.TXT"), file);
 }
 
 // Keys, then what the screen shows once the editor has taken them all: the
@@ -118,6 +119,36 @@ TEST(FaultsHangUp, EveryEndingSignalKeepsTheChangedText) {
     s.kill(signo);
     expectEndBy(s, signo, dir);
     EXPECT_EQ(dir.read("REPORT.TXT.save"), "new first\r\nsecond\r\n");
+  }
+}
+
+// The terminal stops reading while the editor repaints page after page: a
+// hang-up or termination keeps the text all the same, without the terminal
+// reading a byte more.
+TEST(FaultsHangUp, ATerminalThatStopsReadingDoesNotHoldTheCopy) {
+  for (int signo : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signo));
+    TempDir dir;
+    std::string text;
+    for (int line = 0; line < 20000; ++line) text += "line " + std::to_string(line) + " of a long text\r\n";
+    dir.write("REPORT.TXT", text);
+    PtySession s(editorOptions(dir, {.args = {"report.txt"}}));
+    ASSERT_TRUE(s.waitForText("VORN Editor"));
+    s.type("x");
+    ASSERT_TRUE(s.waitForText("xline 0 of"));
+    std::string pages;
+    for (int i = 0; i < 300; ++i) pages += keys::pageDown;
+    s.type(pages);  // and from now on nothing is read
+    std::this_thread::sleep_for(Milliseconds(500));
+    s.kill(signo);
+    bool kept = false;
+    for (int tries = 0; tries < 500 && !kept; ++tries) {
+      kept = dir.exists("REPORT.TXT.save");
+      std::this_thread::sleep_for(Milliseconds(10));
+    }
+    EXPECT_TRUE(kept);
+    expectEndBy(s, signo, dir, text);
+    EXPECT_EQ(dir.read("REPORT.TXT.save"), "x" + text);
   }
 }
 
