@@ -115,7 +115,7 @@ bool runEditor(const Text& text, const Text& headerName, const Text& saveName) {
   UnsavedTextKeeper keeper(text, saveName);
   for (;;) {
     EditResult edited = editText(run.text, "VORN Editor", run.headerName, "", 0, "vorned.hlp",
-                                 [&keeper](const Text& now) { keeper.keep(now); });
+                                 [&keeper](std::string_view now) { keeper.keep(now); });
     Finish finish = keeper.around(
         edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName); });
     if (finish != Finish::resume) return finish == Finish::completed;

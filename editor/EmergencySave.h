@@ -3,8 +3,10 @@
 // termination, the terminal gone): it is written, as a save would write it,
 // to a new file beside the save name, "<name>.save" (or ".save1" ... when
 // that is taken), else in the home directory; readable by the owner only.
+#include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/core/ProgramStop.h"
@@ -17,15 +19,15 @@ std::vector<std::string> emergencyNames(const std::string& path);
 
 // Writes `text` under the first free emergency name beside `path`, then in
 // `homeDirectory` under the same base name. The path written, or nothing.
-std::optional<std::string> writeEmergencyFile(const std::string& path, const Text& text,
+std::optional<std::string> writeEmergencyFile(const std::string& path, std::string_view text,
                                               const std::string& homeDirectory);
 
 // True for the stops that end the program from outside.
 bool stopsFromOutside(const ProgramStop& stop);
 
 // One editor session on a text as loaded: while it lives, a stop from outside
-// inside the editor engine, or inside a step run through `around`, keeps the
-// text if it differs from the loaded one.
+// or running out of memory inside the editor engine, or inside a step run
+// through `around`, keeps the text if it differs from the loaded one.
 class UnsavedTextKeeper {
  public:
   UnsavedTextKeeper(Text loaded, Text saveName);
@@ -40,12 +42,15 @@ class UnsavedTextKeeper {
     } catch (const ProgramStop& stop) {
       if (stopsFromOutside(stop)) keep(text);
       throw;
+    } catch (const std::bad_alloc&) {
+      keep(text);
+      throw;
     }
   }
 
   // Writes `text` to an emergency file unless it is the loaded text; also
   // the editor engine's interrupt hook.
-  void keep(const Text& text) const;
+  void keep(std::string_view text) const;
 
  private:
   Text loaded_;

@@ -1,5 +1,7 @@
 #include "runtime/editor/EditText.h"
 
+#include <new>
+
 #include "runtime/core/ProgramStop.h"
 #include "runtime/editor/EditSession.h"
 #include "runtime/services/Platform.h"
@@ -29,8 +31,12 @@ EditResult editText(const Text& text, const Text& title, const Text& fileName, c
     int endCode = session.run(message);
     return EditResult{session.text(), endCode};
   } catch (const ProgramStop& stop) {
-    if (stopsTheProgramFromOutside(stop) && onInterrupt) onInterrupt(session.text());
+    if (stopsTheProgramFromOutside(stop) && onInterrupt) onInterrupt(session.wholeText());
     throw;
+  } catch (const std::bad_alloc&) {
+    // Without a copy: the text is the user's work, and memory is short.
+    if (onInterrupt) onInterrupt(session.wholeText());
+    raiseRuntimeError(outOfMemory);
   }
 }
 

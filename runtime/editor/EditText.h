@@ -4,6 +4,7 @@
 // (screen row 24) shows the key summary and gets its content back afterwards.
 #include <cstddef>
 #include <functional>
+#include <string_view>
 
 #include "runtime/core/Text.h"
 #include "runtime/editor/EngineWindows.h"
@@ -16,9 +17,10 @@ struct EditResult {
 };
 
 // Called when the program is stopped from outside (a signal, the end of the
-// input) while the run goes on, with the text as it stands; the editor
-// program uses it to keep an unsaved text.
-using InterruptHook = std::function<void(const Text& text)>;
+// input) or runs out of memory while the run goes on, with the text as it
+// stands (valid for the call only); the editor program uses it to keep an
+// unsaved text.
+using InterruptHook = std::function<void(std::string_view text)>;
 
 // Runs the engine on the platform's screen and keyboard.
 EditResult editText(const Text& text, const Text& title, const Text& fileName, const Text& message,

@@ -152,6 +152,34 @@ TEST(FaultsHangUp, ATerminalThatStopsReadingDoesNotHoldTheCopy) {
   }
 }
 
+// Memory runs out in the middle of editing (a limit on the address space, a
+// large text pasted twice): run-time error 1001 ends the program, and the
+// text as it stood is kept first.
+TEST(FaultsHangUp, RunningOutOfMemoryKeepsTheText) {
+#ifdef VORN_SANITIZED
+  GTEST_SKIP() << "the sanitizers need more address space than the limit leaves; the plain build runs this";
+#endif
+  TempDir dir;
+  std::string text;
+  while (text.size() < (30u << 20)) text += "a line of a thirty megabyte text\r\n";
+  dir.write("REPORT.TXT", text);
+  PtySession s(editorOptions(
+      dir, {.args = {"report.txt"}, .wrapper = {"/usr/bin/prlimit", "--as=" + std::to_string(300000 * 1024), "--"}}));
+  ASSERT_TRUE(s.waitForText("VORN Editor", Milliseconds(30000)));
+  s.type("x");
+  ASSERT_TRUE(s.waitForText("xa line of"));
+  s.type(keys::ctrl('a') + keys::ctrl('c') + keys::ctrl('v') + keys::ctrl('v') + keys::ctrl('v'));
+  ASSERT_TRUE(s.waitForText("1001 Not enough memory", Milliseconds(60000)));
+  EXPECT_TRUE(dir.exists("REPORT.TXT.save"));
+  s.type(" ");
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_TRUE(s.modesRestored());
+  EXPECT_EQ(dir.read("REPORT.TXT"), text);
+  std::string kept = dir.read("REPORT.TXT.save");
+  EXPECT_TRUE(kept.starts_with("xa line of")) << kept.substr(0, 40);
+  EXPECT_GE(kept.size(), text.size());
+}
+
 TEST(FaultsHangUp, TakenNamesAndLinksAreNeverOverwritten) {
   TempDir dir;
   dir.write("REPORT.TXT", original);

@@ -276,7 +276,7 @@ TEST_F(EditTextRun, ShippedHelpFileFitsTheHelpWindow) {
 
 TEST_F(EditTextRun, StopFromOutsideHandsTheTextToTheHook) {
   std::optional<Text> seen;
-  InterruptHook hook = [&](const Text& text) { seen = text; };
+  InterruptHook hook = [&](std::string_view text) { seen = text; };
   EXPECT_THROW(editText("same", "VORN Editor", "X", "", 0, "vorned.hlp", hook), ProgramStop);
   EXPECT_EQ(seen, Text("same"));
 
