@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "runtime/editor/EditText.h"
+#include "runtime/host/CrashCopy.h"
 #include "runtime/host/HostNames.h"
 #include "runtime/host/PrivateFile.h"
 
@@ -48,6 +49,15 @@ std::string savedPath(const Text& saveName) {
   return path;
 }
 
+// A crash handler cannot tell why a name was refused: it tries them all,
+// beside the file, then in the home directory.
+std::vector<std::string> crashNames(const std::string& path, const std::string& home) {
+  std::vector<std::string> names = emergencyNames(path);
+  if (home.empty()) return names;
+  for (std::string& name : emergencyNames(home + "/" + baseName(path))) names.push_back(std::move(name));
+  return names;
+}
+
 }  // namespace
 
 std::vector<std::string> emergencyNames(const std::string& path) {
@@ -70,7 +80,11 @@ bool stopsFromOutside(const ProgramStop& stop) {
 }
 
 UnsavedTextKeeper::UnsavedTextKeeper(Text loaded, Text saveName)
-    : loaded_(std::move(loaded)), saveName_(std::move(saveName)) {}
+    : loaded_(std::move(loaded)), saveName_(std::move(saveName)) {
+  host::prepareCrashCopy(crashNames(savedPath(saveName_), homeDirectory()), loaded_);
+}
+
+UnsavedTextKeeper::~UnsavedTextKeeper() { host::clearCrashCopy(); }
 
 void UnsavedTextKeeper::keep(std::string_view text) const {
   if (text == loaded_) return;

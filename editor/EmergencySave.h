@@ -30,7 +30,10 @@ bool stopsFromOutside(const ProgramStop& stop);
 // through `around`, keeps the text if it differs from the loaded one.
 class UnsavedTextKeeper {
  public:
+  // A crash meanwhile writes a changed text too, as far as a crash handler
+  // can (see host/CrashCopy.h).
   UnsavedTextKeeper(Text loaded, Text saveName);
+  ~UnsavedTextKeeper();
   UnsavedTextKeeper(const UnsavedTextKeeper&) = delete;
   UnsavedTextKeeper& operator=(const UnsavedTextKeeper&) = delete;
 

@@ -25,6 +25,7 @@ class EditSession {
   int run(const Text& message);  // the end code: 0 F10, 1 Esc
   Text text() const { return editor_.text(); }
   std::string_view wholeText() { return editor_.wholeText(); }  // TextBuffer::whole
+  const TextBuffer& buffer() const { return editor_.buffer(); }
 
  private:
   std::optional<int> handle(const KeyEvent& e);

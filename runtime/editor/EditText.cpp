@@ -4,6 +4,7 @@
 
 #include "runtime/core/ProgramStop.h"
 #include "runtime/editor/EditSession.h"
+#include "runtime/host/CrashCopy.h"
 #include "runtime/services/Platform.h"
 
 namespace vorn {
@@ -20,6 +21,21 @@ std::vector<std::string> helpDirectories(const Platform& p) {
   return {p.startDirectory, p.programDirectory, p.programDirectory + "/../share/vorned"};
 }
 
+// While the session runs, a crash copy is written from its buffer.
+class CrashSourceScope {
+ public:
+  explicit CrashSourceScope(const TextBuffer& buffer) {
+    host::setCrashSource({[](const void* owner) {
+                            const auto* b = static_cast<const TextBuffer*>(owner);
+                            return host::TextPieces{b->beforeGap(), b->afterGap()};
+                          },
+                          &buffer});
+  }
+  ~CrashSourceScope() { host::setCrashSource({}); }
+  CrashSourceScope(const CrashSourceScope&) = delete;
+  CrashSourceScope& operator=(const CrashSourceScope&) = delete;
+};
+
 }  // namespace
 
 EditResult editText(const Text& text, const Text& title, const Text& fileName, const Text& message,
@@ -27,6 +43,7 @@ EditResult editText(const Text& text, const Text& title, const Text& fileName, c
   Platform& p = platform();
   EditContext context{p.screen, p.keyboard, p.terminal, helpDirectories(p)};
   EditSession session(context, text, TextOffset(cursorOffset), EditArguments{title, fileName, helpFileName});
+  CrashSourceScope crashSource(session.buffer());
   try {
     int endCode = session.run(message);
     return EditResult{session.text(), endCode};

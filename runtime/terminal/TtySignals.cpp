@@ -45,6 +45,7 @@ int ttyFd = -1;
 termios originalMode{};
 termios rawMode{};
 Bytes giveBackBytes, takeBackBytes, mouseOnBytes;
+void (*crashHook)() = nullptr;
 
 struct sigaction previous[NSIG];
 bool installed = false;
@@ -138,6 +139,7 @@ void onContinue(int) {
 void onCrash(int signo) {
   writeBytes(giveBackBytes);
   tcsetattr(ttyFd, TCSANOW, &originalMode);
+  if (crashHook) crashHook();
   raise(signo);
 }
 
@@ -162,6 +164,7 @@ bool install(const Handover& handover) {
   ttyFd = handover.ttyFd;
   originalMode = handover.original;
   rawMode = handover.raw;
+  crashHook = handover.onCrash;
   holdingTerminal = 1;
   mouseOn = 0;
   resized = 0;

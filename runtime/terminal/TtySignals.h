@@ -22,6 +22,9 @@ struct Handover {
   std::string_view giveBackBytes;  // the terminal's usual state
   std::string_view takeBackBytes;  // the program's modes again, after a stop
   std::string_view mouseOnBytes;   // written after takeBackBytes while mouse reports are on
+  // Called in a crash after the terminal was given back; async-signal-safe
+  // calls only.
+  void (*onCrash)() = nullptr;
 };
 
 bool install(const Handover& handover);

@@ -250,7 +250,7 @@ std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
   state->decoder.addTerminfoKeys();
   termios raw = rawMode(original);
   std::string giveBack = restoreSequence(), takeBack = takeBackSequence(), mouseOn = mouseOnSequence();
-  ttysignals::Handover handover{fd, original, raw, giveBack, takeBack, mouseOn};
+  ttysignals::Handover handover{fd, original, raw, giveBack, takeBack, mouseOn, options.onCrash};
   if (tcsetattr(fd, TCSADRAIN, &raw) != 0 || !ttysignals::install(handover)) {
     tcsetattr(fd, TCSADRAIN, &original);
     close(fd);

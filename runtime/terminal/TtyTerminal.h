@@ -15,6 +15,9 @@ struct TtyOptions {
   // The retrace wait of the editor: repaints wrapped in synchronized output
   // (mode 2026) when the terminal has colour and says it supports it.
   bool synchronizedOutput = false;
+  // Called in a crash once the terminal is given back; async-signal-safe
+  // calls only.
+  void (*onCrash)() = nullptr;
 };
 
 class TtyTerminal : public Terminal {

@@ -103,11 +103,11 @@ TEST(FaultsHangUp, ChangedTextIsKeptWhereverTheSignalFindsIt) {
   }
 }
 
-// Every signal that would end the editor and can be taken at its next wait
-// keeps the changed text as a hang-up does (SIGINT is no such signal in the
-// editor, and SIGPIPE is ignored).
+// Every signal that would end the editor keeps the changed text as a
+// hang-up does, the crash signals too, from the text as it stands (SIGINT is
+// no such signal in the editor, and SIGPIPE is ignored).
 TEST(FaultsHangUp, EveryEndingSignalKeepsTheChangedText) {
-  for (int signo : caughtEndingSignals()) {
+  for (int signo : endingSignals()) {
     if (signo == SIGINT || signo == SIGPIPE) continue;
     SCOPED_TRACE(strsignal(signo));
     TempDir dir;
