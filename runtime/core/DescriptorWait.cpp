@@ -38,7 +38,7 @@ WakeupScope::WakeupScope(Wakeup wakeup) {
 
 WakeupScope::~WakeupScope() {
   installed = {};
-  ended = true;
+  ended = false;
 }
 
 void endWaits() { ended = true; }

@@ -34,8 +34,8 @@ struct Wakeup {
 // wake-up (tests of one layer) only the descriptor is waited for.
 bool waitForDescriptor(int fd, short events);
 
-// The frame's: installs `wakeup` for the life of the program, and then
-// gives up every wait from endWaits() (the program's end) on, and after
+// The frame's: installs `wakeup` for the life of the program; from
+// endWaits() (the program is ending) on, every wait gives up at once until
 // the scope is left.
 class WakeupScope {
  public:

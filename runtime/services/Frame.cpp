@@ -152,17 +152,21 @@ int runProgram(int argc, char** argv, void (*entry)(), FrameOptions options) {
   }
   int stopSignal = 0;
   try {
+    // A device that stops taking output holds the program only until a
+    // key or a signal comes; once the program is stopped, and after its
+    // end (the platform's own end included), not at all.
+    Keyboard* keyboard = nullptr;
+    WakeupScope wakeup({terminal->wakeDescriptors(), [&keyboard] { keyboard->pollNow(); }});
     Platform p(*terminal, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
                currentDirectory(), programDirectory());
+    keyboard = &p.keyboard;
     PlatformScope scope(p);
-    // A device that stops taking output holds the program only until a
-    // key or a signal comes; once the program is stopped, not at all.
-    WakeupScope wakeup({terminal->wakeDescriptors(), [&p] { p.keyboard.pollNow(); }});
     if (std::optional<ProgramStop> stop = runEntry(entry)) {
       endWaits();
       stopSignal = endStopped(*stop);
     }
     if (int signo = endProgram(p); stopSignal == 0) stopSignal = signo;
+    endWaits();
   } catch (...) {
     terminal->restore();  // even a fault must not leave the terminal raw
     throw;
