@@ -145,7 +145,8 @@ int runProgram(int argc, char** argv, void (*entry)(), FrameOptions options) {
   // not kill the program.
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
-  std::unique_ptr<TtyTerminal> terminal = TtyTerminal::open({.synchronizedOutput = options.retraceWait, .onCrash = host::writeCrashCopy});
+  std::unique_ptr<TtyTerminal> terminal =
+      TtyTerminal::open({.synchronizedOutput = options.retraceWait, .onCrash = host::writeCrashCopy});
   if (!terminal) {
     std::fprintf(stderr, "%s: no controlling terminal\n", baseName(argc > 0 ? argv[0] : nullptr).c_str());
     return 1;

@@ -221,9 +221,9 @@ namespace {
 
 // The program's modes, the screen cleared to the blank screen, and (for the
 // retrace wait) the question whether the terminal can hold a picture until
-// it is complete. It is asked without waiting: the
-// answers come with the keys whenever they come, and the device attributes
-// answer tells that no mode answer is due.
+// it is complete. It is asked without waiting: the answers come with the
+// keys whenever they come, and the device attributes answer tells that no
+// mode answer is due.
 std::string startSequence(TtyTerminal::State& state) {
   std::string setup = takeBackSequence();
   setup.append(state.painter.clear());

@@ -163,8 +163,8 @@ TEST(FaultsHangUp, RunningOutOfMemoryKeepsTheText) {
   std::string text;
   while (text.size() < (30u << 20)) text += "a line of a thirty megabyte text\r\n";
   dir.write("REPORT.TXT", text);
-  PtySession s(editorOptions(
-      dir, {.args = {"report.txt"}, .wrapper = {"/usr/bin/prlimit", "--as=" + std::to_string(300000 * 1024), "--"}}));
+  std::string limit = "--as=" + std::to_string(300000 * 1024);  // ulimit -v 300000
+  PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = {"/usr/bin/prlimit", limit, "--"}}));
   ASSERT_TRUE(s.waitForText("VORN Editor", Milliseconds(30000)));
   s.type("x");
   ASSERT_TRUE(s.waitForText("xa line of"));

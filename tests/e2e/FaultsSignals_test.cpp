@@ -1,7 +1,8 @@
 // Signals to both programs wherever they wait: the terminal modes are as
 // before the start and the terminal is given back its usual state (cursor
 // shown, wrapping on, no bracketed paste or mouse reports) as the last thing
-// the program writes.
+// the program writes. A stop gives it back the same way, and the continue
+// takes it again.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -135,9 +136,11 @@ pid_t jobOf(pid_t shell) {
 testing::AssertionResult givenBack(const std::string& output) {
   std::size_t at = output.rfind(restoreSequence());
   if (at == std::string::npos) return testing::AssertionFailure() << "terminal not given back";
-  for (std::string_view mode : {esc::autoMarginOff, esc::mouseButtonsOn, esc::bracketedPasteOn, esc::hideCursor})
+  for (std::string_view mode : {esc::autoMarginOff, esc::mouseButtonsOn, esc::bracketedPasteOn, esc::hideCursor}) {
     if (output.find(mode, at) != std::string::npos)
-      return testing::AssertionFailure() << "set again after the restore: " << testing::PrintToString(std::string(mode));
+      return testing::AssertionFailure() << "set again after the restore: "
+                                         << testing::PrintToString(std::string(mode));
+  }
   return testing::AssertionSuccess();
 }
 
