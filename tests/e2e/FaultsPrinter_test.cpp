@@ -85,16 +85,16 @@ TEST(FaultsPrinter, APrinterFileThatCannotBeWrittenIsReported) {
   }
 }
 
-// A FIFO as the printer, with a reader that takes `bytesPerTick` every 100 ms
+// A FIFO as the printer or serial port, with a reader that takes `bytesPerTick` every 100 ms
 // (0: never reads) while it lives.
-class StalledPrinter {
+class StalledDevice {
  public:
-  StalledPrinter(const TempDir& dir, std::size_t bytesPerTick) : path_(dir.path("printer.fifo")) {
+  StalledDevice(const TempDir& dir, std::size_t bytesPerTick) : path_(dir.path("printer.fifo")) {
     if (mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
     fd_ = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
     if (bytesPerTick > 0) reader_ = std::thread([this, bytesPerTick] { readSlowly(bytesPerTick); });
   }
-  ~StalledPrinter() {
+  ~StalledDevice() {
     done_ = true;
     if (reader_.joinable()) reader_.join();
     close(fd_);
@@ -148,7 +148,7 @@ TEST(FaultsPrinter, AStalledOrSlowPrinterStopsAtOnce) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     dir.write("big.lst", listing(4u << 20));
-    StalledPrinter printer(dir, c.bytesPerTick);
+    StalledDevice printer(dir, c.bytesPerTick);
     LaunchOptions options;
     options.program = programPath("vornprint");
     options.args = {"big.lst"};
@@ -176,29 +176,35 @@ TEST(FaultsPrinter, AStalledOrSlowPrinterStopsAtOnce) {
   }
 }
 
-// The editor saving to PRN, the printer taking nothing: a hang-up or a
-// termination keeps the text as anywhere else.
-TEST(FaultsPrinter, TheEditorWaitingForAStalledPrinterKeepsTheText) {
-  for (int signo : {SIGHUP, SIGTERM}) {
-    SCOPED_TRACE(strsignal(signo));
-    TempDir dir;
-    std::string text = listing(1u << 20);
-    dir.write("REPORT.TXT", text);
-    StalledPrinter printer(dir, 0);
-    PtySession s(editorOptions(dir, {.args = {"report.txt"}, .env = {{"VORN_PRINTER", printer.path()}}}));
-    ASSERT_TRUE(s.waitForText("VORN Editor"));
-    s.type("x");
-    ASSERT_TRUE(s.waitForText("x a printed line"));
-    ASSERT_TRUE(saveWith(s, "PRN" + keys::enter));
-    ASSERT_TRUE(printer.written());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    s.kill(signo);
-    ASSERT_TRUE(s.waitForExit(Milliseconds(3000)));
-    EXPECT_EQ(s.exitStatus()->signal, signo);
-    EXPECT_TRUE(s.modesRestored());
-    EXPECT_EQ(dir.read("REPORT.TXT"), text);
-    std::string kept = dir.read("REPORT.TXT.save");
-    EXPECT_TRUE(kept.starts_with("x a printed line of the listing\r\n")) << kept.substr(0, 40);
+// The editor saving to PRN or COM1, the device taking nothing: a hang-up or
+// a termination keeps the text as anywhere else.
+TEST(FaultsPrinter, TheEditorWaitingForAStalledDeviceKeepsTheText) {
+  struct Device {
+    const char* name;
+    const char* variable;
+  };
+  for (Device device : {Device{"PRN", "VORN_PRINTER"}, Device{"COM1", "VORN_COM1"}}) {
+    for (int signo : {SIGHUP, SIGTERM}) {
+      SCOPED_TRACE(std::string(device.name) + ", " + strsignal(signo));
+      TempDir dir;
+      std::string text = listing(1u << 20);
+      dir.write("REPORT.TXT", text);
+      StalledDevice printer(dir, 0);
+      PtySession s(editorOptions(dir, {.args = {"report.txt"}, .env = {{device.variable, printer.path()}}}));
+      ASSERT_TRUE(s.waitForText("VORN Editor"));
+      s.type("x");
+      ASSERT_TRUE(s.waitForText("x a printed line"));
+      ASSERT_TRUE(saveWith(s, device.name + keys::enter));
+      ASSERT_TRUE(printer.written());
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      s.kill(signo);
+      ASSERT_TRUE(s.waitForExit(Milliseconds(3000)));
+      EXPECT_EQ(s.exitStatus()->signal, signo);
+      EXPECT_TRUE(s.modesRestored());
+      EXPECT_EQ(dir.read("REPORT.TXT"), text);
+      std::string kept = dir.read("REPORT.TXT.save");
+      EXPECT_TRUE(kept.starts_with("x a printed line of the listing\r\n")) << kept.substr(0, 40);
+    }
   }
 }
 
