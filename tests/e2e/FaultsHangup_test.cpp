@@ -58,7 +58,7 @@ TEST(FaultsHangUp, ChangedTextIsKeptWhereverTheSignalFindsIt) {
   const std::string typedText = "new first\r\nsecond\r\n";
   const Step typed{"new ", "new first"};
   const Step warning{"\x1b", "WARNING"};
-  const Interruption cases[] = {
+  std::vector<Interruption> cases = {
       {"hang-up while editing", {typed}, SIGHUP, typedText},
       {"termination while editing", {typed}, SIGTERM, typedText},
       {"a line joined", {{keys::end + keys::del, "firstsecond"}}, SIGHUP,
@@ -77,6 +77,12 @@ TEST(FaultsHangUp, ChangedTextIsKeptWhereverTheSignalFindsIt) {
       // on the screen until the "x" has moved the cursor on.
       {"changed back", {{"x", "Col 2 "}, {keys::backspace, "Col 1 "}}, SIGTERM, ""},
   };
+  // Every other signal that would end the editor does the same, the crash
+  // signals too, from the text as it lies (SIGINT is no such signal in the
+  // editor, and SIGPIPE is ignored).
+  for (int signo : endingSignals()) {
+    if (signo != SIGINT && signo != SIGPIPE) cases.push_back({strsignal(signo), {typed}, signo, typedText});
+  }
   for (const Interruption& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
@@ -100,25 +106,6 @@ TEST(FaultsHangUp, ChangedTextIsKeptWhereverTheSignalFindsIt) {
     }
     EXPECT_EQ(dir.read("REPORT.TXT.save"), c.kept);
     EXPECT_EQ(modeOf(dir.path("REPORT.TXT.save")), 0600u);
-  }
-}
-
-// Every signal that would end the editor keeps the changed text as a
-// hang-up does, the crash signals too, from the text as it stands (SIGINT is
-// no such signal in the editor, and SIGPIPE is ignored).
-TEST(FaultsHangUp, EveryEndingSignalKeepsTheChangedText) {
-  for (int signo : endingSignals()) {
-    if (signo == SIGINT || signo == SIGPIPE) continue;
-    SCOPED_TRACE(strsignal(signo));
-    TempDir dir;
-    dir.write("REPORT.TXT", original);
-    PtySession s(editorOptions(dir, {.args = {"report.txt"}}));
-    ASSERT_TRUE(s.waitForText("VORN Editor"));
-    s.type("new ");
-    ASSERT_TRUE(s.waitForText("new first"));
-    s.kill(signo);
-    expectEndBy(s, signo, dir);
-    EXPECT_EQ(dir.read("REPORT.TXT.save"), "new first\r\nsecond\r\n");
   }
 }
 
