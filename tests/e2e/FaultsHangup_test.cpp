@@ -1,6 +1,7 @@
 // A hang-up or termination of the editor with a text it has not saved: the
 // text is kept, exactly as a save would have written it, in a new file only
 // its owner can read; the file itself and the terminal are as they were.
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -223,31 +224,62 @@ bool readUntil(int master, const std::string& text, std::string& seen) {
 
 // The terminal itself goes away (its master side closed), as when a window
 // or a connection is closed: the same as a hang-up.
-TEST(FaultsHangUp, ClosedTerminalKeepsTheText) {
-  TempDir dir;
-  dir.write("REPORT.TXT", original);
-  std::string program = programPath("vorned-nowait");
-  int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (chdir(dir.path().c_str()) == 0) {
-      setenv("TERM", "xterm", 1);
-      execl(program.c_str(), program.c_str(), "report.txt", static_cast<char*>(nullptr));
-    }
-    _exit(127);
+// Waits at most 10 s for the child to end; kills it after that.
+bool ended(pid_t pid) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(Milliseconds(10));
   }
-  std::string seen;
-  EXPECT_TRUE(readUntil(master, "VORN Editor", seen));
-  ASSERT_EQ(write(master, "new ", 4), 4);
-  // Each typed character redraws the rest of the line; the blank comes last.
-  EXPECT_TRUE(readUntil(master, " first", seen));
-  close(master);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_EQ(dir.read("REPORT.TXT.save"), "new first\r\nsecond\r\n");
-  EXPECT_EQ(modeOf(dir.path("REPORT.TXT.save")), 0600u);
-  EXPECT_EQ(dir.read("REPORT.TXT"), original);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return false;
+}
+
+// While editing, and while the editor waits for a printer (a FIFO) that
+// takes nothing of a long text saved to PRN.
+TEST(FaultsHangUp, ClosedTerminalKeepsTheText) {
+  for (bool printing : {false, true}) {
+    SCOPED_TRACE(printing ? "printing" : "editing");
+    TempDir dir;
+    std::string text = original;
+    while (printing && text.size() < (1u << 20)) text += "a line that fills the printer\r\n";
+    dir.write("REPORT.TXT", text);
+    std::string fifo = dir.path("printer.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int printer = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    std::string program = programPath("vorned-nowait");
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (chdir(dir.path().c_str()) == 0) {
+        setenv("TERM", "xterm", 1);
+        setenv("VORN_PRINTER", fifo.c_str(), 1);
+        execl(program.c_str(), program.c_str(), "report.txt", static_cast<char*>(nullptr));
+      }
+      _exit(127);
+    }
+    std::string seen;
+    EXPECT_TRUE(readUntil(master, "VORN Editor", seen));
+    ASSERT_EQ(write(master, "new ", 4), 4);
+    // Each typed character redraws the rest of the line; the blank comes last.
+    EXPECT_TRUE(readUntil(master, " first", seen));
+    if (printing) {
+      ASSERT_EQ(write(master, keys::f10.data(), keys::f10.size()), static_cast<ssize_t>(keys::f10.size()));
+      EXPECT_TRUE(readUntil(master, "Filename:", seen));
+      ASSERT_EQ(write(master, "PRN\r", 4), 4);
+      pollfd written{printer, POLLIN, 0};
+      EXPECT_EQ(poll(&written, 1, 10000), 1);
+      std::this_thread::sleep_for(Milliseconds(200));
+    }
+    close(master);
+    ASSERT_TRUE(ended(pid));
+    EXPECT_EQ(dir.read("REPORT.TXT.save"), "new " + text);
+    EXPECT_EQ(modeOf(dir.path("REPORT.TXT.save")), 0600u);
+    EXPECT_EQ(dir.read("REPORT.TXT"), text);
+    close(printer);
+  }
 }
 
 }  // namespace
