@@ -244,6 +244,19 @@ TEST_F(SymbolicFilesTest, UnwritablePrinterFailsWritesAndSaysWhy) {
   EXPECT_EQ(fresh.lastError(SymbolicFile::printer), "No such file or directory");
 }
 
+// A printout the printer refused is reported once; the next one is a job of
+// its own and goes out when the printer takes output again.
+TEST_F(SymbolicFilesTest, ARefusedPrintoutDoesNotFailTheNextOne) {
+  ScopedEnv later("VORN_PRINTER", (dir / "later/printout").c_str());
+  std::string error;
+  EXPECT_FALSE(save("PRN", "first\n", error));
+  EXPECT_EQ(error, "No such file or directory");
+  std::filesystem::create_directory(dir / "later");
+  error.clear();
+  EXPECT_TRUE(save("LPT1", "second\n", error)) << error;
+  EXPECT_EQ(readFile(dir / "later/printout"), "second\r\n");
+}
+
 TEST_F(SymbolicFilesTest, SpoolerRefusalIsTheDeviceFault) {
   writeScript(dir / "lp", "echo 'lp: Error - no default destination available.' >&2\nexit 1\n");
   ScopedEnv noFile("VORN_PRINTER", nullptr);
