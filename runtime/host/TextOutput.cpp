@@ -9,6 +9,7 @@ TextOutput::TextOutput(std::unique_ptr<ByteSink> sink, std::size_t capacity)
     : sink_(std::move(sink)), buffer_(new char[capacity]), capacity_(capacity) {}
 
 bool TextOutput::writeInParts(std::string_view text) {
+  beginWork();
   if (fault_) return false;
   while (!text.empty()) {
     const auto* lf = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
@@ -48,6 +49,7 @@ bool TextOutput::put(const char* data, std::size_t size) {
 }
 
 bool TextOutput::flush() {
+  beginWork();
   if (fault_) return false;
   if (used_ == 0) return true;
   std::string error;
@@ -59,18 +61,30 @@ bool TextOutput::flush() {
 
 bool TextOutput::finish() {
   if (!flush()) {
-    sink_->abandon();
+    abandon();
     return false;
   }
   std::string error;
   if (sink_->finish(error)) return true;
   fail(error);
+  endWork();
   return false;
 }
 
 void TextOutput::abandon() {
   used_ = 0;
   sink_->abandon();
+  endWork();
+}
+
+void TextOutput::endWork() { faultOfEndedWork_ = fault_.has_value(); }
+
+// Every write with a fault comes here (the quick paths test fault_), so the
+// first write after a failed piece of work clears it.
+void TextOutput::beginWork() {
+  if (!faultOfEndedWork_) return;
+  fault_.reset();
+  faultOfEndedWork_ = false;
 }
 
 void TextOutput::fail(std::string reason) {

@@ -1,7 +1,10 @@
 #pragma once
 // Text-mode output, buffered: every LF goes out as CR LF (a CR written
 // passes unchanged) in blocks to a ByteSink. Once the sink has refused a
-// write, every later write fails at once and the first reason is kept.
+// write, every later write of the same piece of work fails at once and the
+// first reason is kept; finish or abandon ends the piece, and the next write
+// starts a new one with a clean slate (a refused printout must not fail the
+// next).
 #include <cassert>
 #include <cstddef>
 #include <cstring>
@@ -48,7 +51,7 @@ class TextOutput {
   }
   bool flush();
   // Held output out, then the sink's work completed; abandoned instead when a
-  // write was refused.
+  // write was refused. The fault stays readable until the next write.
   bool finish();
   void abandon();
 
@@ -72,12 +75,15 @@ class TextOutput {
   }
   static std::size_t convertLong(std::string_view text, char* out);
   void fail(std::string reason);
+  void endWork();
+  void beginWork();
 
   std::unique_ptr<ByteSink> sink_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
   std::size_t used_ = 0;
   std::optional<std::string> fault_;
+  bool faultOfEndedWork_ = false;  // fault_ belongs to a finished or abandoned piece
 };
 
 }  // namespace vorn::host
