@@ -135,6 +135,21 @@ TEST_F(VornprintTest, TheSpoolerIsUsedWithoutVornPrinter) {
   EXPECT_EQ(dir.read("job"), "A\r\r\n\fB\r\r\n");
 }
 
+// The report of a long reason breaks its lines at blanks, never in a word.
+TEST_F(VornprintTest, ALongRefusalBreaksBetweenWords) {
+  dir.write("a.lst", " A\n");
+  ASSERT_EQ(::mkdir(dir.path("refuse").c_str(), 0755), 0);
+  dir.write("refuse/lp",
+            "#!/bin/sh\necho 'the queue office-laser is not accepting jobs at the moment, ask the "
+            "operator on duty to release it' >&2\nexit 1\n");
+  ::chmod(dir.path("refuse/lp").c_str(), 0755);
+  auto s = start({"a.lst"}, {{"PATH", dir.path("refuse") + ":/usr/bin:/bin"}}, {"VORN_PRINTER"});
+  ASSERT_TRUE(s->waitForText("release it."));
+  expectCleanEnd(*s);
+  EXPECT_EQ(s->row(3), "The printer did not accept the output: the queue office-laser is not accepting");
+  EXPECT_EQ(s->row(4), "jobs at the moment, ask the operator on duty to release it.");
+}
+
 TEST_F(VornprintTest, CtrlCStopsALongPrintout) {
   // A header line and then gigabytes of one line (a sparse file): long
   // enough that only the break ends it in time.
