@@ -27,11 +27,16 @@ std::optional<std::string> printerFault(bool linesPrinted) {
   return reason.empty() ? std::string("it refused the data") : reason;
 }
 
-// A printout that did not go out must not look as if it had.
+// A printout that did not go out must not look as if it had. The report
+// breaks between words; a full row would move on to the next by itself.
 void reportPrinterFault(const std::string& reason) {
-  writeText("\nThe printer did not accept the output: ");
-  writeText(reason);
-  writeText(reason.ends_with('.') ? "\n" : ".\n");
+  constexpr std::size_t reportWidth = 79;
+  writeText("\n");
+  Text report = "The printer did not accept the output: " + reason + (reason.ends_with('.') ? "" : ".");
+  for (const Text& line : breakAtBlanks(report, reportWidth)) {
+    writeText(line);
+    writeText("\n");
+  }
 }
 
 // Alternative 1. Nothing when it fails before its commitment (the file cannot
