@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DEBIAN_PACKAGES := g++ cmake make pkg-config libgtest-dev libbenchmark-dev libvterm-dev libncurses-dev \
-                   util-linux valgrind clang libclang-rt-14-dev
+                   util-linux valgrind clang libclang-rt-14-dev libcups2-dev cups
 
 .PHONY: all deps configure build test test-asan fuzz run bench install clean
 

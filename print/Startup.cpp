@@ -49,6 +49,7 @@ std::optional<bool> printNamedFile(const Text& accessName) {
   writeText(" . . .\n");
   if (!openRead(SymbolicFile::infid, accessName)) return std::nullopt;
   selectInput(SymbolicFile::infid);
+  namePrintout(accessName);
   selectOutput(SymbolicFile::printer);
   // Committed: nothing from here on leads to the missing-file report.
   bool linesPrinted = printLines();

@@ -2,10 +2,25 @@
 // Plain descriptor work every binding shares: opening a file for reading
 // (regular files only), writing all of a buffer, and the system's words for
 // an error number.
+#include <signal.h>
+
 #include <cstddef>
 #include <string>
 
 namespace vorn::host {
+
+// SIGPIPE ignored for the scope of a write, the program's own setting back
+// afterwards: a write to a closed pipe or socket then fails with EPIPE.
+class SigpipeIgnored {
+ public:
+  SigpipeIgnored();
+  ~SigpipeIgnored();
+  SigpipeIgnored(const SigpipeIgnored&) = delete;
+  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
+
+ private:
+  struct sigaction saved_ {};
+};
 
 // A descriptor for reading the regular file at `hostPath`, or -1 with `error`
 // set. Directories, FIFOs and devices are refused without blocking.

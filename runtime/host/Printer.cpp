@@ -1,38 +1,23 @@
 #include "runtime/host/Printer.h"
 
-#include <cstdlib>
-
-#include "runtime/host/AppendFile.h"
-#include "runtime/host/Spooler.h"
-
 namespace vorn::host {
 
-namespace {
+Printer::Printer(std::function<void()> whileWaiting) : request_{{}, std::move(whileWaiting)} {}
 
-std::unique_ptr<ByteSink> choosePrinter() {
-  if (const char* file = std::getenv("VORN_PRINTER"); file && *file)
-    return appendTo({file, true, {}});
-  if (programOnPath("lp")) return spoolTo("lp");
-  return appendTo({"/dev/lp0", false, noPrinterReason});
+Printer::~Printer() = default;
+
+bool Printer::send(const char* data, std::size_t size, std::string& error) {
+  if (!job_) job_ = openPrintJob(request_, error);
+  return job_ && job_->send(data, size, error);
 }
 
-class Printer : public ByteSink {
- public:
-  bool send(const char* data, std::size_t size, std::string& error) override {
-    if (!chosen_) chosen_ = choosePrinter();
-    return chosen_->send(data, size, error);
-  }
-  bool finish(std::string& error) override { return !chosen_ || chosen_->finish(error); }
-  void abandon() override {
-    if (chosen_) chosen_->abandon();
-  }
+bool Printer::finish(std::string& error) {
+  std::unique_ptr<PrintJob> job = std::move(job_);
+  return !job || job->finish(error);
+}
 
- private:
-  std::unique_ptr<ByteSink> chosen_;
-};
-
-}  // namespace
-
-std::unique_ptr<ByteSink> printerOutput() { return std::make_unique<Printer>(); }
+void Printer::abandon() {
+  if (std::unique_ptr<PrintJob> job = std::move(job_)) job->abandon();
+}
 
 }  // namespace vorn::host

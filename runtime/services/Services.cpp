@@ -67,4 +67,6 @@ bool endOfFile(SymbolicFile file) { return entered().files.endOfFile(file); }
 
 bool fileExists(const Text& name) { return entered().files.fileExists(name); }
 
+void namePrintout(const Text& title) { entered().files.namePrintout(title); }
+
 }  // namespace vorn

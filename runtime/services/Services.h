@@ -38,5 +38,7 @@ void flushFile(SymbolicFile file);
 void closeFile(SymbolicFile file);
 bool endOfFile(SymbolicFile file);
 bool fileExists(const Text& name);
+// The title under which the printouts from now on show in the print queue.
+void namePrintout(const Text& title);
 
 }  // namespace vorn

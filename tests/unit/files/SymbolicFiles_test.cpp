@@ -21,7 +21,6 @@ using testing::readFile;
 using testing::ScopedEnv;
 using testing::TempDir;
 using testing::writeFile;
-using testing::writeScript;
 
 // Run-time errors stop the program; here they are caught as what they are.
 int runtimeErrorOf(const std::function<void()>& operation) {
@@ -255,16 +254,6 @@ TEST_F(SymbolicFilesTest, ARefusedPrintoutDoesNotFailTheNextOne) {
   error.clear();
   EXPECT_TRUE(save("LPT1", "second\n", error)) << error;
   EXPECT_EQ(readFile(dir / "later/printout"), "second\r\n");
-}
-
-TEST_F(SymbolicFilesTest, SpoolerRefusalIsTheDeviceFault) {
-  writeScript(dir / "lp", "echo 'lp: Error - no default destination available.' >&2\nexit 1\n");
-  ScopedEnv noFile("VORN_PRINTER", nullptr);
-  ScopedEnv path("PATH", dir.path().c_str());
-  SymbolicFiles fresh(screen, keyboard);
-  fresh.selectOutput(SymbolicFile::printer);
-  EXPECT_TRUE(fresh.writeText("page\n"));
-  EXPECT_EQ(fresh.deviceFault(SymbolicFile::printer), "lp: Error - no default destination available.");
 }
 
 TEST_F(SymbolicFilesTest, ClosingFallsBackToKeyboardAndScreen) {

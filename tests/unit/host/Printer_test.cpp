@@ -14,7 +14,8 @@ using testing::readFile;
 using testing::ScopedEnv;
 using testing::TempDir;
 using testing::writeFile;
-using testing::writeScript;
+
+std::unique_ptr<ByteSink> printerOutput() { return std::make_unique<Printer>(); }
 
 bool send(ByteSink& sink, const std::string& bytes, std::string& error) {
   return sink.send(bytes.data(), bytes.size(), error);
@@ -57,44 +58,28 @@ TEST(Printer, FifoWithoutReaderIsRefusedNotWaitedFor) {
   EXPECT_EQ(error, "No such device or address");
 }
 
-TEST(Printer, SpoolerGetsTheBytesAsOneRawJob) {
+// Each finish ends a job; the next byte opens the next, which a printer file
+// gets appended.
+TEST(Printer, EveryPrintoutIsAJobOfItsOwn) {
   TempDir dir;
-  writeScript(dir / "lp", "echo \"$@\" > " + (dir / "args") + "\n/bin/cat > " + (dir / "job") + "\n");
-  ScopedEnv printer("VORN_PRINTER", nullptr);
-  ScopedEnv path("PATH", dir.path().c_str());
+  ScopedEnv printer("VORN_PRINTER", (dir / "printout").c_str());
   auto sink = printerOutput();
   std::string error;
-  EXPECT_TRUE(send(*sink, "page one\r\n", error));
-  EXPECT_TRUE(send(*sink, "\f", error));
-  EXPECT_TRUE(sink->finish(error)) << error;
-  EXPECT_EQ(readFile(dir / "job"), "page one\r\n\f");
-  EXPECT_EQ(readFile(dir / "args"), "-s -o raw\n");
-  // The next byte is a new job.
+  EXPECT_TRUE(send(*sink, "one", error));
+  EXPECT_TRUE(sink->finish(error));
+  ScopedEnv moved("VORN_PRINTER", (dir / "second").c_str());
   EXPECT_TRUE(send(*sink, "two", error));
   EXPECT_TRUE(sink->finish(error));
-  EXPECT_EQ(readFile(dir / "job"), "two");
+  EXPECT_EQ(readFile(dir / "printout"), "one");
+  EXPECT_EQ(readFile(dir / "second"), "two");
 }
 
-TEST(Printer, SpoolerThatFailsGivesItsFirstMessageLine) {
-  TempDir dir;
-  writeScript(dir / "lp", "echo 'lp: The printer is not responding' >&2\necho more >&2\nexit 1\n");
-  ScopedEnv printer("VORN_PRINTER", nullptr);
-  ScopedEnv path("PATH", dir.path().c_str());
-  auto sink = printerOutput();
-  std::string error;
-  // Far more than a pipe holds: writing on after lp has gone must fail, not
-  // kill the program with SIGPIPE.
-  std::string megabyte(1 << 20, 'x');
-  bool sent = send(*sink, megabyte, error) && sink->finish(error);
-  EXPECT_FALSE(sent);
-  EXPECT_EQ(error, "lp: The printer is not responding");
-}
-
+// No printer file and no local print service (its socket is missing): the
+// printer device, which is not there either.
 TEST(Printer, NothingSetUp) {
   if (::access("/dev/lp0", F_OK) == 0) GTEST_SKIP() << "this machine has /dev/lp0";
-  TempDir dir;
   ScopedEnv printer("VORN_PRINTER", nullptr);
-  ScopedEnv path("PATH", dir.path().c_str());
+  ScopedEnv service("CUPS_SERVER", "/nonexistent/print-service.sock");
   std::string error;
   EXPECT_FALSE(send(*printerOutput(), "x", error));
   EXPECT_EQ(error, noPrinterReason);

@@ -73,10 +73,4 @@ class ScopedEnv {
   bool had_ = false;
 };
 
-// An executable shell script.
-inline void writeScript(const std::string& path, const std::string& body) {
-  writeFile(path, "#!/bin/sh\n" + body);
-  ::chmod(path.c_str(), 0755);
-}
-
 }  // namespace vorn::testing
