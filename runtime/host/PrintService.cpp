@@ -142,6 +142,16 @@ class Job : public PrintJob {
       : connection_(std::move(connection)), destination_(std::move(destination)), id_(id) {}
   ~Job() override { abandon(); }
 
+  // The job's one document, raw; false with `error` set when it is refused.
+  bool startDocument(const char* title, std::string& error) {
+    http_status_t status = connection_->run([&](http_t* http) {
+      return cupsStartDocument(http, destination_.c_str(), id_, title, CUPS_FORMAT_RAW, 1);
+    });
+    if (status == HTTP_STATUS_CONTINUE) return true;
+    error = connection_->failure();
+    return false;
+  }
+
   bool send(const char* data, std::size_t size, std::string& error) override {
     if (!connection_) return false;
     http_status_t status = connection_->run(
@@ -189,7 +199,9 @@ class Job : public PrintJob {
 ServiceJob createJob(std::unique_ptr<Connection> connection, const JobRequest& request) {
   ServiceJob result;
   result.chosen = true;
-  cups_dest_t* destination = connection->run([](http_t* http) { return cupsGetNamedDest(http, nullptr, nullptr); });
+  auto freeDestination = [](cups_dest_t* d) { cupsFreeDests(1, d); };
+  std::unique_ptr<cups_dest_t, decltype(freeDestination)> destination(
+      connection->run([](http_t* http) { return cupsGetNamedDest(http, nullptr, nullptr); }), freeDestination);
   if (!destination) {
     result.error = connection->failure();
     return result;
@@ -199,19 +211,13 @@ ServiceJob createJob(std::unique_ptr<Connection> connection, const JobRequest& r
   int id = connection->run([&](http_t* http) {
     return cupsCreateJob(http, name.c_str(), title, destination->num_options, destination->options);
   });
-  cupsFreeDests(1, destination);
   if (id == 0) {
     result.error = connection->failure();
     return result;
   }
-  http_status_t status = connection->run([&](http_t* http) {
-    return cupsStartDocument(http, name.c_str(), id, title, CUPS_FORMAT_RAW, 1);
-  });
+  // From here on the job is cancelled however this ends, a break included.
   auto job = std::make_unique<Job>(std::move(connection), name, id);
-  if (status != HTTP_STATUS_CONTINUE) {
-    result.error = cupsLastErrorString();
-    return result;  // the job is cancelled as it goes
-  }
+  if (!job->startDocument(title, result.error)) return result;
   result.job = std::move(job);
   return result;
 }

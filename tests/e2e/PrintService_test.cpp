@@ -47,12 +47,27 @@ class PrintServiceTest : public testing::Test {
     }
     return unset;
   }
-  std::unique_ptr<PtySession> print(const std::string& file, const Env& env) const {
-    return std::make_unique<PtySession>(LaunchOptions{.program = programPath("vornprint"),
+  std::unique_ptr<PtySession> start(std::string_view program, const std::string& file, const Env& env) const {
+    return std::make_unique<PtySession>(LaunchOptions{.program = programPath(program),
                                                       .args = {file},
                                                       .env = env,
                                                       .unsetEnv = unsetUnless(env),
                                                       .workingDirectory = dir.path()});
+  }
+  std::unique_ptr<PtySession> print(const std::string& file, const Env& env) const {
+    return start("vornprint", file, env);
+  }
+  // The editor on REPORT.TXT, its printer the queue office.
+  std::unique_ptr<PtySession> edit(std::string_view text) const {
+    dir.write("REPORT.TXT", text);
+    auto s = start("vorned-nowait", "report.txt", serviceEnv({{"PRINTER", "office"}}));
+    EXPECT_TRUE(s->waitForText("VORN Editor"));
+    return s;
+  }
+  static void saveAs(PtySession& s, std::string_view name) {
+    s.type(keys::f10);
+    ASSERT_TRUE(s.waitForText("Save Option"));
+    s.type(std::string(name) + std::string(keys::enter));
   }
   // The refusal report from row 3 on, its rows joined by blanks.
   static std::string report(const PtySession& s) {
@@ -205,27 +220,16 @@ TEST_F(PrintServiceTest, ABreakCancelsThePrintout) {
 // Error window, and a later save prints as if nothing had happened.
 TEST_F(PrintServiceTest, TheEditorsSaveToThePrinterAfterARefusal) {
   server->rejectJobs("office", "out of paper");
-  dir.write("REPORT.TXT", "first\r\nsecond\r\n");
-  Env env = serviceEnv({{"PRINTER", "office"}});
-  PtySession s(LaunchOptions{.program = programPath("vorned-nowait"),
-                             .args = {"report.txt"},
-                             .env = env,
-                             .unsetEnv = unsetUnless(env),
-                             .workingDirectory = dir.path()});
-  ASSERT_TRUE(s.waitForText("VORN Editor"));
-  s.type("kept ");
-  s.type(keys::f10);
-  ASSERT_TRUE(s.waitForText("Save Option"));
-  s.type("prn"s + std::string(keys::enter));
-  ASSERT_TRUE(s.waitForText("Save Error")) << s.screen();
-  EXPECT_TRUE(s.waitForText("Destination \"office\" is not accepting jobs."));
+  auto s = edit("first\r\nsecond\r\n");
+  s->type("kept ");
+  saveAs(*s, "prn");
+  ASSERT_TRUE(s->waitForText("Save Error")) << s->screen();
+  EXPECT_TRUE(s->waitForText("Destination \"office\" is not accepting jobs."));
   server->acceptJobs("office");
-  s.type(" ");
-  ASSERT_TRUE(waitUntilGone(s, "Save Error"));
-  s.type(keys::f10);
-  ASSERT_TRUE(s.waitForText("Save Option"));
-  s.type("LPT1"s + std::string(keys::enter));
-  ASSERT_TRUE(s.waitForExit(20s)) << s.screen();
+  s->type(" ");
+  ASSERT_TRUE(waitUntilGone(*s, "Save Error"));
+  saveAs(*s, "LPT1");
+  ASSERT_TRUE(s->waitForExit(20s)) << s->screen();
   EXPECT_EQ(server->printed("office"), "kept first\r\nsecond\r\n");
   std::vector<PrintServer::Job> jobs = server->jobs("office");
   ASSERT_EQ(jobs.size(), 1u);
@@ -237,25 +241,14 @@ TEST_F(PrintServiceTest, TheEditorsSaveToThePrinterAfterARefusal) {
 TEST_F(PrintServiceTest, TheEditorReportsAServerThatIsNotThere) {
   std::string address = server->address();
   server->stop();
-  dir.write("REPORT.TXT", "first\r\n");
-  Env env = serviceEnv({{"PRINTER", "office"}});
-  PtySession s(LaunchOptions{.program = programPath("vorned-nowait"),
-                             .args = {"report.txt"},
-                             .env = env,
-                             .unsetEnv = unsetUnless(env),
-                             .workingDirectory = dir.path()});
-  ASSERT_TRUE(s.waitForText("VORN Editor"));
-  s.type(keys::f10);
-  ASSERT_TRUE(s.waitForText("Save Option"));
-  s.type("prn"s + std::string(keys::enter));
-  ASSERT_TRUE(s.waitForText("Save Error")) << s.screen();
-  EXPECT_TRUE(s.waitForText("the print server " + address + " does not answer")) << s.screen();
-  s.type(" ");
-  ASSERT_TRUE(waitUntilGone(s, "Save Error"));
-  s.type(keys::f10);
-  ASSERT_TRUE(s.waitForText("Save Option"));
-  s.type("copy.txt"s + std::string(keys::enter));
-  ASSERT_TRUE(s.waitForExit());
+  auto s = edit("first\r\n");
+  saveAs(*s, "prn");
+  ASSERT_TRUE(s->waitForText("Save Error")) << s->screen();
+  EXPECT_TRUE(s->waitForText("the print server " + address + " does not answer")) << s->screen();
+  s->type(" ");
+  ASSERT_TRUE(waitUntilGone(*s, "Save Error"));
+  saveAs(*s, "copy.txt");
+  ASSERT_TRUE(s->waitForExit());
   EXPECT_EQ(dir.read("copy.txt"), "first\r\n");
 }
 
