@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 constexpr Clock::duration answerLimit = std::chrono::seconds(10);
 constexpr Clock::duration cancelLimit = std::chrono::seconds(3);
 // The steps in which waits are taken, so that a break is noticed between them.
-constexpr int connectStepMs = 200;
+constexpr int connectStepMs = 100;
 constexpr double waitStepSeconds = 0.1;
 
 // The server as the user would name it.
