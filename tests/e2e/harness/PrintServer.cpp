@@ -85,6 +85,7 @@ struct PrintServer::Daemon {
   bool answers() const {
     http_t* http = httpConnect2("127.0.0.1", port, nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1, 500, nullptr);
     if (!http) return false;
+    httpSetTimeout(http, 2.0, nullptr, nullptr);
     ippDelete(cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_PRINTERS), "/"));
     httpClose(http);
     return cupsLastError() <= IPP_STATUS_OK_CONFLICTING || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
@@ -182,12 +183,13 @@ PrintServer::PrintServer() : daemon_(std::make_unique<Daemon>()) {
   for (int attempt = 0; attempt < 3 && !daemon_->running(); ++attempt) {
     daemon_->port = freePort();
     dir_.write("conf/cupsd.conf", "Listen 127.0.0.1:" + std::to_string(daemon_->port) +
-                                      "\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+                                      "\nLogLevel info\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
                                       "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                                       "</Policy>\n");
     std::string conf = dir_.path("conf/cupsd.conf"), files = dir_.path("conf/cups-files.conf");
     std::string out = dir_.path("log/daemon.out");
+    ::unlink(dir_.path("log/error_log").c_str());  // what an earlier attempt said
     std::vector<std::string> args = {daemonPath, "-f", "-c", conf, "-s", files};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -200,12 +202,24 @@ PrintServer::PrintServer() : daemon_(std::make_unique<Daemon>()) {
     int failed = ::posix_spawn(&daemon_->pid, daemonPath, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) throw std::runtime_error("cannot start the print server");
-    Clock::time_point deadline = Clock::now() + 10s;
-    while (daemon_->running() && !daemon_->answers() && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
-    if (daemon_->running() && daemon_->answers()) return;
+    if (listening() && daemon_->answers()) return;
     daemon_->end();
   }
   throw std::runtime_error("the print server did not start; see " + dir_.path("log"));
+}
+
+// Waits until the daemon says whether it took its port: a port someone else
+// took first would let another test's server or printer answer instead.
+bool PrintServer::listening() {
+  std::string taken = "Listening to " + address() + " ";
+  Clock::time_point deadline = Clock::now() + 10s;
+  while (daemon_->running() && Clock::now() < deadline) {
+    std::string log = dir_.read("log/error_log");
+    if (log.find(taken) != std::string::npos) return true;
+    if (log.find("Unable to open listen socket") != std::string::npos) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
 }
 
 PrintServer::~PrintServer() {

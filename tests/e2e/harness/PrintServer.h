@@ -68,6 +68,7 @@ class PrintServer {
   struct Daemon;
   struct Listener;
   Listener& listener(const std::string& queue) const;
+  bool listening();
 
   TempDir dir_;
   std::unique_ptr<Daemon> daemon_;
