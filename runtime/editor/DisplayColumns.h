@@ -5,22 +5,25 @@
 #include <cstddef>
 
 #include "runtime/editor/TextBuffer.h"
+#include "runtime/editor/TextUnits.h"
+#include "runtime/terminal/Cell.h"
 
 namespace vorn {
 
-inline constexpr std::size_t tabWidth = 8;
+// The column a tab at `column` reaches.
+DisplayColumn nextTabStop(DisplayColumn column);
 
 // The column of `pos` in the line starting at `lineStart`.
-std::size_t columnAt(const TextBuffer& buffer, std::size_t lineStart, std::size_t pos);
+DisplayColumn columnAt(const TextBuffer& buffer, std::size_t lineStart, std::size_t pos);
 
 struct ColumnSpot {
   std::size_t offset = 0;  // the byte at or covering the column, or the line end
-  std::size_t column = 0;  // where that byte starts
+  DisplayColumn column;    // where that byte starts
 };
 
 // The byte shown at `column` in [lineStart, lineEnd): a tab covering it, or
 // the line end when the line is shorter.
 ColumnSpot spotAtColumn(const TextBuffer& buffer, std::size_t lineStart, std::size_t lineEnd,
-                        std::size_t column);
+                        DisplayColumn column);
 
 }  // namespace vorn

@@ -3,56 +3,55 @@
 #include <algorithm>
 #include <string>
 
-#include "runtime/core/ProgramStop.h"
 #include "runtime/editor/EditorView.h"
 #include "runtime/editor/TitleLine.h"
-#include "runtime/services/Platform.h"
 
 namespace vorn {
 
 namespace {
 
 constexpr char ctrl(char letter) { return static_cast<char>(letter & 0x1F); }
-constexpr std::uint8_t ctrlAtScan = 3;  // Ctrl-Space / Ctrl-@
 constexpr long wheelLines = 3;
 
 // Mouse reports only while the editor runs.
 class MouseReporting {
  public:
-  MouseReporting() { platform().terminal.setMouseReporting(true); }
-  ~MouseReporting() { platform().terminal.setMouseReporting(false); }
+  explicit MouseReporting(Terminal& terminal) : terminal_(terminal) { terminal_.setMouseReporting(true); }
+  ~MouseReporting() { terminal_.setMouseReporting(false); }
   MouseReporting(const MouseReporting&) = delete;
   MouseReporting& operator=(const MouseReporting&) = delete;
+
+ private:
+  Terminal& terminal_;
 };
 
 }  // namespace
 
-EditSession::EditSession(const Text& text, std::size_t cursor, EditArguments arguments)
-    : editor_(text, cursor), arguments_(std::move(arguments)), status_(platform().screen) {}
+EditSession::EditSession(const EditContext& context, const Text& text, TextOffset cursor, EditArguments arguments)
+    : context_(context), editor_(text, cursor), arguments_(std::move(arguments)), status_(context.screen) {}
 
 int EditSession::run(const Text& message) {
-  MouseReporting mouse;
+  MouseReporting mouse(context_.terminal);
   message_ = message;
   while (true) {
     draw();
-    std::optional<KeyEvent> e = platform().keyboard.readEvent();
-    if (!e) continue;
+    KeyEvent e = context_.keyboard.readEvent();
     message_.clear();
-    if (std::optional<int> end = handle(*e)) return *end;
+    if (std::optional<int> end = handle(e)) return *end;
   }
 }
 
 Rect EditSession::textArea() const {
-  Rect area = platform().screen.interior();
+  Rect area = context_.screen.interior();
   area.height = std::min(area.height, statusRow - area.top);
   return area;
 }
 
 void EditSession::draw() {
-  Screen& screen = platform().screen;
+  Screen& screen = context_.screen;
   Rect area = textArea();
   if (area.height < 1) return;
-  TitleInfo info{arguments_.title, editor_.line() + 1, editor_.column() + 1, editor_.autoIndent,
+  TitleInfo info{arguments_.title, editor_.line().value + 1, editor_.column().value + 1, editor_.autoIndent,
                  editor_.insertMode, arguments_.fileName};
   drawEditor(screen, area, editor_, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute());
   if (!message_.empty())
@@ -77,8 +76,8 @@ std::optional<int> EditSession::handle(const KeyEvent& e) {
     case Kind::paste: handlePaste(e); break;
     case Kind::mouse: handleMouse(e); break;
     case Kind::unmappable: message_ = " Character not in the code page"; break;
-    case Kind::signal: break;  // Ctrl-C's signal: a key like any other here
-    case Kind::inputClosed: throw ProgramStop{ProgramStop::Reason::inputClosed, 0};
+    case Kind::signal: break;       // Ctrl-C's signal: a key like any other here
+    case Kind::inputClosed: break;  // never comes: readEvent stops the program on it
   }
   return std::nullopt;
 }
@@ -147,7 +146,7 @@ void EditSession::handleExtended(const KeyEvent& e) {
   switch (e.scan) {
     case scan::f1: help(); break;
     case scan::f3: findNext(); break;
-    case scan::f4: case ctrlAtScan: editor_.toggleMark(); break;
+    case scan::f4: case scan::ctrlAt: editor_.toggleMark(); break;
     case scan::ins:
       if (e.shift)
         editor_.paste();
@@ -172,11 +171,10 @@ void EditSession::handleMouse(const KeyEvent& e) {
   if (e.mouse == Mouse::wheelUp) return editor_.scrollView(-wheelLines);
   if (e.mouse == Mouse::wheelDown) return editor_.scrollView(wheelLines);
   if (e.button != 0 || (e.mouse != Mouse::press && e.mouse != Mouse::drag)) return;
-  Rect area = textArea();
-  int row = e.row - area.top - 1;
-  int col = e.col - area.left;
-  if (row < 0 || row >= area.height - 1 || col < 0 || col >= area.width) return;
-  editor_.placeAt(static_cast<std::size_t>(row), static_cast<std::size_t>(col), e.mouse == Mouse::drag || e.shift);
+  Rect rows = textRows(textArea());
+  WindowPos cell = rows.toWindow({e.row, e.col});
+  if (!rows.contains(cell)) return;
+  editor_.placeAt(cell, e.mouse == Mouse::drag || e.shift);
 }
 
 void EditSession::handlePaste(const KeyEvent& e) {

@@ -1,10 +1,11 @@
 #pragma once
-// One run of the editor engine on the screen and keyboard of the platform in
-// use: the loop that reads a key, maps it to an Editor command and redraws.
+// One run of the editor engine on the screen and keyboard it is given: the
+// loop that reads a key, maps it to an Editor command and redraws.
 #include <cstddef>
 #include <optional>
 
 #include "runtime/core/Text.h"
+#include "runtime/editor/EditContext.h"
 #include "runtime/editor/Editor.h"
 #include "runtime/editor/StatusLine.h"
 #include "runtime/terminal/KeyEvent.h"
@@ -19,7 +20,7 @@ struct EditArguments {
 
 class EditSession {
  public:
-  EditSession(const Text& text, std::size_t cursor, EditArguments arguments);
+  EditSession(const EditContext& context, const Text& text, TextOffset cursor, EditArguments arguments);
 
   int run(const Text& message);  // the end code: 0 F10, 1 Esc
   Text text() const { return editor_.text(); }
@@ -45,6 +46,7 @@ class EditSession {
   void gotoLine();
   void help();
 
+  EditContext context_;
   Editor editor_;
   EditArguments arguments_;
   StatusLine status_;

@@ -2,11 +2,9 @@
 #include <charconv>
 #include <string>
 
-#include "runtime/core/ProgramStop.h"
 #include "runtime/editor/EditSession.h"
 #include "runtime/editor/HelpWindow.h"
 #include "runtime/editor/PromptWindow.h"
-#include "runtime/services/Platform.h"
 
 namespace vorn {
 
@@ -16,7 +14,7 @@ std::optional<Text> EditSession::askSearchText(const Text& header, const Text& l
   spec.label = label;
   spec.note = [this] { return Text(matchCase_ ? " Tab: ignore case      [matching case]" : " Tab: match case       [ignoring case]"); };
   spec.onTab = [this] { matchCase_ = !matchCase_; };
-  std::optional<Text> answer = promptWindow(spec);
+  std::optional<Text> answer = promptWindow(context_.screen, context_.keyboard, spec);
   // An empty answer searches for the text searched last.
   if (answer && answer->empty()) answer = searchText_;
   if (!answer || answer->empty()) return std::nullopt;
@@ -31,8 +29,8 @@ void EditSession::find() {
 void EditSession::findNext() {
   if (searchText_.empty()) return find();
   auto selection = editor_.selection();
-  std::size_t from = selection ? selection->end : editor_.cursor();
-  if (editor_.findFrom(searchText_, from, TextBuffer::npos, matchCase_)) return;
+  TextOffset from = selection ? selection->end : editor_.cursor();
+  if (editor_.findFrom(searchText_, from.value, TextBuffer::npos, matchCase_)) return;
   if (editor_.findFrom(searchText_, 0, TextBuffer::npos, matchCase_))
     message_ = " Search went on from the start of the text";
   else
@@ -43,11 +41,9 @@ EditSession::ReplaceAnswer EditSession::askReplace() {
   message_ = " Replace this one?   Y Yes   N No   A All the rest   Esc Stop";
   while (true) {
     draw();
-    std::optional<KeyEvent> e = platform().keyboard.readEvent();
-    if (!e) continue;
-    if (e->kind == KeyEvent::Kind::inputClosed) throw ProgramStop{ProgramStop::Reason::inputClosed, 0};
-    if (e->kind != KeyEvent::Kind::character) continue;
-    switch (e->ch) {
+    KeyEvent e = context_.keyboard.readEvent();
+    if (e.kind != KeyEvent::Kind::character) continue;
+    switch (e.ch) {
       case 'y': case 'Y': return ReplaceAnswer::yes;
       case 'n': case 'N': return ReplaceAnswer::no;
       case 'a': case 'A': return ReplaceAnswer::all;
@@ -97,17 +93,17 @@ void EditSession::replace() {
   PromptSpec spec;
   spec.header = "Replace";
   spec.label = " With: ";
-  std::optional<Text> with = promptWindow(spec);
+  std::optional<Text> with = promptWindow(context_.screen, context_.keyboard, spec);
   if (!with) return;
 
   auto selection = editor_.selection();
   ReplaceRange range;
-  range.start = range.from = selection ? selection->start : editor_.cursor();
+  range.start = range.from = (selection ? selection->start : editor_.cursor()).value;
   bool found = false;
   std::size_t count = 0;
   while (range.next(editor_, *pattern, matchCase_)) {
     found = true;
-    std::size_t match = editor_.selection()->start;
+    std::size_t match = editor_.selection()->start.value;
     ReplaceAnswer answer = askReplace();
     if (answer == ReplaceAnswer::stop) break;
     if (answer == ReplaceAnswer::no) {
@@ -130,7 +126,7 @@ void EditSession::gotoLine() {
   spec.header = "Go to Line";
   spec.label = " Line number: ";
   spec.digitsOnly = true;
-  std::optional<Text> answer = promptWindow(spec);
+  std::optional<Text> answer = promptWindow(context_.screen, context_.keyboard, spec);
   if (!answer || answer->empty()) return;
   std::size_t line = 0;
   auto [end, error] = std::from_chars(answer->data(), answer->data() + answer->size(), line);
@@ -139,9 +135,9 @@ void EditSession::gotoLine() {
 }
 
 void EditSession::help() {
-  std::optional<Text> text = loadHelpFile(arguments_.helpFileName);
+  std::optional<Text> text = loadHelpFile(arguments_.helpFileName, context_.helpDirectories);
   if (!text) return;
-  showHelp(helpLines(*text));
+  showHelp(context_.screen, context_.keyboard, helpLines(*text));
 }
 
 }  // namespace vorn

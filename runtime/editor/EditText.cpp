@@ -1,40 +1,35 @@
 #include "runtime/editor/EditText.h"
 
-#include <utility>
-
 #include "runtime/core/ProgramStop.h"
 #include "runtime/editor/EditSession.h"
+#include "runtime/services/Platform.h"
 
 namespace vorn {
 
 namespace {
 
-std::function<void(const Text&, bool)>& interruptHook() {
-  static std::function<void(const Text&, bool)> hook;
-  return hook;
-}
-
 bool stopsTheProgramFromOutside(const ProgramStop& stop) {
   return stop.reason == ProgramStop::Reason::signal || stop.reason == ProgramStop::Reason::inputClosed;
 }
 
-}  // namespace
-
-void setEditInterruptHook(std::function<void(const Text& text, bool changed)> hook) {
-  interruptHook() = std::move(hook);
+// The help file: in the directory current at start, then beside the program
+// (the build tree), then in the installed share folder.
+std::vector<std::string> helpDirectories(const Platform& p) {
+  return {p.startDirectory, p.programDirectory, p.programDirectory + "/../share/vorned"};
 }
 
+}  // namespace
+
 EditResult editText(const Text& text, const Text& title, const Text& fileName, const Text& message,
-                    std::size_t cursorOffset, const Text& helpFileName) {
-  EditSession session(text, cursorOffset, EditArguments{title, fileName, helpFileName});
+                    std::size_t cursorOffset, const Text& helpFileName, const InterruptHook& onInterrupt) {
+  Platform& p = platform();
+  EditContext context{p.screen, p.keyboard, p.terminal, helpDirectories(p)};
+  EditSession session(context, text, TextOffset(cursorOffset), EditArguments{title, fileName, helpFileName});
   try {
     int endCode = session.run(message);
     return EditResult{session.text(), endCode};
   } catch (const ProgramStop& stop) {
-    if (stopsTheProgramFromOutside(stop) && interruptHook()) {
-      Text now = session.text();
-      interruptHook()(now, now != text);
-    }
+    if (stopsTheProgramFromOutside(stop) && onInterrupt) onInterrupt(session.text());
     throw;
   }
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "runtime/core/Text.h"
+#include "runtime/editor/EngineWindows.h"
 
 namespace vorn {
 
@@ -14,12 +15,13 @@ struct EditResult {
   int endCode = 0;  // 0: F10, 1: Esc
 };
 
-EditResult editText(const Text& text, const Text& title, const Text& fileName, const Text& message,
-                    std::size_t cursorOffset, const Text& helpFileName);
+// Called when the program is stopped from outside (a signal, the end of the
+// input) while the run goes on, with the text as it stands; the editor
+// program uses it to keep an unsaved text.
+using InterruptHook = std::function<void(const Text& text)>;
 
-// Called when the program is stopped by a signal while editText runs, with the
-// text as it stands and whether it differs from the text the run began with;
-// the editor program uses it to keep an unsaved text. Set to nothing: no call.
-void setEditInterruptHook(std::function<void(const Text& text, bool changed)> hook);
+// Runs the engine on the platform's screen and keyboard.
+EditResult editText(const Text& text, const Text& title, const Text& fileName, const Text& message,
+                    std::size_t cursorOffset, const Text& helpFileName, const InterruptHook& onInterrupt = {});
 
 }  // namespace vorn

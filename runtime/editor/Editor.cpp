@@ -12,16 +12,16 @@ bool isWordByte(std::uint8_t c) {
          c >= 128;
 }
 
-Editor::Editor(std::string_view text, std::size_t cursor)
-    : buffer_(text), cursor_(std::min(cursor, text.size())) {}
+Editor::Editor(std::string_view text, TextOffset cursor)
+    : buffer_(text), cursor_(std::min(cursor.value, text.size())) {}
 
-std::size_t Editor::line() const { return buffer_.lineOf(cursor_); }
+LineNumber Editor::line() const { return LineNumber(buffer_.lineOf(cursor_)); }
 
-std::size_t Editor::column() const { return columnAt(buffer_, buffer_.lineStart(cursor_), cursor_); }
+DisplayColumn Editor::column() const { return columnAt(buffer_, buffer_.lineStart(cursor_), cursor_); }
 
 std::optional<Selection> Editor::selection() const {
   if (!anchor_ || *anchor_ == cursor_) return std::nullopt;
-  return Selection{std::min(*anchor_, cursor_), std::max(*anchor_, cursor_)};
+  return Selection{TextOffset(std::min(*anchor_, cursor_)), TextOffset(std::max(*anchor_, cursor_))};
 }
 
 void Editor::place(std::size_t offset, bool extend) {
@@ -34,19 +34,19 @@ void Editor::place(std::size_t offset, bool extend) {
   cursor_ = std::min(offset, buffer_.size());
 }
 
-void Editor::moveTo(std::size_t offset, bool extend) {
+void Editor::moveTo(TextOffset offset, bool extend) {
   goalColumn_.reset();
-  place(offset, extend);
+  place(offset.value, extend);
 }
 
-void Editor::moveLeft(bool extend) { moveTo(cursor_ > 0 ? cursor_ - 1 : 0, extend); }
-void Editor::moveRight(bool extend) { moveTo(cursor_ + 1, extend); }
-void Editor::moveLineStart(bool extend) { moveTo(buffer_.lineStart(cursor_), extend); }
-void Editor::moveLineEnd(bool extend) { moveTo(lineEndAt(cursor_), extend); }
-void Editor::moveTextStart(bool extend) { moveTo(0, extend); }
-void Editor::moveTextEnd(bool extend) { moveTo(buffer_.size(), extend); }
-void Editor::moveWordLeft(bool extend) { moveTo(wordLeftOf(cursor_), extend); }
-void Editor::moveWordRight(bool extend) { moveTo(wordRightOf(cursor_), extend); }
+void Editor::moveLeft(bool extend) { moveTo(TextOffset(cursor_ > 0 ? cursor_ - 1 : 0), extend); }
+void Editor::moveRight(bool extend) { moveTo(TextOffset(cursor_ + 1), extend); }
+void Editor::moveLineStart(bool extend) { moveTo(TextOffset(buffer_.lineStart(cursor_)), extend); }
+void Editor::moveLineEnd(bool extend) { moveTo(TextOffset(lineEndAt(cursor_)), extend); }
+void Editor::moveTextStart(bool extend) { moveTo(TextOffset(0), extend); }
+void Editor::moveTextEnd(bool extend) { moveTo(TextOffset(buffer_.size()), extend); }
+void Editor::moveWordLeft(bool extend) { moveTo(TextOffset(wordLeftOf(cursor_)), extend); }
+void Editor::moveWordRight(bool extend) { moveTo(TextOffset(wordRightOf(cursor_)), extend); }
 
 std::size_t Editor::wordLeftOf(std::size_t pos) const {
   while (pos > 0 && !isWordByte(buffer_.at(pos - 1))) --pos;
@@ -89,7 +89,7 @@ void Editor::movePageUp(bool extend) { scrollTop(moveVertically(-static_cast<lon
 void Editor::movePageDown(bool extend) { scrollTop(moveVertically(static_cast<long>(rows_), extend)); }
 
 void Editor::gotoLine(std::size_t lineFromOne) {
-  moveTo(buffer_.startOfLine(lineFromOne > 0 ? lineFromOne - 1 : 0), false);
+  moveTo(TextOffset(buffer_.startOfLine(lineFromOne > 0 ? lineFromOne - 1 : 0)), false);
 }
 
 void Editor::setViewSize(std::size_t rows, std::size_t columns) {
@@ -118,9 +118,9 @@ void Editor::ensureCursorVisible() {
       viewTop_ = linesAbove(cursorLine, rows_ - 1);
     }
   }
-  std::size_t col = columnAt(buffer_, cursorLine, cursor_);
+  DisplayColumn col = columnAt(buffer_, cursorLine, cursor_);
   std::size_t margin = columns_ / 4;
-  if (col < leftColumn_) leftColumn_ = col > margin ? col - margin : 0;
+  if (col < leftColumn_) leftColumn_ = col.value > margin ? col - margin : DisplayColumn();
   if (col >= leftColumn_ + columns_) leftColumn_ = col - columns_ + 1 + margin;
 }
 
@@ -140,14 +140,19 @@ std::size_t Editor::cursorRow() const {
   return row;
 }
 
-void Editor::placeAt(std::size_t row, std::size_t column, bool extend) {
+WindowPos Editor::cursorInView() const {
+  return {static_cast<int>(cursorRow()), static_cast<int>(column() - leftColumn_)};
+}
+
+void Editor::placeAt(WindowPos cell, bool extend) {
   std::size_t start = viewTop_;
-  for (std::size_t r = 0; r < row; ++r) {
+  for (int r = 0; r < cell.row; ++r) {
     std::size_t below = lineBelow(start);
     if (below == TextBuffer::npos) break;
     start = below;
   }
-  moveTo(spotAtColumn(buffer_, start, lineEndAt(start), leftColumn_ + column).offset, extend);
+  DisplayColumn column = leftColumn_ + static_cast<std::size_t>(cell.col);
+  moveTo(TextOffset(spotAtColumn(buffer_, start, lineEndAt(start), column).offset), extend);
 }
 
 void Editor::scrollTop(long lines) {

@@ -10,24 +10,29 @@
 
 #include "runtime/core/Text.h"
 #include "runtime/editor/TextBuffer.h"
+#include "runtime/editor/TextUnits.h"
 #include "runtime/editor/UndoHistory.h"
+#include "runtime/terminal/Cell.h"
 
 namespace vorn {
 
 struct Selection {
-  std::size_t start = 0;
-  std::size_t end = 0;  // past the last selected byte
+  TextOffset start;
+  TextOffset end;  // past the last selected byte
+
+  std::size_t length() const { return end - start; }
+  bool contains(TextOffset pos) const { return pos >= start && pos < end; }
 };
 
 class Editor {
  public:
-  explicit Editor(std::string_view text, std::size_t cursor = 0);
+  explicit Editor(std::string_view text, TextOffset cursor = TextOffset());
 
   const TextBuffer& buffer() const { return buffer_; }
   Text text() const { return buffer_.text(); }
-  std::size_t cursor() const { return cursor_; }
-  std::size_t line() const;    // from 0
-  std::size_t column() const;  // display column from 0, tabs expanded
+  TextOffset cursor() const { return TextOffset(cursor_); }
+  LineNumber line() const;
+  DisplayColumn column() const;
   std::optional<Selection> selection() const;
   bool markActive() const { return mark_; }
   const Text& clipboard() const { return clipboard_; }
@@ -49,19 +54,20 @@ class Editor {
   void moveTextEnd(bool extend);
   void moveWordLeft(bool extend);
   void moveWordRight(bool extend);
-  void moveTo(std::size_t offset, bool extend);
+  void moveTo(TextOffset offset, bool extend);
   void gotoLine(std::size_t lineFromOne);
 
   // The view: `rows` text lines of `columns` columns.
   void setViewSize(std::size_t rows, std::size_t columns);
-  std::size_t viewTop() const { return viewTop_; }  // offset of the first line shown
-  std::size_t leftColumn() const { return leftColumn_; }
+  TextOffset viewTop() const { return TextOffset(viewTop_); }  // the first line shown
+  DisplayColumn leftColumn() const { return leftColumn_; }
   std::size_t viewRows() const { return rows_; }
-  std::size_t viewColumns() const { return columns_; }
   void ensureCursorVisible();
   std::size_t cursorRow() const;  // rows below viewTop, after ensureCursorVisible
-  // The mouse: a click on a text row and column of the view, the wheel.
-  void placeAt(std::size_t row, std::size_t column, bool extend);
+  // The cursor's cell among the view's rows and columns, after ensureCursorVisible.
+  WindowPos cursorInView() const;
+  // The mouse: a click on a cell of the view (not above or left of it), the wheel.
+  void placeAt(WindowPos cell, bool extend);
   void scrollView(long lines);
 
   // Typing. A selection is replaced by what is typed or pasted.
@@ -113,6 +119,13 @@ class Editor {
   std::size_t wordRightOf(std::size_t pos) const;
   std::size_t indentEnd(std::size_t lineStart) const;
 
+  // Runs `edit` as an undo step of its own, merged with no edit before or after.
+  template <typename Edit>
+  void asOwnStep(Edit edit) {
+    history_.seal();
+    edit();
+    history_.seal();
+  }
   UndoStep& beginStep(EditKind kind, bool continues);
   void apply(UndoStep& step, std::size_t pos, std::size_t removeLength, std::string_view insert);
   void endStep(UndoStep& step, std::size_t cursor);
@@ -122,9 +135,12 @@ class Editor {
   // Replaces the selection (if any) and the given range by `insert`.
   void insertReplacingSelection(std::string_view insert, EditKind kind, bool continues);
   bool typingContinues(std::uint8_t c) const;
+  // Applies an undone step backwards (undo) or a redone one forwards (redo).
+  void replay(const UndoStep& step, bool backwards);
   void forEachSelectedLine(void (Editor::*edit)(UndoStep&, std::size_t), Selection lines);
   void indentLine(UndoStep& step, std::size_t lineStart);
   void unindentLine(UndoStep& step, std::size_t lineStart);
+  Selection selectionOrCursor() const;  // an empty one at the cursor when nothing is selected
   Selection selectedLines() const;
 
   TextBuffer buffer_;
@@ -132,10 +148,10 @@ class Editor {
   std::size_t cursor_ = 0;
   std::optional<std::size_t> anchor_;
   bool mark_ = false;
-  std::optional<std::size_t> goalColumn_;
+  std::optional<DisplayColumn> goalColumn_;
   Text clipboard_;
   std::size_t viewTop_ = 0;
-  std::size_t leftColumn_ = 0;
+  DisplayColumn leftColumn_;
   std::size_t rows_ = 21;
   std::size_t columns_ = 78;
 };

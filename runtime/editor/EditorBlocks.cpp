@@ -26,7 +26,7 @@ void Editor::selectAll() {
 void Editor::copy() {
   auto s = selection();
   mark_ = false;
-  if (s) clipboard_ = buffer_.slice(s->start, s->end - s->start);
+  if (s) clipboard_ = buffer_.slice(s->start.value, s->length());
 }
 
 void Editor::cut() {
@@ -37,37 +37,37 @@ void Editor::cut() {
 
 void Editor::paste() {
   if (clipboard_.empty()) return;
-  history_.seal();
-  insertReplacingSelection(clipboard_, EditKind::other, false);
-  history_.seal();
+  asOwnStep([&] { insertReplacingSelection(clipboard_, EditKind::other, false); });
 }
 
+Selection Editor::selectionOrCursor() const { return selection().value_or(Selection{cursor(), cursor()}); }
+
 Selection Editor::selectedLines() const {
-  Selection s = selection().value_or(Selection{cursor_, cursor_});
-  std::size_t end = s.end;
+  Selection s = selectionOrCursor();
+  std::size_t end = s.end.value;
   // A selection ending at the start of a line leaves that line out.
-  if (end > s.start && buffer_.at(end - 1) == '\n') --end;
-  return {buffer_.lineStart(s.start), end};
+  if (end > s.start.value && buffer_.at(end - 1) == '\n') --end;
+  return {TextOffset(buffer_.lineStart(s.start.value)), TextOffset(end)};
 }
 
 void Editor::forEachSelectedLine(void (Editor::*edit)(UndoStep&, std::size_t), Selection lines) {
   std::vector<std::size_t> starts;
-  for (std::size_t start = lines.start;; start = lineBelow(start)) {
+  for (std::size_t start = lines.start.value;; start = lineBelow(start)) {
     starts.push_back(start);
-    if (lineEndAt(start) >= lines.end || lineBelow(start) == TextBuffer::npos) break;
+    if (lineEndAt(start) >= lines.end.value || lineBelow(start) == TextBuffer::npos) break;
   }
   bool selected = selection().has_value();
   std::size_t oldSize = buffer_.size();
-  Selection whole = selection().value_or(Selection{cursor_, cursor_});
-  history_.seal();
-  UndoStep& step = beginStep(EditKind::other, false);
-  // From the last line up, so that the offsets of the lines above stay true.
-  for (auto start = starts.rbegin(); start != starts.rend(); ++start) (this->*edit)(step, *start);
-  long delta = static_cast<long>(buffer_.size()) - static_cast<long>(oldSize);
-  long end = std::max(static_cast<long>(whole.end) + delta, static_cast<long>(lines.start));
-  endStep(step, static_cast<std::size_t>(end));
-  history_.seal();
-  if (selected) anchor_ = lines.start;
+  Selection whole = selectionOrCursor();
+  asOwnStep([&] {
+    UndoStep& step = beginStep(EditKind::other, false);
+    // From the last line up, so that the offsets of the lines above stay true.
+    for (auto start = starts.rbegin(); start != starts.rend(); ++start) (this->*edit)(step, *start);
+    long delta = static_cast<long>(buffer_.size()) - static_cast<long>(oldSize);
+    long end = std::max(static_cast<long>(whole.end.value) + delta, static_cast<long>(lines.start.value));
+    endStep(step, static_cast<std::size_t>(end));
+  });
+  if (selected) anchor_ = lines.start.value;
 }
 
 void Editor::indentLine(UndoStep& step, std::size_t lineStart) {
@@ -79,7 +79,7 @@ void Editor::unindentLine(UndoStep& step, std::size_t lineStart) {
   if (lineStart < buffer_.size() && buffer_.at(lineStart) == '\t') {
     count = 1;
   } else {
-    while (count < tabWidth && lineStart + count < buffer_.size() && buffer_.at(lineStart + count) == ' ')
+    while (count < static_cast<std::size_t>(tabWidth) && lineStart + count < buffer_.size() && buffer_.at(lineStart + count) == ' ')
       ++count;
   }
   apply(step, lineStart, count, {});

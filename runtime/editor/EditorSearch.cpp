@@ -17,11 +17,11 @@ bool Editor::findFrom(std::string_view pattern, std::size_t from, std::size_t li
 void Editor::replaceSelection(std::string_view with) {
   auto s = selection();
   if (!s) return;
-  history_.seal();
-  UndoStep& step = beginStep(EditKind::other, false);
-  apply(step, s->start, s->end - s->start, with);
-  endStep(step, s->start + with.size());
-  history_.seal();
+  asOwnStep([&] {
+    UndoStep& step = beginStep(EditKind::other, false);
+    apply(step, s->start.value, s->length(), with);
+    endStep(step, s->start.value + with.size());
+  });
 }
 
 std::size_t Editor::replaceAll(std::string_view pattern, std::string_view with, bool matchCase,

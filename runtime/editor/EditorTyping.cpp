@@ -46,9 +46,7 @@ void Editor::deleteRange(std::size_t start, std::size_t end, EditKind kind) {
 bool Editor::deleteSelection() {
   auto s = selection();
   if (!s) return false;
-  history_.seal();
-  deleteRange(s->start, s->end, EditKind::other);
-  history_.seal();
+  asOwnStep([&] { deleteRange(s->start.value, s->end.value, EditKind::other); });
   return true;
 }
 
@@ -58,8 +56,8 @@ void Editor::insertReplacingSelection(std::string_view insert, EditKind kind, bo
   UndoStep& step = beginStep(kind, continues);
   std::size_t pos = cursor_;
   if (s) {
-    apply(step, s->start, s->end - s->start, {});
-    pos = s->start;
+    apply(step, s->start.value, s->length(), {});
+    pos = s->start.value;
   }
   apply(step, pos, 0, insert);
   endStep(step, pos + insert.size());
@@ -101,9 +99,7 @@ void Editor::newLine() {
     std::size_t indent = std::min(indentEnd(start), cursor_);
     inserted += buffer_.slice(start, indent - start);
   }
-  history_.seal();
-  insertReplacingSelection(inserted, EditKind::other, false);
-  history_.seal();
+  asOwnStep([&] { insertReplacingSelection(inserted, EditKind::other, false); });
 }
 
 void Editor::tab() {
@@ -127,27 +123,21 @@ void Editor::deleteLine() {
   std::size_t start = buffer_.lineStart(cursor_);
   std::size_t end = lineEndAt(cursor_);
   if (end < buffer_.size()) ++end;
-  history_.seal();
-  deleteRange(start, end, EditKind::other);
-  history_.seal();
+  asOwnStep([&] { deleteRange(start, end, EditKind::other); });
 }
 
 void Editor::deleteWordLeft() {
   if (deleteSelection() || cursor_ == 0) return;
   std::size_t start = buffer_.lineStart(cursor_);
   std::size_t from = start == cursor_ ? cursor_ - 1 : std::max(wordLeftOf(cursor_), start);
-  history_.seal();
-  deleteRange(from, cursor_, EditKind::other);
-  history_.seal();
+  asOwnStep([&] { deleteRange(from, cursor_, EditKind::other); });
 }
 
 void Editor::deleteWordRight() {
   if (deleteSelection() || cursor_ >= buffer_.size()) return;
   std::size_t end = lineEndAt(cursor_);
   std::size_t to = end == cursor_ ? cursor_ + 1 : std::min(wordRightOf(cursor_), end);
-  history_.seal();
-  deleteRange(cursor_, to, EditKind::other);
-  history_.seal();
+  asOwnStep([&] { deleteRange(cursor_, to, EditKind::other); });
 }
 
 Text Editor::filterPaste(std::string_view pasted) {
@@ -168,31 +158,33 @@ Text Editor::filterPaste(std::string_view pasted) {
 void Editor::pasteText(std::string_view pasted) {
   Text filtered = filterPaste(pasted);
   if (filtered.empty()) return;
-  history_.seal();
-  insertReplacingSelection(filtered, EditKind::other, false);
-  history_.seal();
+  asOwnStep([&] { insertReplacingSelection(filtered, EditKind::other, false); });
+}
+
+void Editor::replay(const UndoStep& step, bool backwards) {
+  auto replayChange = [&](const TextChange& change) {
+    const Text& now = backwards ? change.inserted : change.removed;
+    replaceBytes(change.pos, now.size(), backwards ? change.removed : change.inserted);
+  };
+  if (backwards)
+    std::for_each(step.changes.rbegin(), step.changes.rend(), replayChange);
+  else
+    std::for_each(step.changes.begin(), step.changes.end(), replayChange);
+  cursor_ = std::min(backwards ? step.cursorBefore : step.cursorAfter, buffer_.size());
+  anchor_.reset();
+  mark_ = false;
+  goalColumn_.reset();
 }
 
 bool Editor::undo() {
   if (!history_.canUndo()) return false;
-  const UndoStep& step = history_.takeUndo();
-  for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change)
-    replaceBytes(change->pos, change->inserted.size(), change->removed);
-  cursor_ = std::min(step.cursorBefore, buffer_.size());
-  anchor_.reset();
-  mark_ = false;
-  goalColumn_.reset();
+  replay(history_.takeUndo(), true);
   return true;
 }
 
 bool Editor::redo() {
   if (!history_.canRedo()) return false;
-  const UndoStep& step = history_.takeRedo();
-  for (const TextChange& change : step.changes) replaceBytes(change.pos, change.removed.size(), change.inserted);
-  cursor_ = std::min(step.cursorAfter, buffer_.size());
-  anchor_.reset();
-  mark_ = false;
-  goalColumn_.reset();
+  replay(history_.takeRedo(), false);
   return true;
 }
 

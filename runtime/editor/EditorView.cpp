@@ -8,39 +8,42 @@ namespace vorn {
 
 namespace {
 
+// One text row of the view on the screen: the columns from `firstColumn` on
+// show from `start`.
 struct RowPainter {
   Screen& screen;
-  int row;
-  int left;
-  std::size_t firstColumn;
+  ScreenPos start;
+  DisplayColumn firstColumn;
   std::size_t columns;
 
-  void put(std::size_t column, std::uint8_t ch, std::uint8_t attr) {
+  void blank(std::uint8_t attr) { screen.fillRow(start, static_cast<int>(columns), {}, attr); }
+  void put(DisplayColumn column, std::uint8_t ch, std::uint8_t attr) {
     if (column >= firstColumn && column < firstColumn + columns)
-      screen.at(row, left + static_cast<int>(column - firstColumn)) = Cell{ch, attr};
+      screen.at(start.row, start.col + static_cast<int>(column - firstColumn)) = Cell{ch, attr};
   }
 };
 
 void drawRow(const Editor& editor, RowPainter& painter, std::size_t lineStart, std::uint8_t textAttribute) {
   const TextBuffer& buffer = editor.buffer();
-  for (std::size_t c = 0; c < painter.columns; ++c) painter.put(painter.firstColumn + c, ' ', textAttribute);
+  painter.blank(textAttribute);
   std::size_t lineEnd = buffer.lineEnd(lineStart);
   auto selection = editor.selection();
   auto attrAt = [&](std::size_t pos) {
-    return selection && pos >= selection->start && pos < selection->end ? selectionAttribute : textAttribute;
+    return selection && selection->contains(TextOffset(pos)) ? selectionAttribute : textAttribute;
   };
   ColumnSpot spot = spotAtColumn(buffer, lineStart, lineEnd, painter.firstColumn);
-  std::size_t column = spot.column;
+  DisplayColumn column = spot.column;
   std::size_t pos = spot.offset;
-  std::size_t lastColumn = painter.firstColumn + painter.columns;
+  DisplayColumn lastColumn = painter.firstColumn + painter.columns;
   for (; pos < lineEnd && column < lastColumn; ++pos) {
     std::uint8_t ch = buffer.at(pos);
     std::uint8_t attr = attrAt(pos);
     if (ch == '\t') {
-      std::size_t next = (column / tabWidth + 1) * tabWidth;
-      for (; column < next; ++column) painter.put(column, ' ', attr);
+      DisplayColumn next = nextTabStop(column);
+      for (; column < next; column = column + 1) painter.put(column, ' ', attr);
     } else {
-      painter.put(column++, ch, attr);
+      painter.put(column, ch, attr);
+      column = column + 1;
     }
   }
   // A selected line end shows as one highlighted blank.
@@ -57,17 +60,15 @@ void drawEditor(Screen& screen, const Rect& area, Editor& editor, const Text& ti
   editor.setViewSize(rows, columns);
   editor.ensureCursorVisible();
 
-  for (int c = 0; c < area.width; ++c) {
-    std::uint8_t ch = c < static_cast<int>(title.size()) ? static_cast<std::uint8_t>(title[c]) : ' ';
-    screen.at(area.top, area.left + c) = Cell{ch, titleAttribute};
-  }
+  screen.fillRow(area.toScreen({0, 0}), area.width, title, titleAttribute);
+  const Rect text = textRows(area);
   const TextBuffer& buffer = editor.buffer();
-  std::size_t lineStart = editor.viewTop();
+  std::size_t lineStart = editor.viewTop().value;
   bool pastEnd = false;
-  for (int r = 1; r < area.height; ++r) {
-    RowPainter painter{screen, area.top + r, area.left, editor.leftColumn(), columns};
+  for (int r = 0; r < text.height; ++r) {
+    RowPainter painter{screen, text.toScreen({r, 0}), editor.leftColumn(), columns};
     if (pastEnd) {
-      for (std::size_t c = 0; c < columns; ++c) painter.put(painter.firstColumn + c, ' ', textAttribute);
+      painter.blank(textAttribute);
       continue;
     }
     drawRow(editor, painter, lineStart, textAttribute);
@@ -77,10 +78,7 @@ void drawEditor(Screen& screen, const Rect& area, Editor& editor, const Text& ti
     else
       lineStart = lineEnd + 1;
   }
-  Rect interior = screen.interior();
-  auto row = static_cast<int>(editor.cursorRow()) + 1 + area.top - interior.top;
-  auto col = static_cast<int>(editor.column() - editor.leftColumn()) + area.left - interior.left;
-  screen.gotoXY(row, col);
+  screen.gotoXY(screen.interior().toWindow(text.toScreen(editor.cursorInView())));
   screen.setCursorVisible(true);
 }
 

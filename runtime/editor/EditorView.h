@@ -13,6 +13,9 @@ namespace vorn {
 inline constexpr std::uint8_t titleAttribute = 0x70;      // black on grey
 inline constexpr std::uint8_t selectionAttribute = 0x1F;  // bright white on blue
 
+// The rows of `area` below its title line, where the text shows.
+inline Rect textRows(const Rect& area) { return {area.top + 1, area.left, area.height - 1, area.width}; }
+
 // `area` is the interior of the window in screen coordinates, the status row
 // left out; the editor's view size is set from it.
 void drawEditor(Screen& screen, const Rect& area, Editor& editor, const Text& title,

@@ -5,16 +5,14 @@
 #include <iterator>
 #include <sstream>
 
-#include "runtime/core/ProgramStop.h"
 #include "runtime/editor/DisplayColumns.h"
+#include "runtime/editor/EngineWindows.h"
 #include "runtime/editor/StatusLine.h"
-#include "runtime/services/Platform.h"
 
 namespace vorn {
 
 namespace {
 
-constexpr int helpWindowNumber = 127;
 constexpr std::uint8_t helpAttribute = 7;
 constexpr std::uint8_t helpFrameAttribute = 15;
 
@@ -35,17 +33,13 @@ void drawHelp(Screen& screen, const std::vector<Text>& lines, std::size_t top) {
     std::size_t index = top + static_cast<std::size_t>(r);
     const Text empty;
     const Text& line = index < lines.size() ? lines[index] : empty;
-    for (int c = 0; c < in.width; ++c) {
-      std::uint8_t ch = c < static_cast<int>(line.size()) ? static_cast<std::uint8_t>(line[c]) : ' ';
-      screen.at(in.top + r, in.left + c) = Cell{ch, helpAttribute};
-    }
+    screen.fillRow(in.toScreen({r, 0}), in.width, line, helpAttribute);
   }
 }
 
 // The new first line after a key; nothing when the key closes the help.
 std::optional<std::size_t> scrolled(const KeyEvent& e, std::size_t top, std::size_t lastTop, std::size_t page) {
   using Kind = KeyEvent::Kind;
-  if (e.kind == Kind::inputClosed) throw ProgramStop{ProgramStop::Reason::inputClosed, 0};
   if (e.kind == Kind::character && e.ch == 27) return std::nullopt;
   long delta = 0;
   if (e.kind == Kind::mouse) delta = e.mouse == KeyEvent::Mouse::wheelUp ? -3 : e.mouse == KeyEvent::Mouse::wheelDown ? 3 : 0;
@@ -66,11 +60,10 @@ std::optional<std::size_t> scrolled(const KeyEvent& e, std::size_t top, std::siz
 
 }  // namespace
 
-std::optional<Text> loadHelpFile(const Text& name) {
+std::optional<Text> loadHelpFile(const Text& name, const std::vector<std::string>& directories) {
   if (name.empty()) return std::nullopt;
   if (name.front() == '/') return readWholeFile(name);
-  const Platform& p = platform();
-  for (const std::string& dir : {p.startDirectory, p.programDirectory, p.programDirectory + "/../share/vorned"}) {
+  for (const std::string& dir : directories) {
     if (dir.empty()) continue;
     if (auto text = readWholeFile(dir + "/" + name)) return text;
   }
@@ -83,7 +76,8 @@ std::vector<Text> helpLines(const Text& text) {
     if (c == '\n') {
       lines.emplace_back();
     } else if (c == '\t') {
-      lines.back().append((lines.back().size() / tabWidth + 1) * tabWidth - lines.back().size(), ' ');
+      DisplayColumn end(lines.back().size());
+      lines.back().append(nextTabStop(end) - end, ' ');
     } else {
       lines.back() += c;
     }
@@ -92,8 +86,7 @@ std::vector<Text> helpLines(const Text& text) {
   return lines;
 }
 
-void showHelp(const std::vector<Text>& lines) {
-  Screen& screen = platform().screen;
+void showHelp(Screen& screen, Keyboard& keyboard, const std::vector<Text>& lines) {
   StatusLine status(screen);
   status.show(" Up/Down PgUp/PgDn Home/End  Scroll the help        Esc  Back to the text");
   screen.openWindow(helpWindowNumber, helpAttribute, helpFrameAttribute, "Help", 1, 2, 22, 76);
@@ -104,9 +97,7 @@ void showHelp(const std::vector<Text>& lines) {
   try {
     while (true) {
       drawHelp(screen, lines, top);
-      auto e = platform().keyboard.readEvent();
-      if (!e) continue;
-      auto next = scrolled(*e, top, lastTop, page);
+      auto next = scrolled(keyboard.readEvent(), top, lastTop, page);
       if (!next) break;
       top = *next;
     }

@@ -6,16 +6,18 @@
 #include <vector>
 
 #include "runtime/core/Text.h"
+#include "runtime/keyboard/Keyboard.h"
+#include "runtime/screen/Screen.h"
 
 namespace vorn {
 
-// The help file's text: looked up in the directory current at start, then
-// beside the program (the build tree), then in the installed share folder.
-// Carriage returns are dropped. Nothing when none of them can be read.
-std::optional<Text> loadHelpFile(const Text& name);
+// The help file's text: a name from the root as it is, any other looked up
+// in `directories` in order. Carriage returns are dropped. Nothing when none
+// of them can be read.
+std::optional<Text> loadHelpFile(const Text& name, const std::vector<std::string>& directories);
 
 std::vector<Text> helpLines(const Text& text);  // tabs expanded
 
-void showHelp(const std::vector<Text>& lines);
+void showHelp(Screen& screen, Keyboard& keyboard, const std::vector<Text>& lines);
 
 }  // namespace vorn

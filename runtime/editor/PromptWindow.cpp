@@ -2,22 +2,17 @@
 
 #include <algorithm>
 
-#include "runtime/core/ProgramStop.h"
-#include "runtime/services/Platform.h"
+#include "runtime/editor/EngineWindows.h"
 
 namespace vorn {
 
 namespace {
 
-constexpr int promptWindowNumber = 126;
 constexpr std::uint8_t promptAttribute = 15;
 
 void putText(Screen& screen, int row, std::string_view text) {
   Rect in = screen.interior();
-  for (int c = 0; c < in.width; ++c) {
-    std::uint8_t ch = c < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[c]) : ' ';
-    screen.at(in.top + row, in.left + c) = Cell{ch, promptAttribute};
-  }
+  screen.fillRow(in.toScreen({row, 0}), in.width, text, promptAttribute);
 }
 
 void drawPrompt(Screen& screen, const PromptSpec& spec, const Text& answer) {
@@ -33,12 +28,12 @@ bool acceptable(std::uint8_t c, bool digitsOnly) {
   return digitsOnly ? (c >= '0' && c <= '9') : (c >= 32 && c != 127);
 }
 
-// What a key does to the answer; nothing when the prompt ends with `result`.
+// What a key does: the prompt goes on (the answer perhaps changed), or ends
+// with the answer or without it.
 enum class PromptStep { more, accept, cancel };
 
 PromptStep handleKey(const KeyEvent& e, const PromptSpec& spec, Text& answer) {
   using Kind = KeyEvent::Kind;
-  if (e.kind == Kind::inputClosed) throw ProgramStop{ProgramStop::Reason::inputClosed, 0};
   if (e.kind == Kind::paste) {
     answer += pastedAnswer(e.text, spec.digitsOnly);
     answer.resize(std::min(answer.size(), maxAnswerLength));
@@ -61,8 +56,7 @@ Text pastedAnswer(const Text& pasted, bool digitsOnly) {
   return out;
 }
 
-std::optional<Text> promptWindow(const PromptSpec& spec) {
-  Screen& screen = platform().screen;
+std::optional<Text> promptWindow(Screen& screen, Keyboard& keyboard, const PromptSpec& spec) {
   int height = spec.note ? 4 : 3;
   screen.openWindow(promptWindowNumber, promptAttribute, promptAttribute, spec.header, 9, 10, height, 60);
   Text answer;
@@ -70,7 +64,7 @@ std::optional<Text> promptWindow(const PromptSpec& spec) {
   try {
     while (step == PromptStep::more) {
       drawPrompt(screen, spec, answer);
-      if (auto e = platform().keyboard.readEvent()) step = handleKey(*e, spec, answer);
+      step = handleKey(keyboard.readEvent(), spec, answer);
     }
   } catch (...) {
     screen.removeWindow();

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "runtime/core/Text.h"
+#include "runtime/keyboard/Keyboard.h"
+#include "runtime/screen/Screen.h"
 
 namespace vorn {
 
@@ -19,7 +21,7 @@ struct PromptSpec {
 
 inline constexpr std::size_t maxAnswerLength = 127;
 
-std::optional<Text> promptWindow(const PromptSpec& spec);
+std::optional<Text> promptWindow(Screen& screen, Keyboard& keyboard, const PromptSpec& spec);
 
 // Keeps the bytes of a pasted answer that can stand in one line.
 Text pastedAnswer(const Text& pasted, bool digitsOnly);

@@ -10,19 +10,8 @@ std::string_view markSummary() {
   return " Mark on: movement selects   Ctrl-X Cut  Ctrl-C Copy  Del Delete  F4 Mark off";
 }
 
-StatusLine::StatusLine(Screen& screen) : screen_(screen) {
-  for (int c = 0; c < screenCols; ++c) saved_[c] = screen_.at(statusRow, c);
-}
+StatusLine::StatusLine(Screen& screen) : screen_(screen), saved_(screen, statusRow) {}
 
-StatusLine::~StatusLine() {
-  for (int c = 0; c < screenCols; ++c) screen_.at(statusRow, c) = saved_[c];
-}
-
-void StatusLine::show(std::string_view text) {
-  for (int c = 0; c < screenCols; ++c) {
-    std::uint8_t ch = c < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[c]) : ' ';
-    screen_.at(statusRow, c) = Cell{ch, statusAttribute};
-  }
-}
+void StatusLine::show(std::string_view text) { screen_.fillRow({statusRow, 0}, screenCols, text, statusAttribute); }
 
 }  // namespace vorn

@@ -10,8 +10,6 @@ namespace vorn {
 
 namespace {
 
-constexpr std::size_t minimumGap = 4096;
-
 const std::array<std::uint8_t, 256>& foldTable() {
   static const std::array<std::uint8_t, 256> table = [] {
     std::array<std::uint8_t, 256> t{};
@@ -28,7 +26,7 @@ const std::array<std::uint8_t, 256>& foldTable() {
 
 }  // namespace
 
-TextBuffer::TextBuffer(std::string_view text) : data_(text.size() + minimumGap) {
+TextBuffer::TextBuffer(std::string_view text, std::size_t gap) : growth_(gap), data_(text.size() + gap) {
   std::copy(text.begin(), text.end(), data_.begin());
   gapStart_ = text.size();
   gapEnd_ = data_.size();
@@ -71,7 +69,7 @@ void TextBuffer::moveGap(std::size_t pos) {
 void TextBuffer::reserveGap(std::size_t needed) {
   if (gapLength() >= needed) return;
   std::size_t after = data_.size() - gapEnd_;
-  std::size_t grown = std::max(data_.size() + needed, data_.size() * 3 / 2) + minimumGap;
+  std::size_t grown = std::max(data_.size() + needed, data_.size() * 3 / 2) + growth_;
   std::vector<char> bigger(grown);
   std::memcpy(bigger.data(), data_.data(), gapStart_);
   std::memcpy(bigger.data() + grown - after, data_.data() + gapEnd_, after);

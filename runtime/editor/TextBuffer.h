@@ -16,7 +16,10 @@ namespace vorn {
 
 class TextBuffer {
  public:
-  explicit TextBuffer(std::string_view text = {});
+  // `gap`: the room made at each growth; tests take a tiny one so that
+  // every edit crosses the gap's edges.
+  static constexpr std::size_t defaultGap = 4096;
+  explicit TextBuffer(std::string_view text = {}, std::size_t gap = defaultGap);
 
   std::size_t size() const { return data_.size() - gapLength(); }
   std::uint8_t at(std::size_t pos) const {
@@ -58,6 +61,7 @@ class TextBuffer {
   int pieces(std::size_t from, std::size_t to, Piece out[2]) const;
   bool matchesAt(std::string_view pattern, std::size_t pos, bool matchCase) const;
 
+  std::size_t growth_;
   std::vector<char> data_;
   std::size_t gapStart_ = 0;
   std::size_t gapEnd_ = 0;

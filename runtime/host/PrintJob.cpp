@@ -7,13 +7,9 @@
 
 namespace vorn::host {
 
-std::unique_ptr<PrintJob> openPrintJob(const JobRequest& request, std::string& error) {
+OpenedJob openPrintJob(const JobRequest& request) {
   if (const char* file = std::getenv("VORN_PRINTER"); file && *file) return appendTo({file, true, {}});
-  ServiceJob service = openServiceJob(request);
-  if (service.chosen) {
-    error = service.error;
-    return std::move(service.job);
-  }
+  if (std::optional<OpenedJob> service = openServiceJob(request)) return std::move(*service);
   return appendTo({"/dev/lp0", false, noPrinterReason});
 }
 

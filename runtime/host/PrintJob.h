@@ -13,11 +13,13 @@
 #include <memory>
 #include <string>
 
+#include "runtime/core/Status.h"
 #include "runtime/host/ByteSink.h"
 
 namespace vorn::host {
 
 using PrintJob = ByteSink;
+using OpenedJob = Result<std::unique_ptr<PrintJob>>;
 
 struct JobRequest {
   std::string title;  // what the print queue shows (UTF-8); empty: untitled
@@ -29,7 +31,7 @@ struct JobRequest {
 
 inline constexpr const char* noPrinterReason = "no printer is set up";
 
-// Null, with `error` set, when no printer takes the job.
-std::unique_ptr<PrintJob> openPrintJob(const JobRequest& request, std::string& error);
+// The job, or why no printer takes it.
+OpenedJob openPrintJob(const JobRequest& request);
 
 }  // namespace vorn::host

@@ -4,6 +4,8 @@
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
 
+#include <cassert>
+#include <cerrno>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -56,10 +58,10 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // Connects to the server in steps; null with `error` set when it does not
-  // answer, `refused` true when it said so at once (nothing listens there).
-  static std::unique_ptr<Connection> open(std::function<void()> whileWaiting, Clock::duration limit,
-                                          std::string& error, bool& refused);
+  // Connects to the server in steps; fails when it does not answer, with
+  // ECONNREFUSED when it said so at once (nothing listens there).
+  static Result<std::unique_ptr<Connection>> open(std::function<void()> whileWaiting,
+                                                  Clock::duration limit);
 
   // Runs `call` with the connection; throws what whileWaiting threw meanwhile.
   template <class Call>
@@ -72,8 +74,9 @@ class Connection {
     return result;
   }
   // Why the last call failed: the library's words, or that the wait ran out.
-  std::string failure() const {
-    return timedOut_ ? "the print server " + serverName() + " stopped answering" : cupsLastErrorString();
+  Status failure() const {
+    return Status::failure(timedOut_ ? "the print server " + serverName() + " stopped answering"
+                                     : cupsLastErrorString());
   }
 
  private:
@@ -89,13 +92,13 @@ class Connection {
   std::exception_ptr stop_;
 };
 
-std::unique_ptr<Connection> Connection::open(std::function<void()> whileWaiting, Clock::duration limit,
-                                             std::string& error, bool& refused) {
+Result<std::unique_ptr<Connection>> Connection::open(std::function<void()> whileWaiting,
+                                                     Clock::duration limit) {
   SigpipeIgnored guard;
   std::string server = cupsServer();
   int port = ippPort();
   Clock::time_point start = Clock::now();
-  refused = false;
+  bool refused = false;
   for (;;) {
     Clock::time_point tried = Clock::now();
     if (http_t* http = httpConnect2(server.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
@@ -106,8 +109,7 @@ std::unique_ptr<Connection> Connection::open(std::function<void()> whileWaiting,
     if (refused || Clock::now() - start >= limit) break;
     if (whileWaiting) whileWaiting();
   }
-  error = "the print server " + serverName() + " does not answer";
-  return nullptr;
+  return Status::failure("the print server " + serverName() + " does not answer", refused ? ECONNREFUSED : 0);
 }
 
 int Connection::onWait(http_t*, void* self) {
@@ -142,36 +144,32 @@ class Job : public PrintJob {
       : connection_(std::move(connection)), destination_(std::move(destination)), id_(id) {}
   ~Job() override { abandon(); }
 
-  // The job's one document, raw; false with `error` set when it is refused.
-  bool startDocument(const char* title, std::string& error) {
+  // The job's one document, raw; fails when it is refused.
+  Status startDocument(const char* title) {
     http_status_t status = connection_->run([&](http_t* http) {
       return cupsStartDocument(http, destination_.c_str(), id_, title, CUPS_FORMAT_RAW, 1);
     });
-    if (status == HTTP_STATUS_CONTINUE) return true;
-    error = connection_->failure();
-    return false;
+    return status == HTTP_STATUS_CONTINUE ? Status() : connection_->failure();
   }
 
-  bool send(const char* data, std::size_t size, std::string& error) override {
-    if (!connection_) return false;
+  Status send(std::string_view bytes) override {
+    assert(connection_ && "a job handed over or cancelled takes no more bytes");
     http_status_t status = connection_->run(
-        [&](http_t* http) { return cupsWriteRequestData(http, data, size); });
-    if (status == HTTP_STATUS_CONTINUE) return true;
-    error = connection_->failure();
-    return false;
+        [&](http_t* http) { return cupsWriteRequestData(http, bytes.data(), bytes.size()); });
+    return status == HTTP_STATUS_CONTINUE ? Status() : connection_->failure();
   }
 
-  bool finish(std::string& error) override {
-    if (!connection_) return true;
+  Status finish() override {
+    if (!connection_) return {};
     ipp_status_t status = connection_->run(
         [&](http_t* http) { return cupsFinishDocument(http, destination_.c_str()); });
     if (status <= IPP_STATUS_OK_CONFLICTING) {
       connection_.reset();  // handed over: nothing left to cancel
-      return true;
+      return {};
     }
-    error = connection_->failure();
+    Status refused = connection_->failure();
     abandon();
-    return false;
+    return refused;
   }
 
   // The upload is broken off and the job cancelled over a new connection,
@@ -180,11 +178,8 @@ class Job : public PrintJob {
   void abandon() override {
     if (!connection_) return;
     connection_.reset();
-    std::string ignored;
-    bool refused = false;
-    if (auto connection = Connection::open(nullptr, cancelLimit, ignored, refused)) {
-      connection->run([&](http_t* http) { return cupsCancelJob2(http, destination_.c_str(), id_, 0); });
-    }
+    if (Result<std::unique_ptr<Connection>> connection = Connection::open(nullptr, cancelLimit); connection.ok())
+      (*connection)->run([&](http_t* http) { return cupsCancelJob2(http, destination_.c_str(), id_, 0); });
   }
 
  private:
@@ -196,43 +191,32 @@ class Job : public PrintJob {
 // The default destination as the system's print commands choose it: LPDEST
 // or PRINTER, the user's and then the system's lpoptions default, then the
 // server's default; with the options saved for it.
-ServiceJob createJob(std::unique_ptr<Connection> connection, const JobRequest& request) {
-  ServiceJob result;
-  result.chosen = true;
+OpenedJob createJob(std::unique_ptr<Connection> connection, const JobRequest& request) {
   auto freeDestination = [](cups_dest_t* d) { cupsFreeDests(1, d); };
   std::unique_ptr<cups_dest_t, decltype(freeDestination)> destination(
       connection->run([](http_t* http) { return cupsGetNamedDest(http, nullptr, nullptr); }), freeDestination);
-  if (!destination) {
-    result.error = connection->failure();
-    return result;
-  }
+  if (!destination) return connection->failure();
   std::string name = destination->name;
   const char* title = request.title.empty() ? nullptr : request.title.c_str();
   int id = connection->run([&](http_t* http) {
     return cupsCreateJob(http, name.c_str(), title, destination->num_options, destination->options);
   });
-  if (id == 0) {
-    result.error = connection->failure();
-    return result;
-  }
+  if (id == 0) return connection->failure();
   // From here on the job is cancelled however this ends, a break included.
   auto job = std::make_unique<Job>(std::move(connection), name, id);
-  if (!job->startDocument(title, result.error)) return result;
-  result.job = std::move(job);
-  return result;
+  if (Status started = job->startDocument(title); !started.ok()) return started;
+  return std::unique_ptr<PrintJob>(std::move(job));
 }
 
 }  // namespace
 
-ServiceJob openServiceJob(const JobRequest& request) {
+std::optional<OpenedJob> openServiceJob(const JobRequest& request) {
   cupsSetPasswordCB2(noPassword, nullptr);
-  ServiceJob result;
-  bool refused = false;
-  auto connection = Connection::open(request.whileWaiting, answerLimit, result.error, refused);
-  if (connection) return createJob(std::move(connection), request);
+  Result<std::unique_ptr<Connection>> connection = Connection::open(request.whileWaiting, answerLimit);
+  if (connection.ok()) return createJob(std::move(*connection), request);
   // A server the user named is the printer even when it does not answer.
-  result.chosen = !(refused && serverIsLocal());
-  return result;
+  if (connection.status().errnum() == ECONNREFUSED && serverIsLocal()) return std::nullopt;
+  return OpenedJob(connection.status());
 }
 
 }  // namespace vorn::host

@@ -3,21 +3,14 @@
 // destination and server are found as the system's own print commands find
 // them, and every wait for the server is bounded and passes the job
 // request's whileWaiting.
-#include <memory>
-#include <string>
+#include <optional>
 
 #include "runtime/host/PrintJob.h"
 
 namespace vorn::host {
 
-struct ServiceJob {
-  std::unique_ptr<PrintJob> job;  // null when the service did not open one
-  // The print service is the printer: its server answered, or the user named
-  // the server. False only when no local print service runs.
-  bool chosen = false;
-  std::string error;  // why there is no job
-};
-
-ServiceJob openServiceJob(const JobRequest& request);
+// The job, or why the service did not open one; nothing when no local print
+// service runs and no server was named, so that the next printer is tried.
+std::optional<OpenedJob> openServiceJob(const JobRequest& request);
 
 }  // namespace vorn::host

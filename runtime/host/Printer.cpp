@@ -6,14 +6,18 @@ Printer::Printer(std::function<void()> whileWaiting) : request_{{}, std::move(wh
 
 Printer::~Printer() = default;
 
-bool Printer::send(const char* data, std::size_t size, std::string& error) {
-  if (!job_) job_ = openPrintJob(request_, error);
-  return job_ && job_->send(data, size, error);
+Status Printer::send(std::string_view bytes) {
+  if (!job_) {
+    OpenedJob opened = openPrintJob(request_);
+    if (!opened.ok()) return opened.status();
+    job_ = std::move(*opened);
+  }
+  return job_->send(bytes);
 }
 
-bool Printer::finish(std::string& error) {
+Status Printer::finish() {
   std::unique_ptr<PrintJob> job = std::move(job_);
-  return !job || job->finish(error);
+  return job ? job->finish() : Status();
 }
 
 void Printer::abandon() {

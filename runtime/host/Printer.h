@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "runtime/host/ByteSink.h"
 #include "runtime/host/PrintJob.h"
@@ -21,8 +22,8 @@ class Printer : public ByteSink {
   // The title of the jobs from now on (UTF-8).
   void nameJobs(std::string title) { request_.title = std::move(title); }
 
-  bool send(const char* data, std::size_t size, std::string& error) override;
-  bool finish(std::string& error) override;
+  Status send(std::string_view bytes) override;
+  Status finish() override;
   void abandon() override;
 
  private:

@@ -10,7 +10,7 @@ TextOutput::TextOutput(std::unique_ptr<ByteSink> sink, std::size_t capacity)
 
 bool TextOutput::writeInParts(std::string_view text) {
   beginWork();
-  if (fault_) return false;
+  if (failed()) return false;
   while (!text.empty()) {
     const auto* lf = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
     std::size_t run = lf ? static_cast<std::size_t>(lf - text.data()) : text.size();
@@ -38,7 +38,7 @@ std::size_t TextOutput::convertLong(std::string_view text, char* out) {
 
 bool TextOutput::put(const char* data, std::size_t size) {
   while (size > 0) {
-    if (used_ == capacity_ && !flush()) return false;
+    if (used_ == capacity_ && !flush().ok()) return false;
     std::size_t n = std::min(size, capacity_ - used_);
     std::memcpy(buffer_.get() + used_, data, n);
     used_ += n;
@@ -48,27 +48,24 @@ bool TextOutput::put(const char* data, std::size_t size) {
   return true;
 }
 
-bool TextOutput::flush() {
+Status TextOutput::flush() {
   beginWork();
-  if (fault_) return false;
-  if (used_ == 0) return true;
-  std::string error;
-  bool sent = sink_->send(buffer_.get(), used_, error);
+  if (failed() || used_ == 0) return status_;
+  Status sent = sink_->send(std::string_view(buffer_.get(), used_));
   used_ = 0;
-  if (!sent) fail(error);
+  if (!sent.ok()) fail(sent);
   return sent;
 }
 
-bool TextOutput::finish() {
-  if (!flush()) {
+Status TextOutput::finish() {
+  if (Status flushed = flush(); !flushed.ok()) {
     abandon();
-    return false;
+    return flushed;
   }
-  std::string error;
-  if (sink_->finish(error)) return true;
-  fail(error);
+  Status finished = sink_->finish();
+  if (!finished.ok()) fail(finished);
   endWork();
-  return false;
+  return finished;
 }
 
 void TextOutput::abandon() {
@@ -77,18 +74,18 @@ void TextOutput::abandon() {
   endWork();
 }
 
-void TextOutput::endWork() { faultOfEndedWork_ = fault_.has_value(); }
+void TextOutput::endWork() { failureOfEndedWork_ = failed(); }
 
-// Every write with a fault comes here (the quick paths test fault_), so the
-// first write after a failed piece of work clears it.
+// Every write with a failure comes here (the quick paths test failed()), so
+// the first write after a failed piece of work clears it.
 void TextOutput::beginWork() {
-  if (!faultOfEndedWork_) return;
-  fault_.reset();
-  faultOfEndedWork_ = false;
+  if (!failureOfEndedWork_) return;
+  status_ = Status();
+  failureOfEndedWork_ = false;
 }
 
-void TextOutput::fail(std::string reason) {
-  if (!fault_) fault_ = std::move(reason);
+void TextOutput::fail(Status refusal) {
+  if (status_.ok()) status_ = std::move(refusal);
 }
 
 }  // namespace vorn::host

@@ -13,9 +13,6 @@ constexpr std::uint8_t ctrlP = 16;
 constexpr std::uint8_t ctrlS = 19;
 constexpr std::uint8_t ctrlZ = 26;
 constexpr std::uint8_t tab = 9;
-// Ctrl-@ gives the character 0, which readChar must not confuse with the
-// first code of an extended key: like the PC it becomes 0 and scan code 3.
-constexpr std::uint8_t ctrlAtScan = 3;
 
 // Asking the terminal is a system call; a tight loop would spend a tenth of
 // its time on it, and keys need no answer faster than this.
@@ -67,7 +64,8 @@ std::optional<char> Keyboard::readChar() {
 
 std::optional<char> Keyboard::characterKey(std::uint8_t ch) {
   if (ch == ctrlZ) return std::nullopt;
-  if (ch == 0) pendingScan_ = ctrlAtScan;
+  // Not to be taken for the first code of an extended key.
+  if (ch == 0) pendingScan_ = scan::ctrlAt;
   return static_cast<char>(ch);
 }
 
@@ -92,6 +90,11 @@ std::optional<KeyEvent> Keyboard::readEvent(int timeoutMs) {
     // Ctrl-C belongs to the editor here, so its signal must not throw the text away.
     if (!e || !stopOnSystemEvent(*e, true)) return e;
   }
+}
+
+KeyEvent Keyboard::readEvent() {
+  while (true)
+    if (std::optional<KeyEvent> e = readEvent(-1)) return std::move(*e);
 }
 
 void Keyboard::pollWhenDue() {

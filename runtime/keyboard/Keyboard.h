@@ -32,7 +32,9 @@ class Keyboard {
   // as it came. Signals other than SIGINT and a closed input stop the program
   // as in readChar. Presents the screen before it waits; `timeoutMs` as
   // Terminal::readKey. Drops the second code readChar still holds.
-  std::optional<KeyEvent> readEvent(int timeoutMs = -1);
+  std::optional<KeyEvent> readEvent(int timeoutMs);
+  // The same without a time limit: always an event.
+  KeyEvent readEvent();
 
   // Called on entry of every operation; acts every 256th call once 5 ms
   // have passed since the terminal was last asked: takes what the terminal

@@ -20,7 +20,6 @@ struct ListingLayout {
 
   int rows() const { return (count + columns - 1) / columns; }
   int rowOf(int index) const { return index / columns; }
-  int colOf(int index) const { return index % columns; }
 };
 
 // `longestName` in cells; `width` and `height` of the area for the names.

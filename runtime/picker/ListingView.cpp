@@ -6,8 +6,6 @@ namespace vorn {
 
 namespace {
 
-constexpr int statusRow = 24;
-
 int longestName(const std::vector<Text>& names) {
   std::size_t longest = 0;
   for (const Text& name : names) longest = std::max(longest, name.size());
@@ -53,31 +51,21 @@ std::optional<int> ListingView::indexAtScreen(int row, int col) const {
 }
 
 void ListingView::drawHeader() {
-  const Text header = fittedName(headerText(listing_), names_.width);
-  for (int col = 0; col < names_.width; ++col)
-    put(headerRow_, col, col < static_cast<int>(header.size()) ? header[col] : ' ', attribute_);
+  screen_.fillRow({headerRow_, names_.left}, names_.width, fittedName(headerText(listing_), names_.width), attribute_);
 }
 
 void ListingView::drawRow(int row, int selected) {
   const int screenRow = names_.top + row;
-  for (int col = 0; col < names_.width; ++col) put(screenRow, col, ' ', attribute_);
+  screen_.fillRow({screenRow, names_.left}, names_.width, {}, attribute_);
   for (int column = 0; column < layout_.columns; ++column) {
     const int index = (topRow_ + row) * layout_.columns + column;
     if (index >= layout_.count) return;
-    const Text shown = fittedName(listing_.names[index], layout_.fieldWidth);
     const std::uint8_t attr = index == selected ? selectionAttribute_ : attribute_;
     const int left = column * layout_.columnWidth;
-    for (int i = 0; i < layout_.fieldWidth && left + i < names_.width; ++i)
-      put(screenRow, left + i, i < static_cast<int>(shown.size()) ? shown[i] : ' ', attr);
+    // The bytes go into the cells as they are, so a control byte in a name shows as its glyph.
+    screen_.fillRow({screenRow, names_.left + left}, std::min(layout_.fieldWidth, names_.width - left),
+                    fittedName(listing_.names[index], layout_.fieldWidth), attr);
   }
-}
-
-// `col` relative to the area; the byte goes into the cell as it is, so a
-// control byte in a name shows as its glyph.
-void ListingView::put(int row, int col, char ch, std::uint8_t attr) {
-  Cell& cell = screen_.at(row, names_.left + col);
-  cell.ch = static_cast<std::uint8_t>(ch);
-  cell.attr = attr;
 }
 
 }  // namespace vorn

@@ -24,7 +24,6 @@ class ListingView {
  private:
   void drawHeader();
   void drawRow(int row, int selected);
-  void put(int row, int col, char ch, std::uint8_t attr);
 
   Screen& screen_;
   const DirectoryListing& listing_;

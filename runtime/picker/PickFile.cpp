@@ -1,17 +1,15 @@
 #include "runtime/picker/PickFile.h"
 
-#include <array>
-
 #include "runtime/core/CodePage437.h"
 #include "runtime/picker/DirectoryListing.h"
 #include "runtime/picker/ListingView.h"
+#include "runtime/screen/SavedRow.h"
 #include "runtime/services/Platform.h"
 
 namespace vorn {
 
 namespace {
 
-constexpr int statusRow = 24;
 constexpr std::uint8_t summaryAttribute = 0x70;
 constexpr std::string_view keySummary =
     " Arrows/PgUp/PgDn/Home/End move  Letter jump  Enter select  Esc cancel";
@@ -22,17 +20,12 @@ constexpr std::uint8_t escKey = 27;
 // hidden and the mouse reported; all given back however the picker ends.
 class ShownListing {
  public:
-  explicit ShownListing(Platform& p) : platform_(p) {
-    for (int col = 0; col < screenCols; ++col) {
-      saved_[col] = p.screen.at(statusRow, col);
-      const char ch = col < static_cast<int>(keySummary.size()) ? keySummary[col] : ' ';
-      p.screen.at(statusRow, col) = Cell{static_cast<std::uint8_t>(ch), summaryAttribute};
-    }
+  explicit ShownListing(Platform& p) : platform_(p), saved_(p.screen, statusRow) {
+    p.screen.fillRow({statusRow, 0}, screenCols, keySummary, summaryAttribute);
     p.screen.setCursorVisible(false);
     p.terminal.setMouseReporting(true);
   }
   ~ShownListing() {
-    for (int col = 0; col < screenCols; ++col) platform_.screen.at(statusRow, col) = saved_[col];
     platform_.screen.setCursorVisible(true);
     platform_.terminal.setMouseReporting(false);
   }
@@ -41,7 +34,7 @@ class ShownListing {
 
  private:
   Platform& platform_;
-  std::array<Cell, screenCols> saved_;
+  SavedRow saved_;
 };
 
 std::optional<Move> moveFor(std::uint8_t scanCode) {
@@ -111,9 +104,7 @@ std::optional<Text> runListing(Platform& p, const DirectoryListing& listing) {
   int selected = 0;
   while (true) {
     view.draw(selected);
-    std::optional<KeyEvent> e = p.keyboard.readEvent();
-    if (!e) continue;
-    const Step step = onEvent(*e, view, listing.names, selected);
+    const Step step = onEvent(p.keyboard.readEvent(), view, listing.names, selected);
     if (step.cancelled) return std::nullopt;
     selected = step.selected;
     if (step.picked) {

@@ -17,7 +17,6 @@ constexpr std::uint8_t frameHorizontal = 0xC4;
 constexpr std::uint8_t frameVertical = 0xB3;
 
 constexpr int maxWindowNumber = 127;
-constexpr int tabWidth = 8;
 
 bool onScreen(const Rect& r) {
   return r.height > 0 && r.width > 0 && r.top >= 0 && r.left >= 0 &&
@@ -155,6 +154,13 @@ ScreenPos Screen::cursor() const { return current().cursor; }
 void Screen::gotoXY(int row, int col) {
   Window& w = current();
   w.cursor = {std::clamp(row, 0, w.inner.height - 1), std::clamp(col, 0, w.inner.width - 1)};
+}
+
+void Screen::fillRow(ScreenPos start, int width, std::string_view text, std::uint8_t attribute) {
+  for (int c = 0; c < width; ++c) {
+    std::uint8_t ch = c < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[c]) : ' ';
+    cells_[start.row][start.col + c] = Cell{ch, attribute};
+  }
 }
 
 std::uint8_t Screen::attribute() const { return current().attribute; }

@@ -14,12 +14,20 @@
 
 namespace vorn {
 
+// The row the editor and the picker take for their key summaries.
+inline constexpr int statusRow = screenRows - 1;
+
 // A rectangle in screen coordinates.
 struct Rect {
   int top = 0;
   int left = 0;
   int height = 0;
   int width = 0;
+
+  // The one conversion between positions in the rectangle and on the screen.
+  ScreenPos toScreen(WindowPos p) const { return {top + p.row, left + p.col}; }
+  WindowPos toWindow(ScreenPos p) const { return {p.row - top, p.col - left}; }
+  bool contains(WindowPos p) const { return p.row >= 0 && p.row < height && p.col >= 0 && p.col < width; }
 };
 
 class Screen {
@@ -48,6 +56,7 @@ class Screen {
   Rect interior() const;
   ScreenPos cursor() const;
   void gotoXY(int row, int col);
+  void gotoXY(WindowPos p) { gotoXY(p.row, p.col); }
   std::uint8_t attribute() const;
   int windowNumber() const;  // 0 for the base window
   int programWindowCount() const;
@@ -55,6 +64,8 @@ class Screen {
   // Direct drawing in screen coordinates (outside any window's rules).
   Cell& at(int row, int col) { return cells_[row][col]; }
   const CellGrid& cells() const { return cells_; }
+  // `width` cells from `start` on one row: `text` cut to fit, blanks after it.
+  void fillRow(ScreenPos start, int width, std::string_view text, std::uint8_t attribute);
   void setCursorVisible(bool visible) { cursorVisible_ = visible; }
 
   // Sends the changes to the terminal (if any).

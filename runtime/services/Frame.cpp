@@ -52,12 +52,7 @@ std::string programDirectory() {
 }
 
 // One row of the whole screen, blanked and written from column 0.
-void drawRow(Screen& screen, int row, const std::string& text) {
-  for (int col = 0; col < screenCols; ++col) {
-    std::uint8_t ch = col < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[col]) : ' ';
-    screen.at(row, col) = {ch, 7};
-  }
-}
+void drawRow(Screen& screen, int row, const std::string& text) { screen.fillRow({row, 0}, screenCols, text, 7); }
 
 std::string errorLine(int number) {
   char digits[16];
@@ -70,9 +65,9 @@ std::string errorLine(int number) {
 void waitForKey(Keyboard& keyboard) {
   try {
     while (true) {
-      std::optional<KeyEvent> e = keyboard.readEvent();
-      if (e && (e->kind == KeyEvent::Kind::character || e->kind == KeyEvent::Kind::extended ||
-                e->kind == KeyEvent::Kind::paste))
+      KeyEvent e = keyboard.readEvent();
+      if (e.kind == KeyEvent::Kind::character || e.kind == KeyEvent::Kind::extended ||
+          e.kind == KeyEvent::Kind::paste)
         return;
     }
   } catch (const ProgramStop& stop) {

@@ -6,6 +6,8 @@ namespace vorn {
 
 inline constexpr int screenRows = 25;
 inline constexpr int screenCols = 80;
+// Tab stops stand at every 8th column, on the screen and in the editor alike.
+inline constexpr int tabWidth = 8;
 
 // One character cell as on the PC text screen: a code page 437 byte and an
 // attribute (bits 0-3 foreground, 4-6 background, 7 blink).
@@ -22,6 +24,14 @@ struct ScreenPos {
   int row = 0;
   int col = 0;
   bool operator==(const ScreenPos&) const = default;
+};
+
+// A position relative to the top left of a rectangle (a window's interior,
+// the editor's text area), from (0, 0).
+struct WindowPos {
+  int row = 0;
+  int col = 0;
+  bool operator==(const WindowPos&) const = default;
 };
 
 }  // namespace vorn

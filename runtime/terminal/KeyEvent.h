@@ -9,6 +9,8 @@ namespace vorn {
 
 // PC scan codes of the extended keys (the second code of readChar).
 namespace scan {
+// Ctrl-@ (and Ctrl-Space) gives the character 0 and then this code, as on the PC.
+inline constexpr std::uint8_t ctrlAt = 3;
 inline constexpr std::uint8_t shiftTab = 15;
 inline constexpr std::uint8_t f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65,
                               f8 = 66, f9 = 67, f10 = 68, f11 = 133, f12 = 134;

@@ -39,8 +39,6 @@ std::uint8_t functionKeyCode(int index, Modifiers mods) {
   return f12 ? scan::f12 : scan::f11;
 }
 
-constexpr std::uint8_t ctrlAt = 3;  // Ctrl-@ gives 0, then 3
-
 }  // namespace
 
 Modifiers modifiersFromParam(int param) {
@@ -66,7 +64,7 @@ KeyEvent pcKeyEvent(PcKey key, Modifiers mods) {
 KeyEvent plainByteKey(std::uint8_t byte) {
   if (byte == '\n') return KeyEvent::character('\r');
   if (byte == 0x7F) return KeyEvent::character('\b');
-  if (byte == 0) return KeyEvent::extended(ctrlAt, false, true, false);
+  if (byte == 0) return KeyEvent::extended(scan::ctrlAt, false, true, false);
   return KeyEvent::character(byte);
 }
 

@@ -5,10 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/VornedSupport.h"
+#include "tests/e2e/harness/CleanEnd.h"
 #include "tests/e2e/harness/PrintServer.h"
-#include "tests/e2e/vorned_support.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 namespace {
 
 using namespace std::chrono_literals;
@@ -64,22 +65,14 @@ class PrintServiceTest : public testing::Test {
     EXPECT_TRUE(s->waitForText("VORN Editor"));
     return s;
   }
-  static void saveAs(PtySession& s, std::string_view name) {
-    s.type(keys::f10);
-    ASSERT_TRUE(s.waitForText("Save Option"));
-    s.type(std::string(name) + std::string(keys::enter));
-  }
   // The refusal report from row 3 on, its rows joined by blanks.
   static std::string report(const PtySession& s) {
     std::string text;
     for (int row = 3; row < 24 && !s.row(row).empty(); ++row) text += (text.empty() ? "" : " ") + s.row(row);
     return text;
   }
-  static void expectCleanEnd(PtySession& s) {
-    ASSERT_TRUE(s.waitForExit(20s)) << s.screen();
-    EXPECT_TRUE(s.exitStatus()->exited);
-    EXPECT_TRUE(s.modesRestored());
-  }
+  // A printout through the server may take longer than a screen change.
+  static void expectEnd(PtySession& s) { expectCleanEnd(s, 20s); }
 
   TempDir dir;
   std::unique_ptr<PrintServer> server;
@@ -91,10 +84,10 @@ TEST_F(PrintServiceTest, ThePrinterGetsTheBytesAPrinterFileGetsInAJobTitledWithT
   dir.write("report.lst", "1TITLE\n0double\n+over\n plain\n\nXletter\n1\n0\n \f form feed\n"
                           " \x1b" "E escape\n " + std::string(200000, 'w') + "\n last line without an end");
   auto toFile = print("report.lst", {{"VORN_PRINTER", dir.path("out.prn")}});
-  expectCleanEnd(*toFile);
+  expectEnd(*toFile);
   auto toService = print("report.lst", serviceEnv({{"PRINTER", "office"}}));
   ASSERT_TRUE(toService->waitForRow(1, "Printing REPORT.LST . . ."));
-  expectCleanEnd(*toService);
+  expectEnd(*toService);
   EXPECT_EQ(toService->screen().find("did not accept"), std::string::npos) << toService->screen();
   std::string expected = dir.read("out.prn");
   ASSERT_GT(expected.size(), 200000u);
@@ -127,7 +120,7 @@ TEST_F(PrintServiceTest, TheSettingsChooseTheQueue) {
     dir.write(".cups/lpoptions", c.lpoptions);
     std::size_t before = server->jobs(c.queue).size();
     auto s = print("a.lst", serviceEnv(c.env));
-    expectCleanEnd(*s);
+    expectEnd(*s);
     EXPECT_EQ(s->screen().find("did not accept"), std::string::npos) << s->screen();
     EXPECT_EQ(server->jobs(c.queue).size(), before + 1);
     EXPECT_EQ(server->printed(c.queue, before + 1), "A\r\r\n");
@@ -139,7 +132,7 @@ TEST_F(PrintServiceTest, AJobKeptByAPausedPrinterIsNoFailure) {
   server->pauseQueue("office");
   dir.write("a.lst", " A\n");
   auto s = print("a.lst", serviceEnv({{"PRINTER", "office"}}));
-  expectCleanEnd(*s);
+  expectEnd(*s);
   EXPECT_EQ(s->row(3), "");
   std::vector<PrintServer::Job> jobs = server->jobs("office");
   ASSERT_EQ(jobs.size(), 1u);
@@ -167,7 +160,7 @@ TEST_F(PrintServiceTest, RefusalsAreReportedWithTheServersReason) {
        }) {
     SCOPED_TRACE(c.what);
     auto s = print("a.lst", serviceEnv({{"PRINTER", c.printer}}));
-    expectCleanEnd(*s);
+    expectEnd(*s);
     EXPECT_EQ(s->row(1), "Printing A.LST . . .");
     for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(s->row(3 + int(i)), c.rows[i]) << s->screen();
   }
@@ -176,7 +169,7 @@ TEST_F(PrintServiceTest, RefusalsAreReportedWithTheServersReason) {
   std::string address = server->address();
   server->stop();
   auto s = print("a.lst", serviceEnv({{"PRINTER", "office"}}));
-  expectCleanEnd(*s);
+  expectEnd(*s);
   EXPECT_EQ(PrintServiceTest::report(*s), report + "the print server " + address + " does not answer.");
 }
 
@@ -190,7 +183,7 @@ TEST_F(PrintServiceTest, AStalledServerIsReported) {
   EXPECT_TRUE(s->waitForText("answering.", 30s));
   EXPECT_EQ(report(*s), "The printer did not accept the output: the print server " + address +
                            " stopped answering.");
-  expectCleanEnd(*s);
+  expectEnd(*s);
   server->thaw();
 }
 
@@ -209,7 +202,7 @@ TEST_F(PrintServiceTest, ABreakCancelsThePrintout) {
   s->type(keys::ctrl('c'));
   EXPECT_TRUE(s->waitForText("Program interrupted", 3s)) << s->screen();
   server->thaw();
-  expectCleanEnd(*s);
+  expectEnd(*s);
   std::vector<PrintServer::Job> jobs = server->jobs("office");
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].state, jobCanceled);
@@ -222,13 +215,13 @@ TEST_F(PrintServiceTest, TheEditorsSaveToThePrinterAfterARefusal) {
   server->rejectJobs("office", "out of paper");
   auto s = edit("first\r\nsecond\r\n");
   s->type("kept ");
-  saveAs(*s, "prn");
+  ASSERT_TRUE(saveWith(*s, "prn" + keys::enter));
   ASSERT_TRUE(s->waitForText("Save Error")) << s->screen();
   EXPECT_TRUE(s->waitForText("Destination \"office\" is not accepting jobs."));
   server->acceptJobs("office");
   s->type(" ");
   ASSERT_TRUE(waitUntilGone(*s, "Save Error"));
-  saveAs(*s, "LPT1");
+  ASSERT_TRUE(saveWith(*s, "LPT1" + keys::enter));
   ASSERT_TRUE(s->waitForExit(20s)) << s->screen();
   EXPECT_EQ(server->printed("office"), "kept first\r\nsecond\r\n");
   std::vector<PrintServer::Job> jobs = server->jobs("office");
@@ -242,15 +235,15 @@ TEST_F(PrintServiceTest, TheEditorReportsAServerThatIsNotThere) {
   std::string address = server->address();
   server->stop();
   auto s = edit("first\r\n");
-  saveAs(*s, "prn");
+  ASSERT_TRUE(saveWith(*s, "prn" + keys::enter));
   ASSERT_TRUE(s->waitForText("Save Error")) << s->screen();
   EXPECT_TRUE(s->waitForText("the print server " + address + " does not answer")) << s->screen();
   s->type(" ");
   ASSERT_TRUE(waitUntilGone(*s, "Save Error"));
-  saveAs(*s, "copy.txt");
+  ASSERT_TRUE(saveWith(*s, "copy.txt" + keys::enter));
   ASSERT_TRUE(s->waitForExit());
   EXPECT_EQ(dir.read("copy.txt"), "first\r\n");
 }
 
 }  // namespace
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

@@ -23,14 +23,14 @@ void checkState(Editor& editor, int command) {
   auto after = [command](const char* what) {
     return [=] { return "after command " + std::to_string(command) + ": " + what; };
   };
-  std::size_t size = editor.buffer().size();
+  TextOffset size(editor.buffer().size());
   check(editor.cursor() <= size, after("cursor past the text"));
   if (auto selection = editor.selection())
     check(selection->start <= selection->end && selection->end <= size, after("selection outside the text"));
   editor.ensureCursorVisible();
   check(editor.viewTop() <= size, after("view past the text"));
   check(editor.cursorRow() < editor.viewRows(), after("cursor below the view"));
-  check(editor.text().size() == size, after("text and size disagree"));
+  check(editor.text().size() == size.value, after("text and size disagree"));
 }
 
 void moveCommand(Editor& editor, std::uint8_t which, bool extend) {
@@ -78,12 +78,12 @@ void searchCommand(Editor& editor, std::uint8_t which, Bytes& input) {
   std::string pattern = loadedText(input.slice(4));
   bool matchCase = input.next() & 1;
   switch (which % 3) {
-    case 0: editor.findFrom(pattern, editor.cursor(), size, matchCase); break;
+    case 0: editor.findFrom(pattern, editor.cursor().value, size, matchCase); break;
     case 1: editor.replaceSelection(loadedText(input.slice(4))); break;
     default: {
       std::size_t limit = size;
       std::string with = loadedText(input.slice(4));
-      if (!pattern.empty()) editor.replaceAll(pattern, with, matchCase, editor.cursor(), limit);
+      if (!pattern.empty()) editor.replaceAll(pattern, with, matchCase, editor.cursor().value, limit);
       check(limit <= editor.buffer().size(), "replaceAll moved its limit past the text");
     }
   }
@@ -92,10 +92,10 @@ void searchCommand(Editor& editor, std::uint8_t which, Bytes& input) {
 void viewCommand(Editor& editor, std::uint8_t which, Bytes& input) {
   std::size_t size = editor.buffer().size();
   switch (which % 7) {
-    case 0: editor.moveTo(input.next() * 7 % (size + 1), input.next() & 1); break;
+    case 0: editor.moveTo(TextOffset(input.next() * 7 % (size + 1)), input.next() & 1); break;
     case 1: editor.gotoLine(input.next()); break;
     case 2: editor.setViewSize(1 + input.next() % 30, 1 + input.next() % 100); break;
-    case 3: editor.placeAt(input.next() % 40, input.next(), input.next() & 1); break;
+    case 3: editor.placeAt(WindowPos{input.next() % 40, input.next()}, input.next() & 1); break;
     case 4: editor.scrollView(static_cast<std::int8_t>(input.next())); break;
     case 5: editor.insertMode = !editor.insertMode; break;
     default: editor.autoIndent = !editor.autoIndent; break;
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace vorn::fuzz;
   Bytes input(data, size);
   const std::string loaded = loadedText(input.slice(200));
-  vorn::Editor editor(loaded, input.next() % (loaded.size() + 1));
+  vorn::Editor editor(loaded, vorn::TextOffset(input.next() % (loaded.size() + 1)));
   int commands = 0;
   // Copy and paste double the text; past this size more tells nothing new.
   constexpr std::size_t largestText = 64 * 1024;

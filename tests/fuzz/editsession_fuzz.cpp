@@ -16,6 +16,7 @@
 #include "runtime/services/Services.h"
 #include "runtime/terminal/MemoryTerminal.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/RunDirectory.h"
 
 namespace vorn::fuzz {
 namespace {
@@ -43,18 +44,13 @@ void editRun(std::string_view text, std::string_view input) {
 }  // namespace
 }  // namespace vorn::fuzz
 
-namespace {
-void removeDirectory() { std::filesystem::remove_all(vorn::fuzz::directory); }
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using vorn::fuzz::directory;
-  directory = (std::filesystem::temp_directory_path() / "editsession-fuzz.XXXXXX").string();
-  if (::mkdtemp(directory.data()) == nullptr || ::chdir(directory.c_str()) != 0) std::abort();
+  directory = vorn::fuzz::runDirectory();
+  if (::chdir(directory.c_str()) != 0) std::abort();
   // The help file, so that F1 shows it rather than its absence.
   std::filesystem::copy_file(VORN_SOURCE_DIR "/vorned.hlp", directory + "/vorned.hlp");
   ::setenv("VORN_PRINTER", (directory + "/printer.out").c_str(), 1);
-  std::atexit(removeDirectory);
   return 0;
 }
 

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/RunDirectory.h"
 
 namespace vorn::fuzz {
 namespace {
@@ -37,8 +39,8 @@ std::vector<std::string> split(std::string_view text, bool (*isSeparator)(char))
   return parts;
 }
 
-std::string toHost(std::string_view name) { return host::utf8Locale() ? cp437::toUtf8(name) : std::string(name); }
-std::string fromHost(std::string_view name) { return host::utf8Locale() ? cp437::fromUtf8(name) : std::string(name); }
+std::string toHost(std::string_view name) { return utf8Locale() ? cp437::toUtf8(name) : std::string(name); }
+std::string fromHost(std::string_view name) { return utf8Locale() ? cp437::fromUtf8(name) : std::string(name); }
 
 bool sameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -91,17 +93,11 @@ void checkPath(std::string_view name, const std::string& path) {
 }  // namespace
 }  // namespace vorn::fuzz
 
-namespace {
-std::string treeRoot;
-void removeTree() { std::filesystem::remove_all(treeRoot); }
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ::setenv("LC_ALL", "C.UTF-8", 1);
-  treeRoot = (std::filesystem::temp_directory_path() / "hostnames-fuzz.XXXXXX").string();
-  if (::mkdtemp(treeRoot.data()) == nullptr || ::chdir(treeRoot.c_str()) != 0) std::abort();
+  const std::string& treeRoot = vorn::fuzz::runDirectory();
+  if (::chdir(treeRoot.c_str()) != 0) std::abort();
   vorn::fuzz::makeTree(treeRoot);
-  std::atexit(removeTree);
   return 0;
 }
 

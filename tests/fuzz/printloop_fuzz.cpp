@@ -18,6 +18,7 @@
 #include "runtime/services/Services.h"
 #include "runtime/terminal/MemoryTerminal.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/RunDirectory.h"
 
 namespace vorn::fuzz {
 namespace {
@@ -67,16 +68,10 @@ std::string printed(std::string_view file) {
 }  // namespace
 }  // namespace vorn::fuzz
 
-namespace {
-void removeDirectory() { std::filesystem::remove_all(vorn::fuzz::directory); }
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using vorn::fuzz::directory;
-  directory = (std::filesystem::temp_directory_path() / "printloop-fuzz.XXXXXX").string();
-  if (::mkdtemp(directory.data()) == nullptr) std::abort();
+  directory = vorn::fuzz::runDirectory();
   ::setenv("VORN_PRINTER", (directory + "/printer.out").c_str(), 1);
-  std::atexit(removeDirectory);
   return 0;
 }
 

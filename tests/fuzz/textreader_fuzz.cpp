@@ -15,6 +15,7 @@
 
 #include "runtime/host/TextReader.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/RunDirectory.h"
 
 namespace vorn::fuzz {
 namespace {
@@ -59,17 +60,8 @@ std::string charsRead(host::TextReader& in) {
 }  // namespace
 }  // namespace vorn::fuzz
 
-namespace {
-void removeFile() { std::filesystem::remove(vorn::fuzz::path); }
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "textreader-fuzz.XXXXXX").string();
-  int fd = ::mkstemp(pattern.data());
-  if (fd < 0) std::abort();
-  ::close(fd);
-  vorn::fuzz::path = pattern;
-  std::atexit(removeFile);
+  vorn::fuzz::path = vorn::fuzz::runDirectory() + "/text";
   return 0;
 }
 

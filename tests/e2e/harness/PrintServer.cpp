@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 
 namespace {
 
@@ -308,4 +308,4 @@ std::size_t PrintServer::bytesPrinted(const std::string& queue) const {
   return l.bytes;
 }
 
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

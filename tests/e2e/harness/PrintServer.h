@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness/TempDir.h"
+#include "tests/support/TempDir.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 
 class PrintServer {
  public:
@@ -75,4 +75,4 @@ class PrintServer {
   std::vector<std::unique_ptr<Listener>> listeners_;
 };
 
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 
 namespace {
 
@@ -347,4 +347,4 @@ testing::AssertionResult PtySession::modesRestored() const {
                                      << "\n after:  " << describeModes(b);
 }
 
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

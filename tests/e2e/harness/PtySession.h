@@ -2,19 +2,19 @@
 // Runs a program in a pseudo-terminal (80x25 unless told) and reads what it
 // shows through libvterm, for end-to-end tests.
 //
-//   vorn::e2e::TempDir dir;
+//   vorn::test::TempDir dir;
 //   dir.write("a.lst", " hello\n");
-//   vorn::e2e::PtySession s({.program = vorn::e2e::programPath("vornprint"),
-//                            .args = {"a.lst"},
-//                            .env = {{"VORN_PRINTER", dir.path("out.prn")}},
-//                            .workingDirectory = dir.path()});
+//   vorn::test::e2e::PtySession s({.program = vorn::test::e2e::programPath("vornprint"),
+//                                  .args = {"a.lst"},
+//                                  .env = {{"VORN_PRINTER", dir.path("out.prn")}},
+//                                  .workingDirectory = dir.path()});
 //   EXPECT_TRUE(s.waitForRow(1, "Printing A.LST . . ."));
 //   EXPECT_TRUE(s.waitForExit());  s.exitStatus() tells how it ended
 //   EXPECT_TRUE(s.modesRestored());
 //
-// Keys are typed as the bytes a terminal sends (see Keys.h). Every wait polls
-// the program's output until its condition holds or the time-out runs out,
-// and on failure says what the screen showed. Terminal queries the program
+// Keys are typed as the bytes a terminal sends (see tests/support/Keys.h).
+// Every wait polls the program's output until its condition holds or the
+// time-out runs out, and on failure says what the screen showed. Terminal queries the program
 // sends are not answered unless `answerQueries` is set.
 #include <gtest/gtest.h>
 #include <sys/types.h>
@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 
 using Milliseconds = std::chrono::milliseconds;
 inline constexpr Milliseconds defaultTimeout{10000};
@@ -117,4 +117,4 @@ class PtySession {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 
 namespace {
 
@@ -71,4 +71,4 @@ testing::AssertionResult onlyOwnControlSequences(std::string_view output) {
   return testing::AssertionSuccess();
 }
 
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 
 // Success when `output` is valid UTF-8 whose only controls are CR, LF and
 // well-formed CSI sequences (ESC [ parameters intermediates final): no other
 // ESC, no other C0 control, no C1 control (raw or encoded), no DEL.
 testing::AssertionResult onlyOwnControlSequences(std::string_view output);
 
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

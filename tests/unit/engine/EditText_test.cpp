@@ -17,19 +17,28 @@
 #include "runtime/editor/StatusLine.h"
 #include "runtime/services/Platform.h"
 #include "runtime/terminal/MemoryTerminal.h"
+#include "tests/support/Keys.h"
+#include "tests/support/TempDir.h"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string f1 = "\x1bOP";
-const std::string f10 = "\x1b[21~";
-const std::string esc = "\x1b";
-const std::string endKey = "\x1b[F";
-const std::string pgDn = "\x1b[6~";
-
-std::string ctrl(char letter) { return std::string(1, static_cast<char>(letter & 0x1F)); }
+using test::keys::ctrl;
+using test::keys::del;
+using test::keys::down;
+using test::keys::end;
+using test::keys::esc;
+using test::keys::f1;
+using test::keys::f10;
+using test::keys::f4;
+using test::keys::f5;
+using test::keys::f6;
+using test::keys::f7;
+using test::keys::f8;
+using test::keys::pageDown;
+using test::keys::right;
 
 // Hands out the keys in chunks, the next one when the last is used up, so
 // that a bare Esc can stand inside a run; then, if asked, a signal.
@@ -56,8 +65,6 @@ class ChunkedTerminal : public MemoryTerminal {
 class EditTextRun : public ::testing::Test {
  protected:
   EditTextRun() {
-    dir_ = fs::temp_directory_path() / ("vorn-engine-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_ / "start");
     fs::create_directories(dir_ / "bin");
     platform_.emplace(terminal, std::vector<std::string>{}, (dir_ / "start").string(), (dir_ / "bin").string());
@@ -67,10 +74,8 @@ class EditTextRun : public ::testing::Test {
     screen.openWindow(5, 7, 15, "", 0, 0, 24, 80);
   }
   ~EditTextRun() override {
-    setEditInterruptHook(nullptr);
     scope_.reset();
     platform_.reset();
-    fs::remove_all(dir_);
   }
 
   void writeHelp(const fs::path& where, const std::string& text) { std::ofstream(where / "vorned.hlp") << text; }
@@ -101,13 +106,14 @@ class EditTextRun : public ::testing::Test {
   }
 
   ChunkedTerminal terminal;
-  fs::path dir_;
+  test::TempDir scratch_;
+  fs::path dir_ = scratch_.path();
   std::optional<Platform> platform_;
   std::optional<PlatformScope> scope_;
 };
 
 TEST_F(EditTextRun, F10EndsWithTheTextAndTheStatusLineComesBack) {
-  EditResult result = run({"ab" + endKey + "c" + ctrl('C') + "\x1b[B" + "d" + f10}, "xy\n12");
+  EditResult result = run({"ab" + end + "c" + ctrl('C') + down + "d" + f10}, "xy\n12");
   EXPECT_EQ(result.endCode, 0);
   EXPECT_EQ(result.text, "abxyc\n12d");  // Ctrl-C was a key, not the end
   std::string title = " VORN Editor   Line 2  Col 4   Indent Insert" + std::string(8, ' ') + "REPORT.TXT";
@@ -119,19 +125,18 @@ TEST_F(EditTextRun, F10EndsWithTheTextAndTheStatusLineComesBack) {
 
 TEST_F(EditTextRun, SelectionAndBlockKeysAsTerminalsSendThem) {
   const std::string shiftCtrlRight = "\x1b[1;6C", ctrlLeft = "\x1b[1;5D", ctrlSpace{'\0'};
-  const std::string consoleEnd = "\x1b[4~", consoleHome = "\x1b[1~", del = "\x1b[3~";
-  const std::string f4 = "\x1bOS", shiftTab = "\x1b[Z", ctrlDel = "\x1b[3;5~", shiftLeft = "\x1b[1;2D";
+  const std::string consoleEnd = "\x1b[4~", consoleHome = "\x1b[1~";
+  const std::string shiftTab = "\x1b[Z", ctrlDel = "\x1b[3;5~", shiftLeft = "\x1b[1;2D";
   EditResult result = run({shiftCtrlRight + ctrl('X') + consoleEnd + ctrl('V') +  // "two three one "
                                ctrlSpace + ctrlLeft + del +                          // mark: "two three "
                                f4 + consoleHome + "\t" + "\t" + shiftTab +          // "\ttwo three "
-                               consoleHome + ctrlDel + "\x1b[C" + ctrlDel +          // "tthree "
+                               consoleHome + ctrlDel + right + ctrlDel +             // "tthree "
                                consoleEnd + shiftLeft + shiftLeft + ctrl('C') + ctrl('V') + ctrl('V') + f10},
                           "one two three ");
   EXPECT_EQ(result.text, "tthree e ");
 }
 
 TEST_F(EditTextRun, StandInsForTheCtrlKeysTheLinuxConsoleSendsPlain) {
-  const std::string f5 = "\x1b[15~", f6 = "\x1b[17~", f7 = "\x1b[18~", f8 = "\x1b[19~";
   EditResult result = run({f6 + f7 + ctrl('E') + f5 + f8 + f8 + "X" + ctrl('O') + f10}, "\tone two\nthree");
   EXPECT_EQ(result.text, "one Xtwo\n");
 }
@@ -163,7 +168,7 @@ TEST_F(EditTextRun, TitleLineCutsALongFileNameOnTheLeft) {
 TEST_F(EditTextRun, LongLineScrollsSideways) {
   std::string line;
   for (int i = 0; i < 30; ++i) line += "word" + std::to_string(i % 10) + " ";
-  EditResult result = run({endKey + "!" + f10}, line + "\nnext");
+  EditResult result = run({end + "!" + f10}, line + "\nnext");
   EXPECT_EQ(result.text, line + "!\nnext");
   EXPECT_NE(terminal.rowText(1).find("Col 182"), std::string::npos);
   std::string shown = terminal.rowText(2);
@@ -210,7 +215,7 @@ TEST_F(EditTextRun, MouseClickPlacesTheCursorAndTheWheelScrolls) {
 TEST_F(EditTextRun, FindAndReplaceThroughTheirPrompts) {
   EditResult result = run({ctrl('F') + "CAT\t\r" + "X" +               // Tab: match case
                                ctrl('R') + "cat\rdog\r" + "n" + "y" + "n" +  // from the cursor, round
-                               ctrl('Z') + ctrl('U') + "\x1b[F" +
+                               ctrl('Z') + ctrl('U') + end +
                                ctrl('R') + "t\rT\r" + "a" + f10},           // all the rest
                               "cat CAT cat cat");
   EXPECT_EQ(result.text, "caT X caT dog");
@@ -235,7 +240,7 @@ TEST_F(EditTextRun, HelpOpensOverTheEditorAndEscRestoresThePicture) {
   writeHelp(dir_ / "start", "HELP TITLE\n\tF1 this help\n" + std::string(60, '\n') + "LAST LINE\n");
   EditResult plain = run({"x" + f10}, "text");
   CellGrid before = platform_->screen.cells();
-  EditResult helped = run({"x" + f1 + pgDn + esc, f10}, "text");
+  EditResult helped = run({"x" + f1 + pageDown + esc, f10}, "text");
   EXPECT_EQ(helped.text, plain.text);
   EXPECT_EQ(platform_->screen.cells(), before);
 
@@ -243,7 +248,7 @@ TEST_F(EditTextRun, HelpOpensOverTheEditorAndEscRestoresThePicture) {
   EXPECT_NE(terminal.screenText().find("HELP TITLE"), std::string::npos);
   EXPECT_NE(terminal.screenText().find("        F1 this help"), std::string::npos);
   EXPECT_NE(shownRow(24).find("Esc"), std::string::npos);
-  runUntilInputEnds({f1 + "\x1b[F"}, "text");  // End: the last page
+  runUntilInputEnds({f1 + end}, "text");  // the last page
   EXPECT_NE(terminal.screenText().find("LAST LINE"), std::string::npos);
   EXPECT_EQ(terminal.screenText().find("HELP TITLE"), std::string::npos);
 }
@@ -255,7 +260,7 @@ TEST_F(EditTextRun, HelpIsFoundBesideTheProgramAndItsAbsenceDoesNothing) {
   EXPECT_EQ(terminal.shown(), without);
 
   writeHelp(dir_ / "bin", "INSTALLED HELP\n");
-  runUntilInputEnds({f1 + endKey});
+  runUntilInputEnds({f1 + end});
   EXPECT_NE(terminal.screenText().find("INSTALLED HELP"), std::string::npos);
 }
 
@@ -270,21 +275,20 @@ TEST_F(EditTextRun, ShippedHelpFileFitsTheHelpWindow) {
 }
 
 TEST_F(EditTextRun, StopFromOutsideHandsTheTextToTheHook) {
-  std::optional<std::pair<Text, bool>> seen;
-  setEditInterruptHook([&](const Text& text, bool changed) { seen = {text, changed}; });
-  runUntilInputEnds({}, "same");
-  ASSERT_TRUE(seen);
-  EXPECT_EQ(*seen, std::make_pair(Text("same"), false));
+  std::optional<Text> seen;
+  InterruptHook hook = [&](const Text& text) { seen = text; };
+  EXPECT_THROW(editText("same", "VORN Editor", "X", "", 0, "vorned.hlp", hook), ProgramStop);
+  EXPECT_EQ(seen, Text("same"));
 
   terminal.chunks = {"more "};
   terminal.signalAtEnd = SIGTERM;
   try {
-    editText("text", "T", "F", "", 0, "");
+    editText("text", "T", "F", "", 0, "", hook);
     FAIL() << "no stop";
   } catch (const ProgramStop& stop) {
     EXPECT_EQ(stop.reason, ProgramStop::Reason::signal);
   }
-  EXPECT_EQ(*seen, std::make_pair(Text("more text"), true));
+  EXPECT_EQ(seen, Text("more text"));
 }
 
 }  // namespace

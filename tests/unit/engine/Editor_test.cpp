@@ -18,63 +18,63 @@ void type(Editor& e, std::string_view text) {
 
 Text selected(const Editor& e) {
   auto s = e.selection();
-  return s ? e.buffer().slice(s->start, s->end - s->start) : Text();
+  return s ? e.buffer().slice(s->start.value, s->length()) : Text();
 }
 
 TEST(EditorMovement, StopsAtTheEdgesOfTheText) {
   Editor e("ab\ncd");
   e.moveLeft(false);
   e.moveUp(false);
-  EXPECT_EQ(e.cursor(), 0u);
+  EXPECT_EQ(e.cursor(), TextOffset(0));
   e.moveTextEnd(false);
   e.moveRight(false);
   e.moveDown(false);
-  EXPECT_EQ(e.cursor(), 5u);
+  EXPECT_EQ(e.cursor(), TextOffset(5));
   e.moveLineStart(false);
-  EXPECT_EQ(e.cursor(), 3u);
+  EXPECT_EQ(e.cursor(), TextOffset(3));
   e.moveLeft(false);  // over the line feed to the end of the line above
-  EXPECT_EQ(e.cursor(), 2u);
-  EXPECT_EQ(e.line(), 0u);
+  EXPECT_EQ(e.cursor(), TextOffset(2));
+  EXPECT_EQ(e.line(), LineNumber(0));
 }
 
 TEST(EditorMovement, UpAndDownKeepTheColumnAcrossShortLinesAndTabs) {
   Editor e("abcdefghij\nab\n\tx\nabcdefghij");
-  e.moveTo(5, false);
+  e.moveTo(TextOffset(5), false);
   e.moveDown(false);
-  EXPECT_EQ(e.cursor(), 13u);  // end of "ab"
+  EXPECT_EQ(e.cursor(), TextOffset(13));  // end of "ab"
   e.moveDown(false);
-  EXPECT_EQ(e.cursor(), 14u);  // on the tab that covers column 5
-  EXPECT_EQ(e.column(), 0u);
+  EXPECT_EQ(e.cursor(), TextOffset(14));  // on the tab that covers column 5
+  EXPECT_EQ(e.column(), DisplayColumn(0));
   e.moveDown(false);
-  EXPECT_EQ(e.cursor(), 22u);  // the column remembered from the start
+  EXPECT_EQ(e.cursor(), TextOffset(22));  // the column remembered from the start
 }
 
 TEST(EditorMovement, WordsPagesAndLineNumbers) {
   Editor e("one two_2  three\nfour");
   e.moveWordRight(false);
-  EXPECT_EQ(e.cursor(), 4u);
+  EXPECT_EQ(e.cursor(), TextOffset(4));
   e.moveWordRight(false);
-  EXPECT_EQ(e.cursor(), 11u);
+  EXPECT_EQ(e.cursor(), TextOffset(11));
   e.moveWordRight(false);
-  EXPECT_EQ(e.cursor(), 17u);  // over the line end to the next word
+  EXPECT_EQ(e.cursor(), TextOffset(17));  // over the line end to the next word
   e.moveWordLeft(false);
   e.moveWordLeft(false);
-  EXPECT_EQ(e.cursor(), 4u);
+  EXPECT_EQ(e.cursor(), TextOffset(4));
 
   std::string lines;
   for (int i = 1; i <= 50; ++i) lines += "line " + std::to_string(i) + "\n";
   Editor long_(lines);
   long_.setViewSize(10, 20);
   long_.movePageDown(false);
-  EXPECT_EQ(long_.line(), 10u);
+  EXPECT_EQ(long_.line(), LineNumber(10));
   long_.ensureCursorVisible();
   EXPECT_EQ(long_.cursorRow(), 0u);  // the page scrolled with the cursor
   long_.movePageUp(false);
-  EXPECT_EQ(long_.line(), 0u);
+  EXPECT_EQ(long_.line(), LineNumber(0));
   long_.gotoLine(42);
-  EXPECT_EQ(long_.line(), 41u);
+  EXPECT_EQ(long_.line(), LineNumber(41));
   long_.gotoLine(1000);
-  EXPECT_EQ(long_.line(), 50u);  // the empty last line
+  EXPECT_EQ(long_.line(), LineNumber(50));  // the empty last line
   long_.ensureCursorVisible();
   EXPECT_EQ(long_.cursorRow(), 5u);  // a far jump: the line in the middle
   for (int i = 0; i < 7; ++i) long_.moveUp(false);
@@ -87,11 +87,11 @@ TEST(EditorView, LongLineScrollsSidewaysWithTheCursor) {
   e.setViewSize(5, 78);
   e.moveLineEnd(false);
   e.ensureCursorVisible();
-  EXPECT_GT(e.leftColumn(), 1000u - 78);
-  EXPECT_LE(e.leftColumn(), 1000u);
+  EXPECT_GT(e.leftColumn().value, 1000u - 78);
+  EXPECT_LE(e.leftColumn().value, 1000u);
   e.moveDown(false);
   e.ensureCursorVisible();
-  EXPECT_EQ(e.leftColumn(), 0u);
+  EXPECT_EQ(e.leftColumn().value, 0u);
 }
 
 TEST(EditorTyping, InsertAndOverwrite) {
@@ -102,7 +102,7 @@ TEST(EditorTyping, InsertAndOverwrite) {
   type(e, "123");  // overwrites up to the line end, then inserts
   type(e, "4");
   EXPECT_EQ(e.text(), "XY1234\ndef");
-  EXPECT_EQ(e.column(), 6u);
+  EXPECT_EQ(e.column(), DisplayColumn(6));
 }
 
 TEST(EditorTyping, EnterCopiesTheIndentOfTheLineWhenAutoIndentIsOn) {
@@ -111,7 +111,7 @@ TEST(EditorTyping, EnterCopiesTheIndentOfTheLineWhenAutoIndentIsOn) {
   e.newLine();
   type(e, "x");
   EXPECT_EQ(e.text(), " \t  code\n \t  x");
-  e.moveTo(1, false);  // inside the indent: only the part before the cursor
+  e.moveTo(TextOffset(1), false);  // inside the indent: only the part before the cursor
   e.newLine();
   EXPECT_EQ(e.text(), " \n \t  code\n \t  x");
   e.autoIndent = false;
@@ -124,13 +124,13 @@ TEST(EditorTyping, BackspaceAndDelJoinLines) {
   Editor e("ab\ncd");
   e.backspace();
   EXPECT_EQ(e.text(), "ab\ncd");
-  e.moveTo(3, false);
+  e.moveTo(TextOffset(3), false);
   e.backspace();
   EXPECT_EQ(e.text(), "abcd");
-  EXPECT_EQ(e.cursor(), 2u);
+  EXPECT_EQ(e.cursor(), TextOffset(2));
   e.moveLineEnd(false);
   e.deleteForward();  // at the end: nothing
-  e.moveTo(1, false);
+  e.moveTo(TextOffset(1), false);
   e.deleteForward();
   EXPECT_EQ(e.text(), "acd");
 }
@@ -145,7 +145,7 @@ TEST(EditorTyping, DeleteLineAndWords) {
   EXPECT_EQ(e.text(), "one\n");
 
   Editor w("alpha beta  gamma\nnext");
-  w.moveTo(6, false);
+  w.moveTo(TextOffset(6), false);
   w.deleteWordRight();
   EXPECT_EQ(w.text(), "alpha gamma\nnext");
   w.moveLineEnd(false);
@@ -153,7 +153,7 @@ TEST(EditorTyping, DeleteLineAndWords) {
   EXPECT_EQ(w.text(), "alpha \nnext");
   w.deleteWordRight();  // at the line end: joins
   EXPECT_EQ(w.text(), "alpha next");
-  w.moveTo(6, false);
+  w.moveTo(TextOffset(6), false);
   w.deleteWordLeft();
   EXPECT_EQ(w.text(), "next");
 }
@@ -223,11 +223,11 @@ TEST(EditorBlocks, TabAndShiftTabIndentSelectedLines) {
 
 TEST(EditorSearch, FindWithAndWithoutCaseSelectsTheMatch) {
   Editor e("Cat cat CAT");
-  ASSERT_TRUE(e.findFrom("cat", e.cursor(), e.buffer().size(), true));
-  EXPECT_EQ(e.selection()->start, 4u);
-  ASSERT_TRUE(e.findFrom("cat", e.cursor(), e.buffer().size(), false));
-  EXPECT_EQ(e.selection()->start, 8u);
-  EXPECT_FALSE(e.findFrom("cat", e.cursor(), e.buffer().size(), false));
+  ASSERT_TRUE(e.findFrom("cat", e.cursor().value, e.buffer().size(), true));
+  EXPECT_EQ(e.selection()->start, TextOffset(4));
+  ASSERT_TRUE(e.findFrom("cat", e.cursor().value, e.buffer().size(), false));
+  EXPECT_EQ(e.selection()->start, TextOffset(8));
+  EXPECT_FALSE(e.findFrom("cat", e.cursor().value, e.buffer().size(), false));
   EXPECT_FALSE(e.findFrom("dog", 0, e.buffer().size(), false));
 }
 
@@ -237,7 +237,7 @@ TEST(EditorSearch, ReplaceOneAndAllAreUndoneAsOneStepEach) {
   e.replaceSelection("bb");
   EXPECT_EQ(e.text(), "bb-a-a-a");
   std::size_t limit = e.buffer().size();
-  EXPECT_EQ(e.replaceAll("A", "ccc", false, e.cursor(), limit), 3u);
+  EXPECT_EQ(e.replaceAll("A", "ccc", false, e.cursor().value, limit), 3u);
   EXPECT_EQ(e.text(), "bb-ccc-ccc-ccc");
   EXPECT_EQ(limit, e.buffer().size());
   e.undo();
@@ -274,7 +274,7 @@ TEST(EditorUndo, UndoingEverythingGivesBackTheTextAsLoaded) {
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
   all += "\r\n\t end";
-  Editor e(all, 40);
+  Editor e(all, TextOffset(40));
   type(e, "abc def\n");
   e.insertMode = false;
   type(e, "over");
@@ -303,7 +303,7 @@ TEST(EditorUndo, UndoingEverythingGivesBackTheTextAsLoaded) {
 TEST(EditorUndo, RandomCommandsUndoAndRedoExactly) {
   std::string original = "first line\n\tsecond\n\nfourth line here\r\n";
   original += std::string("\0\xff\x1a end", 7);
-  Editor e(original, 5);
+  Editor e(original, TextOffset(5));
   e.setViewSize(3, 10);
   std::uint32_t seed = 12345;
   auto next = [&seed](std::uint32_t n) {
@@ -338,7 +338,7 @@ TEST(EditorUndo, RandomCommandsUndoAndRedoExactly) {
       }
     }
     e.ensureCursorVisible();
-    ASSERT_LE(e.cursor(), e.buffer().size());
+    ASSERT_LE(e.cursor().value, e.buffer().size());
   }
   e.typeChar('z');  // a change last, so that nothing is left to redo
   Text edited = e.text();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -52,6 +54,72 @@ TEST(TextBuffer, FindsAcrossTheGapWithAndWithoutCase) {
   EXPECT_EQ(accented.find("\x90T\x90", 0, false), 0u);
   TextBuffer uncapitalised("\xa0");  // á has no capital in the code page
   EXPECT_EQ(uncapitalised.find("A", 0, false), TextBuffer::npos);
+}
+
+// Built with a gap of one or two bytes, every edit below moves or grows the
+// gap, so each read and search meets the gap at every place it can stand.
+struct Edit {
+  std::size_t pos;
+  std::size_t eraseLength;
+  std::string insert;
+};
+
+struct EditSequence {
+  const char* name;
+  std::string start;
+  std::vector<Edit> edits;
+};
+
+const std::vector<EditSequence> editSequences = {
+    {"typing at the end", "", {{0, 0, "a"}, {1, 0, "b"}, {2, 0, "\n"}, {3, 0, "cd"}, {5, 0, "\n\nef"}}},
+    {"typing at the front", "xyz", {{0, 0, "c"}, {0, 0, "b"}, {0, 0, "a\n"}, {0, 0, "\n"}}},
+    {"jumping back and forth", "one\ntwo\nthree", {{13, 0, "!"}, {0, 0, "#"}, {8, 0, "\n"}, {2, 0, "--"}, {16, 0, "?"}}},
+    {"erasing across line ends", "ab\ncd\nef\ngh", {{1, 3, ""}, {0, 1, ""}, {3, 2, "X\nY"}, {0, 7, ""}}},
+    {"replacing in place", "hello, hello", {{0, 5, "HELLO"}, {7, 5, "he\nllo"}, {3, 4, ""}, {3, 0, "lo, "}}},
+    {"emptied and filled again", "some\ntext", {{0, 9, ""}, {0, 0, "new\n"}, {4, 0, "lines\nhere"}, {2, 8, ""}}},
+    {"inserts longer than the gap", "ab", {{1, 0, std::string(40, 'x')}, {0, 0, std::string(7, '\n')}, {30, 0, "mid\nmid"}}},
+};
+
+std::size_t modelLineStart(const std::string& s, std::size_t pos) {
+  std::size_t lf = pos == 0 ? std::string::npos : s.rfind('\n', pos - 1);
+  return lf == std::string::npos ? 0 : lf + 1;
+}
+
+void expectSameAsModel(const TextBuffer& buffer, const std::string& model) {
+  ASSERT_EQ(buffer.text(), model);
+  ASSERT_EQ(buffer.size(), model.size());
+  for (std::size_t pos = 0; pos <= model.size(); ++pos) {
+    SCOPED_TRACE("at " + std::to_string(pos));
+    if (pos < model.size()) {
+      EXPECT_EQ(buffer.at(pos), static_cast<std::uint8_t>(model[pos]));
+    }
+    EXPECT_EQ(buffer.lineStart(pos), modelLineStart(model, pos));
+    EXPECT_EQ(buffer.lineEnd(pos), std::min(model.find('\n', pos), model.size()));
+    auto line = static_cast<std::size_t>(std::count(model.begin(), model.begin() + static_cast<long>(pos), '\n'));
+    EXPECT_EQ(buffer.lineOf(pos), line);
+    EXPECT_EQ(buffer.startOfLine(line), modelLineStart(model, pos));
+    EXPECT_EQ(buffer.slice(pos, model.size() - pos), model.substr(pos));
+    if (pos + 2 <= model.size()) {
+      EXPECT_EQ(buffer.find(model.substr(pos, 2), 0, true), model.find(model.substr(pos, 2)));
+    }
+  }
+}
+
+TEST(TextBuffer, EditsAtATinyGapMatchAPlainString) {
+  for (std::size_t gap : {std::size_t{1}, std::size_t{2}, TextBuffer::defaultGap}) {
+    for (const EditSequence& sequence : editSequences) {
+      SCOPED_TRACE(std::string(sequence.name) + ", gap " + std::to_string(gap));
+      TextBuffer buffer(sequence.start, gap);
+      std::string model = sequence.start;
+      expectSameAsModel(buffer, model);
+      for (const Edit& edit : sequence.edits) {
+        buffer.erase(edit.pos, edit.eraseLength);
+        buffer.insert(edit.pos, edit.insert);
+        model.replace(edit.pos, edit.eraseLength, edit.insert);
+        expectSameAsModel(buffer, model);
+      }
+    }
+  }
 }
 
 }  // namespace

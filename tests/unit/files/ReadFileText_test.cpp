@@ -4,14 +4,16 @@
 #include <filesystem>
 
 #include "runtime/files/SymbolicFiles.h"
-#include "tests/unit/host/TempDir.h"
+#include "tests/support/InDirectory.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 namespace vorn {
 namespace {
 
-using testing::InDirectory;
-using testing::TempDir;
-using testing::writeFile;
+using test::InDirectory;
+using test::TempDir;
+using test::writeFile;
 
 TEST(ReadFileText, CarriageReturnsDroppedUpToTheFirstCtrlZ) {
   struct Case {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
-#include "tests/unit/host/TempDir.h"
+#include "tests/support/InDirectory.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 namespace vorn::host {
 namespace {
@@ -9,9 +12,9 @@ namespace {
 // Before main: the locale is decided once, at the first call.
 const bool utf8Set = (::setenv("LC_ALL", "C.UTF-8", 1), true);
 
-using testing::InDirectory;
-using testing::TempDir;
-using testing::writeFile;
+using test::InDirectory;
+using test::TempDir;
+using test::writeFile;
 
 TEST(HostPathUtf8, NamesCrossAsUtf8AndMatchAccentedLetters) {
   ASSERT_TRUE(utf8Locale());

@@ -1,10 +1,13 @@
+#include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "tests/unit/host/TempDir.h"
+#include "tests/support/InDirectory.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 namespace vorn::host {
 namespace {
@@ -12,9 +15,9 @@ namespace {
 // Names are plain bytes here; the UTF-8 case has its own test program.
 const bool byteLocale = (::setenv("LC_ALL", "C", 1), true);
 
-using testing::InDirectory;
-using testing::TempDir;
-using testing::writeFile;
+using test::InDirectory;
+using test::TempDir;
+using test::writeFile;
 
 TEST(DeviceNamed, WholeNamesInAnyCase) {
   struct Case {

@@ -7,26 +7,30 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/ProgramStop.h"
+#include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
 #include "runtime/picker/DirectoryListing.h"
 #include "runtime/services/Platform.h"
 #include "runtime/terminal/MemoryTerminal.h"
-#include "tests/unit/host/TempDir.h"
+#include "tests/support/InDirectory.h"
+#include "tests/support/Keys.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 namespace vorn {
 namespace {
 
-using testing::InDirectory;
-using testing::TempDir;
-using testing::writeFile;
+using test::InDirectory;
+using test::TempDir;
+using test::writeFile;
 
-constexpr const char* enter = "\r";
-constexpr const char* esc = "\x1b";
-constexpr const char* right = "\x1b[C";
-constexpr const char* down = "\x1b[B";
-constexpr const char* pageDown = "\x1b[6~";
-constexpr const char* home = "\x1b[H";
-constexpr const char* end = "\x1b[F";
+using test::keys::down;
+using test::keys::end;
+using test::keys::enter;
+using test::keys::esc;
+using test::keys::home;
+using test::keys::pageDown;
+using test::keys::right;
 
 // Notes whether the mouse was reported while the picker waited for a key.
 class WatchingTerminal : public MemoryTerminal {
@@ -192,7 +196,7 @@ TEST_F(PickFileTest, ControlBytesInNamesShowAsGlyphsAndTheNameFindsTheFile) {
 }
 
 TEST_F(PickFileTest, UnicodeNamesAreListedInTheCodePage) {
-  if (!host::utf8Locale()) GTEST_SKIP() << "needs a UTF-8 locale";
+  if (!utf8Locale()) GTEST_SKIP() << "needs a UTF-8 locale";
   file("\xc3\xa9t\xc3\xa9.txt");  // été.txt
   PickerRun run;
   EXPECT_EQ(run.pick(dir.path(), enter), "\x82t\x82.txt");

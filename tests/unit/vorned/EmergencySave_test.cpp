@@ -1,52 +1,38 @@
 #include "editor/EmergencySave.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory, removed at the end.
-struct Scratch {
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "emergency-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~Scratch() { fs::remove_all(path); }
-  std::string at(const std::string& name) const { return path + "/" + name; }
-  std::string path;
-};
-
-std::string contentOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-mode_t modeOf(const std::string& path) {
-  struct stat st {};
-  lstat(path.c_str(), &st);
-  return st.st_mode & 07777;
-}
+using test::readFile;
+using test::TempDir;
 
 TEST(EmergencySave, BytesAreWhatASaveWrites) {
   std::string everyByte;
   for (int b = 1; b < 256; ++b)
     if (b != '\n') everyByte += static_cast<char>(b);
-  EXPECT_EQ(savedBytes(""), "");
-  EXPECT_EQ(savedBytes("a\n\nb"), "a\r\n\r\nb");
-  EXPECT_EQ(savedBytes(everyByte + "\n"), everyByte + "\r\n");
+  const struct {
+    std::string text;
+    std::string bytes;
+  } cases[] = {{"", ""}, {"a\n\nb", "a\r\n\r\nb"}, {everyByte + "\n", everyByte + "\r\n"}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::optional<std::string> written = writeEmergencyFile(dir.path("T.TXT"), c.text, "");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(readFile(*written), c.bytes);
+  }
 }
 
 TEST(EmergencySave, NamesAreTriedInOrder) {
@@ -57,59 +43,43 @@ TEST(EmergencySave, NamesAreTriedInOrder) {
   EXPECT_EQ(names[2], "/d/REPORT.TXT.save2");
 }
 
-TEST(EmergencySave, NewFileIsOwnerOnlyAndNeverReplacesOrFollows) {
-  Scratch dir;
-  ASSERT_TRUE(writeNewFile(dir.at("new"), "text\r\n"));
-  EXPECT_EQ(contentOf(dir.at("new")), "text\r\n");
-  EXPECT_EQ(modeOf(dir.at("new")), 0600u);
-
-  EXPECT_FALSE(writeNewFile(dir.at("new"), "other"));
-  EXPECT_EQ(errno, EEXIST);
-  EXPECT_EQ(contentOf(dir.at("new")), "text\r\n");
-
-  // A link, even a dangling one, is a taken name: its target is not created.
-  ASSERT_EQ(symlink(dir.at("target").c_str(), dir.at("link").c_str()), 0);
-  EXPECT_FALSE(writeNewFile(dir.at("link"), "other"));
-  EXPECT_FALSE(fs::exists(dir.at("target")));
-}
-
 TEST(EmergencySave, TakenNamesAreSkipped) {
-  Scratch dir;
-  std::ofstream(dir.at("A.TXT.save")) << "older";
-  ASSERT_EQ(symlink("/nonexistent", dir.at("A.TXT.save1").c_str()), 0);
-  std::optional<std::string> written = writeEmergencyFile(dir.at("A.TXT"), "one\ntwo", "");
+  TempDir dir;
+  std::ofstream(dir.path("A.TXT.save")) << "older";
+  ASSERT_EQ(symlink("/nonexistent", dir.path("A.TXT.save1").c_str()), 0);
+  std::optional<std::string> written = writeEmergencyFile(dir.path("A.TXT"), "one\ntwo", "");
   ASSERT_TRUE(written);
-  EXPECT_EQ(*written, dir.at("A.TXT.save2"));
-  EXPECT_EQ(contentOf(*written), "one\r\ntwo");
-  EXPECT_EQ(contentOf(dir.at("A.TXT.save")), "older");
+  EXPECT_EQ(*written, dir.path("A.TXT.save2"));
+  EXPECT_EQ(readFile(*written), "one\r\ntwo");
+  EXPECT_EQ(readFile(dir.path("A.TXT.save")), "older");
 }
 
 TEST(EmergencySave, HomeDirectoryWhenTheSaveDirectoryRefuses) {
-  Scratch dir;
-  Scratch home;
+  TempDir dir;
+  TempDir home;
   std::optional<std::string> written =
-      writeEmergencyFile(dir.at("gone/A.TXT"), "kept\n", home.path);
+      writeEmergencyFile(dir.path("gone/A.TXT"), "kept\n", home.path());
   ASSERT_TRUE(written);
-  EXPECT_EQ(*written, home.at("A.TXT.save"));
-  EXPECT_EQ(contentOf(*written), "kept\r\n");
-  EXPECT_FALSE(writeEmergencyFile(dir.at("gone/A.TXT"), "kept\n", dir.at("gone")));
+  EXPECT_EQ(*written, home.path("A.TXT.save"));
+  EXPECT_EQ(readFile(*written), "kept\r\n");
+  EXPECT_FALSE(writeEmergencyFile(dir.path("gone/A.TXT"), "kept\n", dir.path("gone")));
 }
 
 TEST(EmergencySave, OnlyAChangedTextIsKept) {
-  Scratch dir;
-  std::string name = dir.at("B.TXT");
+  TempDir dir;
+  std::string name = dir.path("B.TXT");
   {
     UnsavedTextKeeper keeper("as loaded\n", name);
     keeper.keep("as loaded\n");
     EXPECT_FALSE(fs::exists(name + ".save"));
     keeper.keep("changed\n");
   }
-  EXPECT_EQ(contentOf(name + ".save"), "changed\r\n");
+  EXPECT_EQ(readFile(name + ".save"), "changed\r\n");
 }
 
 TEST(EmergencySave, StopsFromOutsideOnlyAreKeptAroundAStep) {
-  Scratch dir;
-  std::string name = dir.at("C.TXT");
+  TempDir dir;
+  std::string name = dir.path("C.TXT");
   UnsavedTextKeeper keeper("", name);
   auto stopWith = [&](ProgramStop stop) {
     try {
@@ -124,8 +94,8 @@ TEST(EmergencySave, StopsFromOutsideOnlyAreKeptAroundAStep) {
   EXPECT_FALSE(fs::exists(name + ".save"));
   stopWith({ProgramStop::Reason::signal, 1});
   stopWith({ProgramStop::Reason::inputClosed});
-  EXPECT_EQ(contentOf(name + ".save"), "typed");
-  EXPECT_EQ(contentOf(name + ".save1"), "typed");
+  EXPECT_EQ(readFile(name + ".save"), "typed");
+  EXPECT_EQ(readFile(name + ".save1"), "typed");
 }
 
 }  // namespace

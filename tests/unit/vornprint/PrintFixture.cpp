@@ -4,17 +4,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "tests/support/TestFiles.h"
 
 namespace vorn::test {
 
 PrintFixture::PrintFixture() {
   oldDirectory_ = std::filesystem::current_path().string();
-  std::string pattern = (std::filesystem::temp_directory_path() / "vornprint-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-  dir_ = pattern;
-  std::filesystem::current_path(dir_);
+  std::filesystem::current_path(dir_.path());
 }
 
 PrintFixture::~PrintFixture() {
@@ -22,8 +19,6 @@ PrintFixture::~PrintFixture() {
   platform_.reset();
   ::unsetenv("VORN_PRINTER");
   std::filesystem::current_path(oldDirectory_);
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
 }
 
 void PrintFixture::start(std::vector<std::string> arguments, std::string printerPath) {
@@ -32,19 +27,15 @@ void PrintFixture::start(std::vector<std::string> arguments, std::string printer
   printerPath_ = printerPath.empty() ? path("printer.out") : printerPath;
   // Before the platform exists, so that the printer's first byte goes there.
   ::setenv("VORN_PRINTER", printerPath_.c_str(), 1);
-  platform_ = std::make_unique<Platform>(terminal, std::move(arguments), dir_, dir_);
+  platform_ = std::make_unique<Platform>(terminal, std::move(arguments), dir_.path(), dir_.path());
   scope_ = std::make_unique<PlatformScope>(*platform_);
 }
 
 void PrintFixture::writeFile(std::string_view name, std::string_view bytes) const {
-  std::ofstream out(path(name), std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  test::writeFile(path(name), bytes);
 }
 
-std::string PrintFixture::printerBytes() const {
-  std::ifstream in(printerPath_, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string PrintFixture::printerBytes() const { return readFile(printerPath_); }
 
 bool PrintFixture::printerFileExists() const { return std::filesystem::exists(printerPath_); }
 

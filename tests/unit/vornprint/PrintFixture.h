@@ -11,6 +11,7 @@
 
 #include "runtime/services/Platform.h"
 #include "runtime/terminal/MemoryTerminal.h"
+#include "tests/support/TempDir.h"
 
 namespace vorn::test {
 
@@ -23,7 +24,7 @@ class PrintFixture : public testing::Test {
   // `printerPath` (by default printer.out in the directory).
   void start(std::vector<std::string> arguments = {}, std::string printerPath = "");
 
-  std::string path(std::string_view name) const { return dir_ + "/" + std::string(name); }
+  std::string path(std::string_view name) const { return dir_.path(name); }
   void writeFile(std::string_view name, std::string_view bytes) const;
   // Every byte that reached the printer file.
   std::string printerBytes() const;
@@ -36,7 +37,7 @@ class PrintFixture : public testing::Test {
   MemoryTerminal terminal;
 
  private:
-  std::string dir_;
+  TempDir dir_;
   std::string oldDirectory_;
   std::string printerPath_;
   std::unique_ptr<Platform> platform_;

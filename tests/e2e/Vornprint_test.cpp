@@ -6,11 +6,12 @@
 
 #include <string>
 
-#include "tests/e2e/harness/Keys.h"
+#include "tests/e2e/harness/CleanEnd.h"
 #include "tests/e2e/harness/PtySession.h"
-#include "tests/e2e/harness/TempDir.h"
+#include "tests/support/Keys.h"
+#include "tests/support/TempDir.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 namespace {
 
 class VornprintTest : public testing::Test {
@@ -26,13 +27,6 @@ class VornprintTest : public testing::Test {
                                                       .env = std::move(env),
                                                       .unsetEnv = std::move(unsetEnv),
                                                       .workingDirectory = dir.path()});
-  }
-  // The program ended by itself, quietly, and gave the terminal back.
-  void expectCleanEnd(PtySession& s) {
-    ASSERT_TRUE(s.waitForExit());
-    EXPECT_TRUE(s.exitStatus()->exited);
-    EXPECT_TRUE(s.modesRestored());
-    EXPECT_TRUE(s.cursorVisible());
   }
   // The missing-file report, its key wait, and the end after one key.
   void expectMissingFileReport(PtySession& s, const std::string& shownName) {
@@ -127,4 +121,4 @@ TEST_F(VornprintTest, CtrlCStopsALongPrintout) {
 }
 
 }  // namespace
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "runtime/terminal/EscapeSequences.h"
-#include "tests/e2e/vorned_support.h"
+#include "tests/e2e/VornedSupport.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 namespace {
 
 std::string restoreSequence() {
@@ -67,9 +67,7 @@ TEST(FaultsSignals, EveryWayOutRestoresTheTerminal) {
       if (place.inEditor && signo == SIGINT) {
         s.type("typed after SIGINT ");
         ASSERT_TRUE(s.waitForText("typed after SIGINT text"));
-        s.typeEsc();
-        ASSERT_TRUE(s.waitForText("WARNING"));
-        s.type("q");
+        ASSERT_TRUE(quitWithoutSaving(s));
       }
       expectEnded(s, place.inEditor && signo == SIGINT ? 0 : signo);
       EXPECT_TRUE(s.modesRestored());
@@ -82,4 +80,4 @@ TEST(FaultsSignals, EveryWayOutRestoresTheTerminal) {
 }
 
 }  // namespace
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

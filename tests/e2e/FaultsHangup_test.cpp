@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/vorned_support.h"
+#include "tests/e2e/VornedSupport.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 namespace {
 
 using namespace std::string_literals;
@@ -58,13 +58,13 @@ TEST(FaultsHangUp, ChangedTextIsKeptWhereverTheSignalFindsIt) {
   const Interruption cases[] = {
       {"hang-up while editing", {typed}, SIGHUP, typedText},
       {"termination while editing", {typed}, SIGTERM, typedText},
-      {"a line joined", {{std::string(keys::end) + std::string(keys::del), "firstsecond"}}, SIGHUP,
+      {"a line joined", {{keys::end + keys::del, "firstsecond"}}, SIGHUP,
        "firstsecond\r\n"},
-      {"at the save prompt", {typed, {std::string(keys::f10), "Save Option"}}, SIGHUP, typedText},
+      {"at the save prompt", {typed, {keys::f10, "Save Option"}}, SIGHUP, typedText},
       {"at the quit warning", {typed, warning}, SIGTERM, typedText},
       {"at a failed save's report",
-       {typed, {std::string(keys::f10), "Save Option"},
-        {"nodir\\x.txt" + std::string(keys::enter), "Press any key to continue editing."}},
+       {typed, {keys::f10, "Save Option"},
+        {"nodir\\x.txt" + keys::enter, "Press any key to continue editing."}},
        SIGHUP, typedText},
       // Changed in an earlier run of the editor, unchanged in this one, which
       // starts again at the top.
@@ -72,7 +72,7 @@ TEST(FaultsHangUp, ChangedTextIsKeptWhereverTheSignalFindsIt) {
       {"unchanged", {}, SIGHUP, ""},
       // Each step waits for a sign only that key can give: "Col 1 " stands
       // on the screen until the "x" has moved the cursor on.
-      {"changed back", {{"x", "Col 2 "}, {std::string(keys::backspace), "Col 1 "}}, SIGTERM, ""},
+      {"changed back", {{"x", "Col 2 "}, {keys::backspace, "Col 1 "}}, SIGTERM, ""},
   };
   for (const Interruption& c : cases) {
     SCOPED_TRACE(c.what);
@@ -184,4 +184,4 @@ TEST(FaultsHangUp, ClosedTerminalKeepsTheText) {
 }
 
 }  // namespace
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/vorned_support.h"
+#include "tests/e2e/VornedSupport.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 namespace {
 
 using namespace std::string_literals;
@@ -67,4 +67,4 @@ TEST_F(Valgrind, EditAndSaveHasNoInvalidAccessOrLeak) {
 }
 
 }  // namespace
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

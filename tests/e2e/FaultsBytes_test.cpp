@@ -2,9 +2,9 @@
 // files and very long lines; and keys arriving faster than they are read.
 #include <gtest/gtest.h>
 
-#include "tests/e2e/vorned_support.h"
+#include "tests/e2e/VornedSupport.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 namespace {
 
 using namespace std::string_literals;
@@ -14,9 +14,7 @@ void editAndSave(const TempDir& dir, const std::string& file, const std::string&
   PtySession s(editorOptions(dir, {.args = {file}}));
   ASSERT_TRUE(s.waitForText("VORN Editor", Milliseconds(60000))) << s.screen();
   s.type(typed);
-  s.type(keys::f10);
-  ASSERT_TRUE(s.waitForText("Save Option", Milliseconds(60000))) << s.screen();
-  s.type(keys::enter);
+  ASSERT_TRUE(saveWith(s, keys::enter, Milliseconds(60000))) << s.screen();
   ASSERT_TRUE(s.waitForExit(Milliseconds(60000)));
   EXPECT_TRUE(s.exitStatus()->exited);
   EXPECT_TRUE(s.modesRestored());
@@ -59,7 +57,7 @@ TEST(FaultsBytes, BigFilesAndLongLinesAreEditedWhole) {
     TempDir dir;
     dir.write("BIG.TXT", c.file);
     // A character typed at the end of the text (F6).
-    editAndSave(dir, "big.txt", std::string(keys::f6) + "!");
+    editAndSave(dir, "big.txt", keys::f6 + "!");
     std::string saved = dir.read("BIG.TXT");
     EXPECT_EQ(saved.size(), c.file.size() + 1);
     EXPECT_TRUE(saved == c.file + "!") << "the saved text differs";
@@ -99,4 +97,4 @@ TEST(FaultsBytes, ABurstOfKeysOutsideTheEditorIsSurvived) {
 }
 
 }  // namespace
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/vorned_support.h"
+#include "tests/e2e/VornedSupport.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 namespace {
 
 using namespace std::string_literals;
@@ -19,12 +19,7 @@ struct Editing {
         session(editorOptions(dir, start)) {
     EXPECT_TRUE(session.waitForText("VORN Editor"));
   }
-  // F10 and the Save Option window.
-  void saveWith(std::string_view typed) {
-    session.type(keys::f10);
-    ASSERT_TRUE(session.waitForText("Save Option"));
-    session.type(typed);
-  }
+  void saveWith(std::string_view typed) { ASSERT_TRUE(e2e::saveWith(session, typed)); }
   testing::AssertionResult endsCleared() {
     if (auto r = session.waitForExit(); !r) return r;
     if (auto r = screenBlank(session); !r) return r;
@@ -72,7 +67,7 @@ TEST(EditorSave, BlankAnswersKeepTheSaveName) {
   for (std::string answer : {""s, "  "s, std::string(22, ' ')}) {
     Editing e;
     e.session.type("b");
-    e.saveWith(answer + std::string(keys::enter));
+    e.saveWith(answer + keys::enter);
     EXPECT_TRUE(e.endsCleared()) << answer.size();
     EXPECT_EQ(e.dir.read("REPORT.TXT"), "bfirst\r\nsecond\r\n") << answer.size();
   }
@@ -99,7 +94,7 @@ TEST(EditorSave, EscAndCtrlZAtThePromptSaveUnderTheSaveName) {
 TEST(EditorSave, TypedNamesAreUsedExactlyAsTyped) {
   for (std::string name : {std::string(23, ' '), "lower.txt"s, " lead.txt"s}) {
     Editing e;
-    e.saveWith(name + std::string(keys::enter));
+    e.saveWith(name + keys::enter);
     EXPECT_TRUE(e.endsCleared()) << '"' << name << '"';
     EXPECT_EQ(e.dir.read(name), "first\r\nsecond\r\n") << '"' << name << '"';
     EXPECT_EQ(e.dir.read("REPORT.TXT"), e.original) << '"' << name << '"';
@@ -110,7 +105,7 @@ TEST(EditorSave, PrnSendsTheTextToThePrinter) {
   TempDir printerDir;
   std::string printer = printerDir.path("printer.out");
   Editing e({.args = {"report.txt"}, .env = {{"VORN_PRINTER", printer}}});
-  e.saveWith("prn"s + std::string(keys::enter));
+  e.saveWith("prn"s + keys::enter);
   EXPECT_TRUE(e.endsCleared());
   EXPECT_EQ(printerDir.read("printer.out"), "first\r\nsecond\r\n");
   EXPECT_EQ(e.dir.read("REPORT.TXT"), e.original);
@@ -123,9 +118,7 @@ TEST(EditorSave, CarriageReturnsAndCtrlZOfTheFileReadAreGone) {
   dir.write("IN.TXT", "a\rb\r\nc\x1a" "after\r\n");
   PtySession s(editorOptions(dir, {.args = {"in.txt"}}));
   ASSERT_TRUE(s.waitForText("VORN Editor"));
-  s.type(keys::f10);
-  ASSERT_TRUE(s.waitForText("Save Option"));
-  s.type(keys::enter);
+  ASSERT_TRUE(saveWith(s, keys::enter));
   EXPECT_TRUE(s.waitForExit());
   EXPECT_EQ(dir.read("IN.TXT"), "ab\r\nc");
 }
@@ -142,7 +135,7 @@ void expectSaveErrorThenSaveElsewhere(Editing& e, std::string_view failedName,
   e.session.type(" ");
   ASSERT_TRUE(waitUntilGone(e.session, "Save Error"));
   EXPECT_TRUE(e.session.running());
-  e.saveWith("elsewhere.txt"s + std::string(keys::enter));
+  e.saveWith("elsewhere.txt"s + keys::enter);
   EXPECT_TRUE(e.endsCleared());
   EXPECT_EQ(e.dir.read("elsewhere.txt"), "kept first\r\nsecond\r\n");
 }
@@ -150,7 +143,7 @@ void expectSaveErrorThenSaveElsewhere(Editing& e, std::string_view failedName,
 TEST(EditorSaveFailure, MissingDirectoryIsReported) {
   Editing e;
   e.session.type("kept ");
-  e.saveWith("nodir\\x.txt"s + std::string(keys::enter));
+  e.saveWith("nodir\\x.txt"s + keys::enter);
   expectSaveErrorThenSaveElsewhere(e, "nodir\\x.txt", "No such file or directory");
   EXPECT_EQ(e.dir.read("REPORT.TXT"), e.original);
 }
@@ -190,9 +183,7 @@ TEST(EditorSaveFailure, ReadOnlyFileForAnUnprivilegedUser) {
                                                "--clear-groups", "--"}}));
   ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
   s.type("x");
-  s.type(keys::f10);
-  ASSERT_TRUE(s.waitForText("Save Option"));
-  s.type(keys::enter);
+  ASSERT_TRUE(saveWith(s, keys::enter));
   ASSERT_TRUE(s.waitForText("Save Error")) << s.screen();
   EXPECT_TRUE(s.waitForText("Permission denied"));
   s.type("k");
@@ -210,7 +201,7 @@ TEST(EditorSaveFailure, PrinterThatIsNotThereIsReported) {
   // No VORN_PRINTER and no local print service: the printer device is missing.
   Editing e({.args = {"report.txt"}, .env = {{"CUPS_SERVER", "/nonexistent/print-service.sock"}}});
   e.session.type("kept ");
-  e.saveWith("prn"s + std::string(keys::enter));
+  e.saveWith("prn"s + keys::enter);
   expectSaveErrorThenSaveElsewhere(e, "prn", "no printer is set up");
 }
 
@@ -238,7 +229,7 @@ TEST(EditorQuit, WarningWindowAndQuitWithoutWriting) {
 }
 
 TEST(EditorQuit, OtherKeysResumeWithTheTextAtItsStart) {
-  for (std::string key : {std::string(keys::enter), keys::ctrl('Z'), "x"s, std::string(keys::pageDown)}) {
+  for (std::string key : {keys::enter, keys::ctrl('Z'), "x"s, keys::pageDown}) {
     Editing e;
     // The title line names the save name after a resume, without the blank.
     std::string title = e.session.row(1);
@@ -267,4 +258,4 @@ TEST(EditorQuit, OtherKeysResumeWithTheTextAtItsStart) {
 }
 
 }  // namespace
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

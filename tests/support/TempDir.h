@@ -3,19 +3,21 @@
 #include <string>
 #include <string_view>
 
-namespace vorn::e2e {
+namespace vorn::test {
 
 class TempDir {
  public:
   TempDir();   // under $TMPDIR or /tmp; throws std::runtime_error when it cannot
-  ~TempDir();  // removes the directory tree
+  ~TempDir();  // removes the directory tree, whatever permissions a test took away
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
   // The path of `name` inside the directory (nothing is created).
   std::string path(std::string_view name) const;
-  // Writes `bytes` to `name` (replacing it) and returns its path.
+  std::string operator/(std::string_view name) const { return path(name); }
+  // Writes `bytes` to `name` (replacing it) and returns its path; throws
+  // std::runtime_error when it cannot.
   std::string write(std::string_view name, std::string_view bytes) const;
   // The bytes of `name`; empty when it does not exist.
   std::string read(std::string_view name) const;
@@ -25,4 +27,4 @@ class TempDir {
   std::string path_;
 };
 
-}  // namespace vorn::e2e
+}  // namespace vorn::test

@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/harness/CleanEnd.h"
 #include "tests/e2e/harness/PrintServer.h"
 #include "tests/e2e/harness/PtySession.h"
-#include "tests/e2e/harness/TempDir.h"
+#include "tests/support/TempDir.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 namespace {
 
 TEST(FaultsPrinter, APrintServerGoneInTheMiddleOfAPrintoutIsReported) {
@@ -32,10 +33,7 @@ TEST(FaultsPrinter, APrintServerGoneInTheMiddleOfAPrintoutIsReported) {
   server.stop();
   EXPECT_TRUE(s.waitForText("The printer did not accept the output", Milliseconds(30000)))
       << s.screen();
-  ASSERT_TRUE(s.waitForExit());
-  EXPECT_TRUE(s.exitStatus()->exited) << "signal " << s.exitStatus()->signal;
-  EXPECT_TRUE(s.modesRestored());
-  EXPECT_TRUE(s.cursorVisible());
+  expectCleanEnd(s);
 }
 
 // Printer files that cannot be written: a directory, and (for a user other
@@ -80,4 +78,4 @@ TEST(FaultsPrinter, APrinterFileThatCannotBeWrittenIsReported) {
 }
 
 }  // namespace
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

@@ -1,6 +1,7 @@
 #pragma once
-// Starting the editor program in a test directory and reading screen cells
-// by column (a row of the harness is UTF-8, frame glyphs included).
+// Starting the editor program in a test directory, answering its windows, and
+// reading screen cells by column (a row of the harness is UTF-8, frame glyphs
+// included).
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -9,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "tests/e2e/harness/Keys.h"
+#include "tests/support/Keys.h"
 #include "tests/e2e/harness/PtySession.h"
-#include "tests/e2e/harness/TempDir.h"
+#include "tests/support/TempDir.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 
 struct EditorStart {
   std::vector<std::string> args;
@@ -79,6 +80,27 @@ inline testing::AssertionResult waitUntilGone(PtySession& s, std::string_view te
   }
 }
 
+// Types `typed` once `shown` is on the screen (a window is up).
+inline testing::AssertionResult typeWhenShown(PtySession& s, std::string_view shown, std::string_view typed,
+                                              Milliseconds timeout = defaultTimeout) {
+  if (testing::AssertionResult up = s.waitForText(shown, timeout); !up) return up;
+  s.type(typed);
+  return testing::AssertionSuccess();
+}
+
+// F10, then `typed` at the Save Option window's prompt.
+inline testing::AssertionResult saveWith(PtySession& s, std::string_view typed,
+                                         Milliseconds timeout = defaultTimeout) {
+  s.type(keys::f10);
+  return typeWhenShown(s, "Save Option", typed, timeout);
+}
+
+// Esc, then "q" at the warning: the editor ends without saving.
+inline testing::AssertionResult quitWithoutSaving(PtySession& s) {
+  s.typeEsc();
+  return typeWhenShown(s, "WARNING", "q");
+}
+
 // Every row of the screen is blank.
 inline testing::AssertionResult screenBlank(const PtySession& s) {
   for (int r = 0; r < 25; ++r) {
@@ -94,4 +116,4 @@ inline bool framed(const PtySession& s, int top, int left, int height, int width
          cellAt(s, bottom, left) == U'└' && cellAt(s, bottom, right) == U'┘';
 }
 
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/harness/CleanEnd.h"
 #include "tests/e2e/harness/RawOutput.h"
-#include "tests/e2e/vorned_support.h"
+#include "tests/e2e/VornedSupport.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 namespace {
 
 using namespace std::string_literals;
@@ -27,14 +28,6 @@ LaunchOptions printOptions(const TempDir& dir, std::vector<std::string> args) {
   options.env = {{"VORN_PRINTER", dir.path("out.prn")}};
   options.workingDirectory = dir.path();
   return options;
-}
-
-// The program ended by itself and gave the terminal back.
-void expectCleanEnd(PtySession& s) {
-  ASSERT_TRUE(s.waitForExit());
-  EXPECT_TRUE(s.exitStatus()->exited);
-  EXPECT_TRUE(s.modesRestored());
-  EXPECT_TRUE(s.cursorVisible());
 }
 
 TEST(FaultsNames, OddNamesOnTheCommandLineAreShownAsGlyphs) {
@@ -71,15 +64,11 @@ TEST(FaultsNames, OddNamesInTheListingTitleAndMessages) {
   ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
   ASSERT_TRUE(s.waitForText("odd"));
   s.type("kept ");
-  s.type(keys::f10);
-  ASSERT_TRUE(s.waitForText("Save Option"));
-  s.type("gone\\\x01\x02\x1c\x1d.txt"s + std::string(keys::enter));
+  ASSERT_TRUE(saveWith(s, "gone\\\x01\x02\x1c\x1d.txt"s + keys::enter));
   ASSERT_TRUE(s.waitForText("Save Error")) << s.screen();
   s.type(" ");
   ASSERT_TRUE(s.waitForText("kept odd"));
-  s.typeEsc();
-  ASSERT_TRUE(s.waitForText("WARNING"));
-  s.type("q");
+  ASSERT_TRUE(quitWithoutSaving(s));
   expectCleanEnd(s);
   EXPECT_TRUE(onlyOwnControlSequences(s.output()));
   for (const std::string& name : oddNames) EXPECT_EQ(dir.read(name), "odd\r\n");
@@ -105,9 +94,7 @@ TEST(FaultsNames, NamesLongerThanTheSystemAllows) {
     editor.type("1");
     ASSERT_TRUE(editor.waitForText("VORN Editor"));
     editor.type("kept");
-    editor.type(keys::f10);
-    ASSERT_TRUE(editor.waitForText("Save Option"));
-    editor.type(keys::enter);
+    ASSERT_TRUE(saveWith(editor, keys::enter));
     ASSERT_TRUE(editor.waitForText("Save Error")) << editor.screen();
     // However long the name, the reason and the request stay in the window
     // (the long path fails at its first directory, which does not exist).
@@ -116,9 +103,7 @@ TEST(FaultsNames, NamesLongerThanTheSystemAllows) {
     EXPECT_TRUE(editor.waitForText("Press any key to continue editing.")) << editor.screen();
     editor.type(" ");
     ASSERT_TRUE(editor.waitForText("kept"));
-    editor.type(keys::f10);
-    ASSERT_TRUE(editor.waitForText("Save Option"));
-    editor.type("short.txt"s + std::string(keys::enter));
+    ASSERT_TRUE(saveWith(editor, "short.txt"s + keys::enter));
     expectCleanEnd(editor);
     EXPECT_EQ(dir.read("short.txt"), "kept");
   }
@@ -147,4 +132,4 @@ TEST(FaultsNames, DirectoriesPipesAndDevicesAreNoTextFiles) {
 }
 
 }  // namespace
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

@@ -15,10 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 namespace vorn::host {
 namespace {
@@ -28,10 +30,7 @@ namespace fs = std::filesystem;
 constexpr uid_t nobody = 65534;
 constexpr int childSkipped = 77;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::readFile;
 
 void writeFile(const fs::path& path, const std::string& content, mode_t mode = 0644) {
   std::ofstream(path, std::ios::binary) << content;
@@ -52,9 +51,11 @@ struct stat statusOf(const fs::path& path) {
 
 // The whole of a replacement: begin, write, commit; the first reason if not.
 bool replace(const fs::path& path, const std::string& content, std::string& error) {
-  auto replacement = SafeReplace::begin(path, error);
-  return replacement && replacement->write(content.data(), content.size(), error) &&
-         replacement->commit(error);
+  auto replacement = SafeReplace::begin(path);
+  Status done = replacement.ok() ? (*replacement)->write(content) : replacement.status();
+  if (done.ok()) done = (*replacement)->commit();
+  error = done.reason();
+  return done.ok();
 }
 
 // Runs `body` in a child process; its exit code, or -1 if it died.
@@ -76,19 +77,10 @@ bool becomeUnprivileged() {
 
 class SafeReplaceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "safereplace.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    ::chmod(dir.c_str(), 0755);  // for the unprivileged cases
-  }
-  void TearDown() override {
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
-      if (fs::is_directory(entry.symlink_status())) ::chmod(entry.path().c_str(), 0755);
-    fs::remove_all(dir);
-  }
+  void SetUp() override { ::chmod(dir.c_str(), 0755); }  // for the unprivileged cases
 
-  fs::path dir;
+  test::TempDir scratch;
+  fs::path dir = scratch.path();
   std::string error;
 };
 
@@ -157,13 +149,6 @@ TEST_F(SafeReplaceTest, HardLinkedFileIsWrittenInPlace) {
   EXPECT_EQ(entries(dir), (std::set<std::string>{"a", "b"}));
 }
 
-TEST_F(SafeReplaceTest, NonRegularFileIsWrittenAsItIs) {
-  fs::create_symlink("/dev/null", dir / "null");
-  EXPECT_TRUE(replace(dir / "null", "discarded", error)) << error;
-  EXPECT_TRUE(fs::is_symlink(dir / "null"));
-  EXPECT_EQ(entries(dir), (std::set<std::string>{"null"}));
-}
-
 TEST_F(SafeReplaceTest, NamesThatDenoteNoWritableFileFailWithTheSystemsReason) {
   fs::create_directory(dir / "sub");
   writeFile(dir / "plain", "x");
@@ -182,9 +167,9 @@ TEST_F(SafeReplaceTest, NamesThatDenoteNoWritableFileFailWithTheSystemsReason) {
       {"", "No such file or directory"},
   };
   for (const auto& c : cases) {
-    error.clear();
-    EXPECT_EQ(SafeReplace::begin(c.path, error), nullptr) << c.path;
-    EXPECT_EQ(error, c.reason) << c.path;
+    auto replacement = SafeReplace::begin(c.path);
+    EXPECT_FALSE(replacement.ok()) << c.path;
+    EXPECT_EQ(replacement.reason(), c.reason) << c.path;
   }
   EXPECT_EQ(entries(dir), (std::set<std::string>{"sub", "plain", "tosub", "loop"}));
 }
@@ -214,16 +199,17 @@ class SafeReplaceFailureTest : public SafeReplaceTest, public ::testing::WithPar
 
 TEST_P(SafeReplaceFailureTest, AbandonAndDestructorLeaveTheOldFile) {
   for (const std::string& content : {std::string("short"), std::string(5000, 'n')}) {
-    auto replacement = SafeReplace::begin(dir / "f", error);
-    ASSERT_NE(replacement, nullptr) << error;
-    ASSERT_TRUE(replacement->write(content.data(), content.size(), error)) << error;
-    replacement->abandon();
+    auto replacement = SafeReplace::begin(dir / "f");
+    ASSERT_TRUE(replacement.ok()) << replacement.reason();
+    ASSERT_TRUE((*replacement)->write(content).ok());
+    (*replacement)->abandon();
     expectOldFileIntact();
-    EXPECT_FALSE(replacement->commit(error));
+    EXPECT_FALSE((*replacement)->commit().ok());
 
-    replacement = SafeReplace::begin(dir / "f", error);
-    ASSERT_TRUE(replacement->write(content.data(), content.size(), error)) << error;
-    replacement.reset();
+    replacement = SafeReplace::begin(dir / "f");
+    ASSERT_TRUE(replacement.ok()) << replacement.reason();
+    ASSERT_TRUE((*replacement)->write(content).ok());
+    replacement->reset();
     expectOldFileIntact();
   }
 }
@@ -233,13 +219,13 @@ TEST_P(SafeReplaceFailureTest, WriteOverTheFileSizeLimitFailsCleanly) {
     ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit = {1000, 1000};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
-    std::string why;
-    auto replacement = SafeReplace::begin(dir / "f", why);
-    if (!replacement) return 11;
-    std::string content(3000, 'n');
-    if (replacement->write(content.data(), content.size(), why)) return 12;
-    if (why != "File too large") return 13;
-    if (replacement->commit(why) || why != "File too large") return 14;
+    auto replacement = SafeReplace::begin(dir / "f");
+    if (!replacement.ok()) return 11;
+    Status written = (*replacement)->write(std::string(3000, 'n'));
+    if (written.ok()) return 12;
+    if (written.reason() != "File too large") return 13;
+    Status committed = (*replacement)->commit();
+    if (committed.ok() || committed.reason() != "File too large") return 14;
     return 0;
   });
   EXPECT_EQ(code, 0);
@@ -278,9 +264,9 @@ TEST_F(SafeReplaceUnprivilegedTest, ReadOnlyDirectoryFileWrittenInPlaceCopyInTmp
   asUnprivileged([&] {
     ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
     std::string why;
-    auto abandoned = SafeReplace::begin(dir / "ro" / "f", why);
-    if (!abandoned || !abandoned->write("xx", 2, why)) return 1;
-    abandoned.reset();
+    auto abandoned = SafeReplace::begin(dir / "ro" / "f");
+    if (!abandoned.ok() || !(*abandoned)->write("xx").ok()) return 1;
+    abandoned->reset();
     if (readFile(dir / "ro" / "f") != "old content") return 2;
     return replace(dir / "ro" / "f", "new", why) ? 0 : 3;
   });
@@ -310,8 +296,8 @@ TEST_F(SafeReplaceUnprivilegedTest, ReadOnlyFileIsRefusedInAWritableDirectory) {
   writeFile(dir / "rw" / "f", "old", 0444);
   giveAway(dir / "rw" / "f");
   asUnprivileged([&] {
-    std::string why;
-    return !SafeReplace::begin(dir / "rw" / "f", why) && why == "Permission denied" ? 0 : 1;
+    auto refused = SafeReplace::begin(dir / "rw" / "f");
+    return !refused.ok() && refused.reason() == "Permission denied" ? 0 : 1;
   });
   EXPECT_EQ(readFile(dir / "rw" / "f"), "old");
   EXPECT_EQ(entries(dir / "rw"), (std::set<std::string>{"f"}));

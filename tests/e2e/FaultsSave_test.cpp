@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/vorned_support.h"
+#include "tests/e2e/VornedSupport.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 namespace {
 
 using namespace std::string_literals;
@@ -71,18 +71,14 @@ TEST(FaultsSave, FailedSavesKeepTheOldFileAndTheText) {
     PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = c.wrapper}));
     ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
     s.type("kept and a longer first line ");
-    s.type(keys::f10);
-    ASSERT_TRUE(s.waitForText("Save Option"));
-    s.type(c.answer + std::string(keys::enter));
+    ASSERT_TRUE(saveWith(s, c.answer + keys::enter));
     ASSERT_TRUE(s.waitForText("Save Error")) << s.screen();
     EXPECT_TRUE(s.waitForText(c.reason)) << s.screen();
     EXPECT_EQ(dir.read("REPORT.TXT"), original);
     EXPECT_EQ(namesIn(dir.path()), before);
     s.type("k");
     EXPECT_TRUE(s.waitForText("kept and a longer first line first"));
-    s.typeEsc();
-    ASSERT_TRUE(s.waitForText("WARNING"));
-    s.type("q");
+    ASSERT_TRUE(quitWithoutSaving(s));
     ASSERT_TRUE(s.waitForExit());
     EXPECT_TRUE(s.modesRestored());
     EXPECT_TRUE(s.cursorVisible());
@@ -105,9 +101,7 @@ void killDuringSave(const TempDir& dir, int delayMs, const std::string& tempDire
   ASSERT_TRUE(s.waitForText("VORN Editor", Milliseconds(60000)));
   s.type("@");
   ASSERT_TRUE(s.waitForText("@0123456789"));
-  s.type(keys::f10);
-  ASSERT_TRUE(s.waitForText("Save Option"));
-  s.type(keys::enter);
+  ASSERT_TRUE(saveWith(s, keys::enter));
   std::this_thread::sleep_for(Milliseconds(delayMs));
   s.kill(SIGKILL);
   ASSERT_TRUE(s.waitForExit());
@@ -161,4 +155,4 @@ TEST(FaultsSave, KilledDuringAnInPlaceSaveKeepsACopyOfTheOldText) {
 }
 
 }  // namespace
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/vorned_support.h"
+#include "tests/e2e/VornedSupport.h"
 
-namespace vorn::e2e {
+namespace vorn::test::e2e {
 namespace {
 
 using namespace std::string_literals;
@@ -25,10 +25,29 @@ void expectMenuFor(const PtySession& s, std::string_view givenName) {
   EXPECT_EQ(s.row(9), "         Selection?");
 }
 
+constexpr std::string_view newFilenamePrompt = "         Enter new filename:";
+constexpr std::string_view directoryPrompt = "         Enter directory or <ENTER> for default:";
+
 // The editor started on a name that no file has; the menu is up.
 struct Menu {
   explicit Menu(std::string name = "new.txt") : session(editorOptions(dir, {.args = {name}})) {
     EXPECT_TRUE(session.waitForRow(9, "         Selection?")) << session.screen();
+  }
+  // Choice 2, then `name` and Enter at its prompt.
+  testing::AssertionResult enterNewFilename(const std::string& name) {
+    session.type("2");
+    return answerPrompt(newFilenamePrompt, name + keys::enter);
+  }
+  // Choice 3, then `directory` and Enter at its prompt.
+  testing::AssertionResult viewDirectory(const std::string& directory) {
+    session.type("3");
+    return answerPrompt(directoryPrompt, directory + keys::enter);
+  }
+  // The menu's prompts stand on row 11.
+  testing::AssertionResult answerPrompt(std::string_view prompt, std::string_view typed) {
+    if (testing::AssertionResult shown = session.waitForRow(11, prompt); !shown) return shown;
+    session.type(typed);
+    return testing::AssertionSuccess();
   }
   TempDir dir;
   PtySession session;
@@ -58,9 +77,7 @@ TEST(EditorStart, ExistingFileOpensUnderItsUpperCaseName) {
   EXPECT_NE(s.row(1).find(" NOTES.TXT"), std::string::npos) << s.row(1);
   EXPECT_TRUE(s.waitForText("hello"));
   EXPECT_TRUE(framed(s, 0, 0, 24, 80));
-  s.typeEsc();
-  ASSERT_TRUE(s.waitForText("WARNING"));
-  s.type("q");
+  ASSERT_TRUE(quitWithoutSaving(s));
   EXPECT_TRUE(s.waitForExit());
 }
 
@@ -70,9 +87,7 @@ TEST(EditorStart, EmptyFileIsStillAnExistingFile) {
   PtySession s(editorOptions(dir, {.args = {"empty.txt"}}));
   ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
   s.type("e");
-  s.type(keys::f10);
-  ASSERT_TRUE(s.waitForText("Save Option"));
-  s.type(keys::enter);
+  ASSERT_TRUE(saveWith(s, keys::enter));
   EXPECT_TRUE(s.waitForExit());
   EXPECT_EQ(dir.read("EMPTY.TXT"), "e");
 }
@@ -100,9 +115,7 @@ TEST(EditorStart, ShellCharactersAndEscapesAreOnlyAName) {
   s.type("1");
   ASSERT_TRUE(s.waitForText("VORN Editor"));
   s.type("t");
-  s.type(keys::f10);
-  ASSERT_TRUE(s.waitForText("Save Option"));
-  s.type(keys::enter);
+  ASSERT_TRUE(saveWith(s, keys::enter));
   EXPECT_TRUE(s.waitForExit());
   EXPECT_EQ(dir.read("A;B $(TOUCH PWNED) `ID` ←[2J.TXT"), "t");
   EXPECT_FALSE(dir.exists("pwned"));
@@ -115,9 +128,7 @@ TEST(EditorMenu, CreateEditsAnEmptyTextSavedUnderTheAccessName) {
   ASSERT_TRUE(m.session.waitForText("VORN Editor"));
   EXPECT_NE(m.session.row(1).find(" NEW.TXT"), std::string::npos) << m.session.row(1);
   m.session.type("made");
-  m.session.type(keys::f10);
-  ASSERT_TRUE(m.session.waitForText("Save Option"));
-  m.session.type(keys::enter);
+  ASSERT_TRUE(saveWith(m.session, keys::enter));
   EXPECT_TRUE(m.session.waitForExit());
   EXPECT_EQ(m.dir.read("NEW.TXT"), "made");
 }
@@ -127,9 +138,7 @@ TEST(EditorMenu, CreateThenQuitLeavesNoFile) {
   m.session.type("1");
   ASSERT_TRUE(m.session.waitForText("VORN Editor"));
   m.session.type("gone");
-  m.session.typeEsc();
-  ASSERT_TRUE(m.session.waitForText("WARNING"));
-  m.session.type("q");
+  ASSERT_TRUE(quitWithoutSaving(m.session));
   EXPECT_TRUE(m.session.waitForExit());
   EXPECT_TRUE(screenBlank(m.session));
   EXPECT_FALSE(m.dir.exists("NEW.TXT"));
@@ -138,7 +147,7 @@ TEST(EditorMenu, CreateThenQuitLeavesNoFile) {
 TEST(EditorMenu, EnterNewFilenamePromptAndEmptyAnswer) {
   Menu m;
   m.session.type("2");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
+  ASSERT_TRUE(m.session.waitForRow(11, newFilenamePrompt));
   EXPECT_EQ(m.session.row(10), "");
   EXPECT_EQ(m.session.cursor(), std::make_pair(11, 29));
   m.session.type(keys::enter);
@@ -152,31 +161,25 @@ TEST(EditorMenu, EnterNewFilenamePromptAndEmptyAnswer) {
 TEST(EditorMenu, EnterNewFilenameOpensAnExistingFileInUpperCase) {
   Menu m;
   m.dir.write("OTHER.TXT", "other text\r\n");
-  m.session.type("2");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
-  m.session.type("other.txt"s + std::string(keys::enter));
+  ASSERT_TRUE(m.enterNewFilename("other.txt"));
   ASSERT_TRUE(m.session.waitForText("other text"));
   EXPECT_NE(m.session.row(1).find("OTHER.TXT"), std::string::npos) << m.session.row(1);
   m.session.type("!");
-  m.session.type(keys::f10);
-  ASSERT_TRUE(m.session.waitForText("Save Option"));
-  m.session.type(keys::enter);
+  ASSERT_TRUE(saveWith(m.session, keys::enter));
   EXPECT_TRUE(m.session.waitForExit());
   EXPECT_EQ(m.dir.read("OTHER.TXT"), "!other text\r\n");
 }
 
 TEST(EditorMenu, EnterNewFilenameOfAnotherMissingFileShowsTheMenuAgain) {
   Menu m;
-  m.session.type("2");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
-  m.session.type("gone.txt"s + std::string(keys::enter));
+  ASSERT_TRUE(m.enterNewFilename("gone.txt"));
   ASSERT_TRUE(m.session.waitForRow(2, "Cannot find file named GONE.TXT"));
   // The menu may be shown while it is written; its last row comes last.
   ASSERT_TRUE(m.session.waitForRow(9, "         Selection?"));
   expectMenuFor(m.session, "GONE.TXT");
   // Esc at the prompt: no alternative is left, the program ends.
   m.session.type("2");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
+  ASSERT_TRUE(m.session.waitForRow(11, newFilenamePrompt));
   m.session.typeEsc();
   EXPECT_TRUE(m.session.waitForExit());
 }
@@ -197,9 +200,7 @@ TEST(EditorMenu, OtherKeysShowTheMenuAgainAndFindAFileThatAppeared) {
   m.session.type(keys::f5);  // two codes, neither a choice
   // The menu looks the same after each of them; a new name it shows tells
   // that all were read and the program waits at the menu once more.
-  m.session.type("2");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter new filename:"));
-  m.session.type("new.txt"s + std::string(keys::enter));
+  ASSERT_TRUE(m.enterNewFilename("new.txt"));
   ASSERT_TRUE(m.session.waitForRow(2, "Cannot find file named NEW.TXT"));
   ASSERT_TRUE(m.session.waitForRow(9, "         Selection?"));  // drawn last
   expectMenuFor(m.session, "NEW.TXT");
@@ -223,9 +224,7 @@ TEST(EditorMenu, SecondCodeOfAnExtendedKeyIsAMenuKeyOfItsOwn) {
   m.session.type("\x1b[110;3u");
   ASSERT_TRUE(m.session.waitForText("VORN Editor")) << m.session.screen();
   EXPECT_NE(m.session.row(1).find(" NEW.TXT"), std::string::npos) << m.session.row(1);
-  m.session.typeEsc();
-  ASSERT_TRUE(m.session.waitForText("WARNING"));
-  m.session.type("q");
+  ASSERT_TRUE(quitWithoutSaving(m.session));
   EXPECT_TRUE(m.session.waitForExit());
   EXPECT_FALSE(m.dir.exists("NEW.TXT"));
 }
@@ -241,17 +240,15 @@ TEST(EditorMenu, ViewDirectoryPromptAndPickedFileInASubdirectory) {
   ASSERT_EQ(mkdir(m.dir.path("SUB").c_str(), 0755), 0);
   m.dir.write("SUB/PICKED.TXT", "picked text\r\n");
   m.session.type("3");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter directory or <ENTER> for default:"));
+  ASSERT_TRUE(m.session.waitForRow(11, directoryPrompt));
   EXPECT_EQ(m.session.cursor(), std::make_pair(11, 49));
-  m.session.type("sub"s + std::string(keys::enter));
+  m.session.type("sub"s + keys::enter);
   ASSERT_TRUE(m.session.waitForText("PICKED.TXT"));
   m.session.type(keys::enter);
   ASSERT_TRUE(m.session.waitForText("picked text"));
   EXPECT_NE(m.session.row(1).find("sub\\PICKED.TXT"), std::string::npos) << m.session.row(1);
   m.session.type("+");
-  m.session.type(keys::f10);
-  ASSERT_TRUE(m.session.waitForText("Save Option"));
-  m.session.type(keys::enter);
+  ASSERT_TRUE(saveWith(m.session, keys::enter));
   EXPECT_TRUE(m.session.waitForExit());
   EXPECT_EQ(m.dir.read("SUB/PICKED.TXT"), "+picked text\r\n");
 }
@@ -259,25 +256,19 @@ TEST(EditorMenu, ViewDirectoryPromptAndPickedFileInASubdirectory) {
 TEST(EditorMenu, ViewDefaultDirectoryOpensThePickedFileUnderItsBareName) {
   Menu m;
   m.dir.write("HERE.TXT", "here\r\n");
-  m.session.type("3");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter directory or <ENTER> for default:"));
-  m.session.type(keys::enter);
+  ASSERT_TRUE(m.viewDirectory(""));
   ASSERT_TRUE(m.session.waitForText("HERE.TXT"));
   m.session.type(keys::enter);
   ASSERT_TRUE(m.session.waitForText("here"));
   EXPECT_NE(m.session.row(1).find("HERE.TXT"), std::string::npos) << m.session.row(1);
-  m.session.typeEsc();
-  ASSERT_TRUE(m.session.waitForText("WARNING"));
-  m.session.type("q");
+  ASSERT_TRUE(quitWithoutSaving(m.session));
   EXPECT_TRUE(m.session.waitForExit());
 }
 
 TEST(EditorMenu, EscInTheListingEnds) {
   Menu m;
   m.dir.write("HERE.TXT", "here\r\n");
-  m.session.type("3");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter directory or <ENTER> for default:"));
-  m.session.type(keys::enter);
+  ASSERT_TRUE(m.viewDirectory(""));
   ASSERT_TRUE(m.session.waitForText("HERE.TXT"));
   m.session.typeEsc();
   EXPECT_TRUE(m.session.waitForExit());
@@ -289,9 +280,7 @@ TEST(EditorMenu, PickedFileReadableUnderNoCandidateEndsWithTheScreenCleared) {
   // from the typed text then name nothing.
   Menu m;
   m.dir.write("HERE.TXT", "here\r\n");
-  m.session.type("3");
-  ASSERT_TRUE(m.session.waitForRow(11, "         Enter directory or <ENTER> for default:"));
-  m.session.type("nodir"s + std::string(keys::enter));
+  ASSERT_TRUE(m.viewDirectory("nodir"));
   ASSERT_TRUE(m.session.waitForText("HERE.TXT"));
   m.session.type(keys::enter);
   EXPECT_TRUE(m.session.waitForExit());
@@ -300,4 +289,4 @@ TEST(EditorMenu, PickedFileReadableUnderNoCandidateEndsWithTheScreenCleared) {
 }
 
 }  // namespace
-}  // namespace vorn::e2e
+}  // namespace vorn::test::e2e

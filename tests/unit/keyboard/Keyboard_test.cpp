@@ -7,14 +7,15 @@
 
 #include "runtime/core/ProgramStop.h"
 #include "runtime/terminal/MemoryTerminal.h"
+#include "tests/support/Keys.h"
 
 namespace vorn {
 namespace {
 
 using Reason = ProgramStop::Reason;
 
-constexpr const char* f10 = "\x1b[21~";
-constexpr const char* cursorUp = "\x1b[A";
+using test::keys::f10;
+using test::keys::up;
 
 class KeyboardTest : public ::testing::Test {
  protected:
@@ -35,7 +36,7 @@ class KeyboardTest : public ::testing::Test {
 };
 
 TEST_F(KeyboardTest, ExtendedKeysGiveZeroThenTheScanCode) {
-  terminal.feed(std::string("a") + f10 + cursorUp + "\x1a" + "b");
+  terminal.feed(std::string("a") + f10 + up + "\x1a" + "b");
   EXPECT_EQ(keyboard.readChar(), 'a');
   EXPECT_EQ(keyboard.readChar(), 0);
   EXPECT_EQ(keyboard.readChar(), 68);
