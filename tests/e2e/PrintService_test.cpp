@@ -13,7 +13,6 @@ namespace vorn::test::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using namespace std::string_literals;
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 // IPP job states.
