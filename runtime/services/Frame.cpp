@@ -110,9 +110,14 @@ int endStopped(const ProgramStop& stop) {
 }
 
 // Held output goes out and the last picture is shown, whatever stopped the
-// program; the signal that stopped a device's last wait, if one did.
-int endProgram(Platform& p) {
+// program; but a printout cut short is cancelled, once the stop is shown.
+// The signal that stopped a device's last wait, if one did.
+int endProgram(Platform& p, bool stopped) {
   try {
+    if (stopped) {
+      p.screen.present();
+      p.files.abandonPrintout();
+    }
     p.files.closeAll();
     p.screen.present();
   } catch (const ProgramStop& stop) {
@@ -162,11 +167,12 @@ int runProgram(int argc, char** argv, void (*entry)(), FrameOptions options) {
                currentDirectory(), programDirectory());
     keyboard = &p.keyboard;
     PlatformScope scope(p);
-    if (std::optional<ProgramStop> stop = runEntry(entry)) {
+    std::optional<ProgramStop> stop = runEntry(entry);
+    if (stop) {
       endWaits();
       stopSignal = endStopped(*stop);
     }
-    if (int signo = endProgram(p); stopSignal == 0) stopSignal = signo;
+    if (int signo = endProgram(p, stop.has_value()); stopSignal == 0) stopSignal = signo;
     endWaits();
   } catch (...) {
     terminal->restore();  // even a fault must not leave the terminal raw
