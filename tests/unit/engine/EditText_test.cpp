@@ -285,25 +285,29 @@ TEST_F(EditTextRun, StopFromOutsideOrOutOfMemoryHandsTheTextToTheHook) {
   EXPECT_THROW(editText("same", "VORN Editor", "X", "", 0, "vorned.hlp", hook), ProgramStop);
   EXPECT_EQ(seen, Text("same"));
 
+  // How a run on "text" stopped.
+  auto stopOfRun = [&]() -> std::optional<ProgramStop> {
+    try {
+      editText("text", "T", "F", "", 0, "", hook);
+    } catch (const ProgramStop& stop) {
+      return stop;
+    }
+    return std::nullopt;
+  };
+
   terminal.chunks = {"more "};
   terminal.signalAtEnd = SIGTERM;
-  try {
-    editText("text", "T", "F", "", 0, "", hook);
-    FAIL() << "no stop";
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.reason, ProgramStop::Reason::signal);
-  }
+  std::optional<ProgramStop> stop = stopOfRun();
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->reason, ProgramStop::Reason::signal);
   EXPECT_EQ(seen, Text("more text"));
 
   terminal.chunks = {"less "};
   terminal.outOfMemoryAtEnd = true;
-  try {
-    editText("text", "T", "F", "", 0, "", hook);
-    FAIL() << "no stop";
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.reason, ProgramStop::Reason::runtimeError);
-    EXPECT_EQ(stop.number, outOfMemory);
-  }
+  stop = stopOfRun();
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->reason, ProgramStop::Reason::runtimeError);
+  EXPECT_EQ(stop->number, outOfMemory);
   EXPECT_EQ(seen, Text("less text"));
 }
 
