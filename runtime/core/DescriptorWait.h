@@ -1,6 +1,6 @@
 #pragma once
 // Waiting for a descriptor that is not ready: a pipe or FIFO that is full, a
-// slow printer or serial line, a print service that has not answered. No
+// slow printer or serial line, a connection that has not answered. No
 // such wait may hold a program where a signal or a key cannot reach it, so
 // while a program runs the frame installs a wake-up: the descriptors that
 // become readable when a signal or a key comes (the signal self-pipe, the
@@ -10,8 +10,8 @@
 // waits give up at once, so that a device that takes nothing cannot hold up
 // the end: what it did not take is dropped.
 //
-// Every binding that waits for a device uses waitForDescriptor, directly or
-// through writeAll on a non-blocking descriptor:
+// A binding that waits for a descriptor of its own uses waitForDescriptor,
+// directly or through writeAll on a non-blocking descriptor:
 //
 //   while (!done) {
 //     if (!waitForDescriptor(socket, POLLIN)) return Status::systemError(EAGAIN);
