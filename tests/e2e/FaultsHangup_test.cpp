@@ -49,7 +49,7 @@ struct Step {
 };
 
 struct Interruption {
-  const char* what;
+  std::string what;
   std::vector<Step> steps;
   int signo;
   std::string kept;  // empty: nothing is kept
