@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "runtime/core/WriteAll.h"
@@ -57,6 +58,24 @@ Result<int> openRegularFile(const std::string& hostPath) {
   }
   ::close(fd);
   return refused;
+}
+
+Result<std::string> readFileStart(const std::string& hostPath, std::size_t limit) {
+  Result<int> fd = openRegularFile(hostPath);
+  if (!fd.ok()) return fd.status();
+  std::string bytes;
+  Status failed;
+  char block[64 * 1024];
+  while (bytes.size() < limit) {
+    ssize_t n = ::read(*fd, block, std::min(sizeof block, limit - bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed = Status::systemError(errno);
+    if (n <= 0) break;
+    bytes.append(block, static_cast<std::size_t>(n));
+  }
+  ::close(*fd);
+  if (!failed.ok()) return failed;
+  return bytes;
 }
 
 Result<int> openWithoutWaiting(const std::string& path, int flags) {

@@ -16,6 +16,10 @@ inline constexpr const char* notRegularFile = "Not a regular file";
 // FIFOs and devices are refused without blocking.
 Result<int> openRegularFile(const std::string& hostPath);
 
+// At most the first `limit` bytes of the regular file at `hostPath`, opened
+// as openRegularFile does.
+Result<std::string> readFileStart(const std::string& hostPath, std::size_t limit);
+
 // writeAll with SIGPIPE ignored for its duration: a reader that went away is
 // a refused write (EPIPE), never the end of the program.
 Status sendAll(int fd, std::string_view bytes);

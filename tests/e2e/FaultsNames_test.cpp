@@ -1,6 +1,7 @@
 // Names the system allows but a terminal must not take as controls, names
 // longer than the system allows, and names of things that are no text files.
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,6 +130,42 @@ TEST(FaultsNames, DirectoriesPipesAndDevicesAreNoTextFiles) {
   print.type("x");
   expectCleanEnd(print);
   EXPECT_FALSE(dir.exists("out.prn"));
+}
+
+// A help file in the current directory that is a pipe nobody writes to, or a
+// link to an endless device or to the terminal: F1 neither waits, nor reads
+// without end, nor takes keys; the help beside the program is shown instead,
+// and a hang-up afterwards still keeps the changed text.
+TEST(FaultsNames, HelpFileThatIsNoTextFileIsPassedOver) {
+  // Should the help be read without end, the memory cap ends it in seconds.
+#ifdef VORN_SANITIZED
+  const std::vector<std::string> memoryCap = {};
+#else
+  const std::vector<std::string> memoryCap = {"/usr/bin/prlimit", "--as=2000000000", "--"};
+#endif
+  for (const std::string& kind : {"pipe"s, "/dev/zero"s, "/dev/tty"s}) {
+    SCOPED_TRACE(kind);
+    TempDir dir;
+    dir.write("REPORT.TXT", "first\r\n");
+    if (kind == "pipe") {
+      ASSERT_EQ(mkfifo(dir.path("vorned.hlp").c_str(), 0644), 0);
+    } else {
+      ASSERT_EQ(symlink(kind.c_str(), dir.path("vorned.hlp").c_str()), 0);
+    }
+    PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = memoryCap}));
+    ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
+    s.type(keys::f1);
+    ASSERT_TRUE(s.waitForText("Scroll the help")) << s.screen();
+    s.typeEsc();
+    ASSERT_TRUE(waitUntilGone(s, "Scroll the help"));
+    s.type("new ");
+    ASSERT_TRUE(s.waitForText("new first")) << s.screen();
+    s.kill(SIGHUP);
+    ASSERT_TRUE(s.waitForExit());
+    EXPECT_EQ(s.exitStatus()->signal, SIGHUP);
+    EXPECT_TRUE(s.modesRestored());
+    EXPECT_EQ(dir.read("REPORT.TXT.save"), "new first\r\n");
+  }
 }
 
 }  // namespace
