@@ -3,10 +3,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 #include "runtime/editor/EditText.h"
+#include "runtime/host/HostFile.h"
 #include "runtime/host/HostNames.h"
 #include "runtime/host/PrivateFile.h"
 
@@ -15,7 +17,8 @@ namespace vorn {
 namespace {
 
 constexpr const char* emergencySuffix = ".save";
-constexpr int numberedNames = 9;  // ".save1" to ".save9" after ".save"
+// How much of a shortened name's end is kept: its extension and a little more.
+constexpr std::size_t keptEnd = 16;
 // The name used when the save name is a device or has no file part.
 constexpr const char* fallbackBaseName = "VORNED";
 
@@ -25,19 +28,39 @@ std::string homeDirectory() {
   return "";
 }
 
-std::string baseName(const std::string& path) {
+// The directory part of `path` with its slash, and the name after it.
+std::size_t nameStart(const std::string& path) {
   std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return slash == std::string::npos ? 0 : slash + 1;
 }
 
-// The first free name of `path`'s emergency names that could be written.
+std::string baseName(const std::string& path) { return path.substr(nameStart(path)); }
+
+// A byte that continues a UTF-8 character: no cut goes before it.
+bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// `name` in at most `room` bytes: its start, a "~", and its last bytes.
+std::string shortened(const std::string& name, std::size_t room) {
+  if (name.size() <= room) return name;
+  if (room < 2) return name.substr(0, room);
+  std::size_t endSize = std::min(keptEnd, (room - 1) / 2);
+  std::size_t startSize = room - 1 - endSize;
+  while (startSize > 0 && continuesCharacter(name[startSize])) --startSize;
+  std::size_t endFrom = name.size() - endSize;
+  while (endFrom < name.size() && continuesCharacter(name[endFrom])) ++endFrom;
+  return name.substr(0, startSize) + "~" + name.substr(endFrom);
+}
+
+// The first free emergency name of `path` that could be written.
 std::optional<std::string> writeBeside(const std::string& path, const Text& text) {
-  for (const std::string& name : emergencyNames(path)) {
+  std::size_t start = nameStart(path);
+  std::size_t longestName = host::longestNameIn(path.substr(0, start));
+  for (unsigned number = 0;; ++number) {
+    std::string name = emergencyName(path, number, longestName);
     Status written = host::writePrivateTextFile(name, text);
     if (written.ok()) return name;
     if (written.errnum() != EEXIST) return std::nullopt;  // the directory itself refuses
   }
-  return std::nullopt;
 }
 
 // Where the text of save name `saveName` is kept: the host path of the file.
@@ -50,11 +73,12 @@ std::string savedPath(const Text& saveName) {
 
 }  // namespace
 
-std::vector<std::string> emergencyNames(const std::string& path) {
-  std::vector<std::string> names = {path + emergencySuffix};
-  for (int n = 1; n <= numberedNames; ++n)
-    names.push_back(path + emergencySuffix + std::to_string(n));
-  return names;
+std::string emergencyName(const std::string& path, unsigned number, std::size_t longestName) {
+  std::string suffix = emergencySuffix;
+  if (number > 0) suffix += std::to_string(number);
+  std::size_t start = nameStart(path);
+  std::size_t room = longestName > suffix.size() ? longestName - suffix.size() : 0;
+  return path.substr(0, start) + shortened(path.substr(start), room) + suffix;
 }
 
 std::optional<std::string> writeEmergencyFile(const std::string& path, const Text& text,

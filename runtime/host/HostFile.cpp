@@ -1,6 +1,7 @@
 #include "runtime/host/HostFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +85,11 @@ Result<int> openWithoutWaiting(const std::string& path, int flags) {
   if (fd < 0) return Status::systemError(errno);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+std::size_t longestNameIn(const std::string& directory) {
+  long longest = ::pathconf(directory.empty() ? "." : directory.c_str(), _PC_NAME_MAX);
+  return longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
 }
 
 Status sendAll(int fd, std::string_view bytes) {

@@ -29,6 +29,10 @@ Status sendAll(int fd, std::string_view bytes);
 // again for the reads and writes.
 Result<int> openWithoutWaiting(const std::string& path, int flags);
 
+// The longest name, in bytes, the system takes for an entry of `directory`
+// (NAME_MAX when it does not say).
+std::size_t longestNameIn(const std::string& directory);
+
 // Fails for a path the system would read differently (an embedded zero byte
 // would cut it short).
 Status usablePath(const std::string& hostPath);
