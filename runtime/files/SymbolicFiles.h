@@ -147,9 +147,4 @@ class SymbolicFiles {
   host::TextOutput* outputText_ = nullptr;
 };
 
-// The whole file as a text: every CR dropped, ending at the first Ctrl-Z,
-// every other byte kept (0 included), of any length. Fails for a name that is
-// not a readable regular file (device names included) and when a read fails.
-std::optional<Text> readFileText(const Text& name);
-
 }  // namespace vorn
