@@ -88,11 +88,6 @@ std::optional<std::string> writeEmergencyFile(const std::string& path, const Tex
   return writeBeside(homeDirectory + "/" + baseName(path), text);
 }
 
-bool stopsFromOutside(const ProgramStop& stop) {
-  return stop.reason == ProgramStop::Reason::signal ||
-         stop.reason == ProgramStop::Reason::inputClosed;
-}
-
 UnsavedTextKeeper::UnsavedTextKeeper(Text loaded, Text saveName)
     : loaded_(std::move(loaded)), saveName_(std::move(saveName)) {}
 

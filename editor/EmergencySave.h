@@ -25,9 +25,6 @@ std::string emergencyName(const std::string& path, unsigned number, std::size_t 
 std::optional<std::string> writeEmergencyFile(const std::string& path, const Text& text,
                                               const std::string& homeDirectory);
 
-// True for the stops that end the program from outside.
-bool stopsFromOutside(const ProgramStop& stop);
-
 // One editor session on a text as loaded: while it lives, a stop from outside
 // inside the editor engine, or inside a step run through `around`, keeps the
 // text if it differs from the loaded one.
