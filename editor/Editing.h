@@ -3,7 +3,7 @@
 // save under a typed or the default name, the quit confirmation, or another
 // run of the editor.
 #include "runtime/core/Text.h"
-#include "runtime/files/FileText.h"
+#include "runtime/services/Services.h"
 
 namespace vorn {
 

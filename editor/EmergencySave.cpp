@@ -1,16 +1,9 @@
 #include "editor/EmergencySave.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 
-#include "runtime/editor/EditText.h"
-#include "runtime/host/HostFile.h"
-#include "runtime/host/HostNames.h"
-#include "runtime/host/PrivateFile.h"
+#include "runtime/services/EmergencyCopy.h"
 
 namespace vorn {
 
@@ -19,14 +12,6 @@ namespace {
 constexpr const char* emergencySuffix = ".save";
 // How much of a shortened name's end is kept: its extension and a little more.
 constexpr std::size_t keptEnd = 16;
-// The name used when the save name is a device or has no file part.
-constexpr const char* fallbackBaseName = "VORNED";
-
-std::string homeDirectory() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
-  return "";
-}
 
 // The directory part of `path` with its slash, and the name after it.
 std::size_t nameStart(const std::string& path) {
@@ -54,21 +39,13 @@ std::string shortened(const std::string& name, std::size_t room) {
 // The first free emergency name of `path` that could be written.
 std::optional<std::string> writeBeside(const std::string& path, const Text& text) {
   std::size_t start = nameStart(path);
-  std::size_t longestName = host::longestNameIn(path.substr(0, start));
+  std::size_t longestName = longestNameIn(path.substr(0, start));
   for (unsigned number = 0;; ++number) {
     std::string name = emergencyName(path, number, longestName);
-    Status written = host::writePrivateTextFile(name, text);
+    Status written = writeEmergencyCopy(name, text);
     if (written.ok()) return name;
     if (written.errnum() != EEXIST) return std::nullopt;  // the directory itself refuses
   }
-}
-
-// Where the text of save name `saveName` is kept: the host path of the file.
-std::string savedPath(const Text& saveName) {
-  if (host::deviceNamed(saveName) != host::Device::none) return fallbackBaseName;
-  std::string path = host::hostPath(saveName);
-  if (path.empty() || path.back() == '/') path += fallbackBaseName;
-  return path;
 }
 
 }  // namespace
@@ -93,7 +70,7 @@ UnsavedTextKeeper::UnsavedTextKeeper(Text loaded, Text saveName)
 
 void UnsavedTextKeeper::keep(const Text& text) const {
   if (text == loaded_) return;
-  writeEmergencyFile(savedPath(saveName_), text, homeDirectory());
+  writeEmergencyFile(emergencyCopyPath(saveName_), text, homeDirectory());
 }
 
 }  // namespace vorn

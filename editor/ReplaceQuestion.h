@@ -2,7 +2,7 @@
 // Telling the user what a save under the name a text came from would lose,
 // and asking before it does.
 #include "runtime/core/Text.h"
-#include "runtime/files/FileText.h"
+#include "runtime/services/Services.h"
 
 namespace vorn {
 
