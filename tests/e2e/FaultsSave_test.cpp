@@ -102,6 +102,53 @@ struct BehindTheEditor {
   std::string answer = "";                     // typed at the "Filename:" prompt
 };
 
+// One case: the editor started on REPORT.TXT as `before` left it, "typed "
+// typed, then `between` as another program; the save, asked about or not.
+void saveAfterAnotherProgram(const BehindTheEditor& c) {
+  TempDir dir;
+  // As root a file of mode 0200 can be read: run as another user then.
+  std::vector<std::string> wrapper;
+  if (geteuid() == 0) {
+    wrapper = asNobody;
+    ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
+  }
+  c.before(dir);
+  if (dir.exists("REPORT.TXT")) {
+    ASSERT_EQ(chown(dir.path("REPORT.TXT").c_str(), 65534, 65534), 0);
+  }
+  PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = wrapper}));
+  if (c.viaMenu) {
+    ASSERT_TRUE(typeWhenShown(s, "Selection?", "1")) << s.screen();
+  }
+  ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
+  s.type("typed ");
+  ASSERT_TRUE(s.waitForText("typed ")) << s.screen();
+  c.between(dir);
+  if (dir.exists("REPORT.TXT")) {
+    ASSERT_EQ(chown(dir.path("REPORT.TXT").c_str(), 65534, 65534), 0);
+  }
+  std::string before = dir.read("REPORT.TXT");
+  std::string typedText = c.viaMenu ? "typed " : "typed first\r\nsecond\r\n";
+  if (!c.header.empty()) {
+    ASSERT_TRUE(saveWith(s, keys::enter));
+    ASSERT_TRUE(s.waitForText("Replace it? (Y/N)")) << s.screen();
+    EXPECT_TRUE(s.waitForText(c.header)) << s.screen();
+    EXPECT_TRUE(s.waitForText("REPORT.TXT")) << s.screen();
+    s.type("n");
+    ASSERT_TRUE(waitUntilGone(s, "Replace it?"));
+    EXPECT_TRUE(s.waitForText("typed ")) << s.screen();
+    EXPECT_TRUE(s.running());
+    EXPECT_EQ(dir.read("REPORT.TXT"), before);
+    ASSERT_TRUE(saveWith(s, keys::enter));
+    ASSERT_TRUE(typeWhenShown(s, "Replace it? (Y/N)", "y")) << s.screen();
+  } else {
+    ASSERT_TRUE(saveWith(s, c.answer + keys::enter));
+  }
+  ASSERT_TRUE(s.waitForExit()) << s.screen();
+  EXPECT_TRUE(s.modesRestored());
+  EXPECT_EQ(dir.read("REPORT.TXT"), typedText);
+}
+
 TEST(FaultsSave, AFileChangedBehindTheEditorIsNotReplacedWithoutAsking) {
   auto writeOriginal = [](const TempDir& dir) { dir.write("REPORT.TXT", original); };
   auto theirs = [](const TempDir& dir) { dir.write("REPORT.TXT", "their text\r\n"); };
@@ -131,48 +178,7 @@ TEST(FaultsSave, AFileChangedBehindTheEditorIsNotReplacedWithoutAsking) {
   };
   for (const BehindTheEditor& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
-    // As root a file of mode 0200 can be read: run as another user then.
-    std::vector<std::string> wrapper;
-    if (geteuid() == 0) {
-      wrapper = asNobody;
-      ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
-    }
-    c.before(dir);
-    if (dir.exists("REPORT.TXT")) {
-      ASSERT_EQ(chown(dir.path("REPORT.TXT").c_str(), 65534, 65534), 0);
-    }
-    PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = wrapper}));
-    if (c.viaMenu) {
-      ASSERT_TRUE(typeWhenShown(s, "Selection?", "1")) << s.screen();
-    }
-    ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
-    s.type("typed ");
-    ASSERT_TRUE(s.waitForText("typed ")) << s.screen();
-    c.between(dir);
-    if (dir.exists("REPORT.TXT")) {
-      ASSERT_EQ(chown(dir.path("REPORT.TXT").c_str(), 65534, 65534), 0);
-    }
-    std::string before = dir.read("REPORT.TXT");
-    std::string typedText = c.viaMenu ? "typed " : "typed first\r\nsecond\r\n";
-    if (!c.header.empty()) {
-      ASSERT_TRUE(saveWith(s, keys::enter));
-      ASSERT_TRUE(s.waitForText("Replace it? (Y/N)")) << s.screen();
-      EXPECT_TRUE(s.waitForText(c.header)) << s.screen();
-      EXPECT_TRUE(s.waitForText("REPORT.TXT")) << s.screen();
-      s.type("n");
-      ASSERT_TRUE(waitUntilGone(s, "Replace it?"));
-      EXPECT_TRUE(s.waitForText("typed ")) << s.screen();
-      EXPECT_TRUE(s.running());
-      EXPECT_EQ(dir.read("REPORT.TXT"), before);
-      ASSERT_TRUE(saveWith(s, keys::enter));
-      ASSERT_TRUE(typeWhenShown(s, "Replace it? (Y/N)", "y")) << s.screen();
-    } else {
-      ASSERT_TRUE(saveWith(s, c.answer + keys::enter));
-    }
-    ASSERT_TRUE(s.waitForExit()) << s.screen();
-    EXPECT_TRUE(s.modesRestored());
-    EXPECT_EQ(dir.read("REPORT.TXT"), typedText);
+    saveAfterAnotherProgram(c);
   }
 }
 
