@@ -55,9 +55,10 @@ std::optional<std::string> writeBeside(const std::string& path, std::string_view
 constexpr unsigned crashNamesEachPlace = 10;
 
 std::vector<std::string> crashNames(const std::string& path, const std::string& home) {
+  std::vector<std::string> places = {path};
+  if (!home.empty()) places.push_back(home + "/" + baseName(path));
   std::vector<std::string> names;
-  for (const std::string& place : {path, home.empty() ? std::string() : home + "/" + baseName(path)}) {
-    if (place.empty()) continue;
+  for (const std::string& place : places) {
     std::size_t longestName = longestNameIn(place.substr(0, nameStart(place)));
     for (unsigned number = 0; number < crashNamesEachPlace; ++number)
       names.push_back(emergencyName(place, number, longestName));
