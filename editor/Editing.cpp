@@ -27,13 +27,20 @@ Finish endProgram() {
   return Finish::completed;
 }
 
-// The save steps after the answer was accepted (window 5 current again). A
-// save that cannot be carried out is reported and the text edited further,
-// so that it can be saved under another name.
-Finish saveAndEnd(const Text& name, const Text& text) {
+// The save steps; a save that cannot be carried out is reported in the
+// "Save Error" window. F10 and Ctrl-S in the editor both save through here.
+bool saveOrReport(const Text& name, const Text& text) {
   std::string reason;
-  if (saveText(name, text, reason)) return endProgram();
+  if (saveText(name, text, reason)) return true;
   reportSaveFailure(name, reason);
+  return false;
+}
+
+// The save steps after the answer was accepted (window 5 current again). A
+// failed save has the text edited further, so that it can be saved under
+// another name.
+Finish saveAndEnd(const Text& name, const Text& text) {
+  if (saveOrReport(name, text)) return endProgram();
   return Finish::resume;
 }
 
@@ -111,9 +118,19 @@ bool runEditor(const Text& text, const Text& headerName, const Text& saveName) {
   // A hang-up or termination, in the editor or in the windows after it,
   // keeps a text that differs from the one loaded.
   UnsavedTextKeeper keeper(text, saveName);
+  // What the engine keeps from one run to the next: history, clipboard,
+  // modes, mark, the last search.
+  EditState engine;
+  EditHooks hooks;
+  hooks.onInterrupt = [&keeper](const Text& now) { keeper.keep(now); };
+  // Ctrl-S; a stop from outside meanwhile is the engine's, which keeps the text.
+  hooks.save = [&keeper, &run](const Text& now) {
+    if (!saveOrReport(run.saveName, now)) return false;
+    keeper.saved(now);
+    return true;
+  };
   for (;;) {
-    EditResult edited = editText(run.text, "VORN Editor", run.headerName, "", 0, "vorned.hlp",
-                                 [&keeper](const Text& now) { keeper.keep(now); });
+    EditResult edited = editText(engine, run.text, "VORN Editor", run.headerName, "", 0, "vorned.hlp", hooks);
     Finish finish = keeper.around(
         edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName); });
     if (finish != Finish::resume) return finish == Finish::completed;

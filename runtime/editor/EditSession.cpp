@@ -27,8 +27,14 @@ class MouseReporting {
 
 }  // namespace
 
-EditSession::EditSession(const EditContext& context, const Text& text, TextOffset cursor, EditArguments arguments)
-    : context_(context), editor_(text, cursor), arguments_(std::move(arguments)), status_(context.screen) {}
+EditSession::EditSession(const EditContext& context, Editor& editor, SearchTerms& search, EditArguments arguments,
+                         SaveHook save)
+    : context_(context),
+      editor_(editor),
+      search_(search),
+      arguments_(std::move(arguments)),
+      save_(std::move(save)),
+      status_(context.screen) {}
 
 int EditSession::run(const Text& message) {
   MouseReporting mouse(context_.terminal);
@@ -52,7 +58,7 @@ void EditSession::draw() {
   Rect area = textArea();
   if (area.height < 1) return;
   TitleInfo info{arguments_.title, editor_.line().value + 1, editor_.column().value + 1, editor_.autoIndent,
-                 editor_.insertMode, arguments_.fileName};
+                 editor_.insertMode, arguments_.fileName, editor_.changed()};
   drawEditor(screen, area, editor_, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute());
   if (!message_.empty())
     status_.show(message_);
@@ -104,9 +110,12 @@ void EditSession::handleControl(std::uint8_t ch) {
     case ctrl('E'): editor_.deleteWordRight(); break;
     case ctrl('F'): find(); break;
     case ctrl('G'): gotoLine(); break;
+    case ctrl('L'): repaint(); break;
     case ctrl('N'): findNext(); break;
     case ctrl('O'): editor_.backTab(); break;
+    case ctrl('P'): findPrevious(); break;
     case ctrl('R'): replace(); break;
+    case ctrl('S'): save(); break;
     case ctrl('T'): editor_.autoIndent = !editor_.autoIndent; break;
     case ctrl('U'): if (!editor_.redo()) message_ = " Nothing to redo"; break;
     case ctrl('V'): editor_.paste(); break;
@@ -146,6 +155,7 @@ void EditSession::handleExtended(const KeyEvent& e) {
   switch (e.scan) {
     case scan::f1: help(); break;
     case scan::f3: findNext(); break;
+    case scan::shiftF1 + 2: findPrevious(); break;  // Shift-F3
     case scan::f4: case scan::ctrlAt: editor_.toggleMark(); break;
     case scan::ins:
       if (e.shift)
@@ -176,6 +186,18 @@ void EditSession::handleMouse(const KeyEvent& e) {
   if (!rows.contains(cell)) return;
   editor_.placeAt(cell, e.mouse == Mouse::drag || e.shift);
 }
+
+// The text goes on disk as F10 with an empty answer would write it, and the
+// editing goes on; what is on disk is now the unchanged text.
+void EditSession::save() {
+  if (!save_) return;
+  Text now = editor_.text();
+  if (!save_(now)) return;
+  editor_.markSaved();
+  message_ = " Saved";
+}
+
+void EditSession::repaint() { context_.terminal.forgetPicture(); }
 
 void EditSession::handlePaste(const KeyEvent& e) {
   editor_.pasteText(e.text);

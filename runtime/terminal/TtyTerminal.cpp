@@ -272,6 +272,8 @@ std::optional<KeyEvent> TtyTerminal::readKey(int timeoutMs) {
   }
 }
 
+void TtyTerminal::forgetPicture() { state_->painter.forget(); }
+
 void TtyTerminal::setMouseReporting(bool on) {
   State& s = *state_;
   if (s.restored || s.mouseOn == on) return;

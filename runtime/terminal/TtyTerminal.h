@@ -24,6 +24,7 @@ class TtyTerminal : public Terminal {
 
   void present(const CellGrid& cells, ScreenPos cursor, bool cursorVisible) override;
   std::optional<KeyEvent> readKey(int timeoutMs) override;
+  void forgetPicture() override;
   void setMouseReporting(bool on) override;
   void restore() override;
 

@@ -116,7 +116,7 @@ TEST_F(EditTextRun, F10EndsWithTheTextAndTheStatusLineComesBack) {
   EditResult result = run({"ab" + end + "c" + ctrl('C') + down + "d" + f10}, "xy\n12");
   EXPECT_EQ(result.endCode, 0);
   EXPECT_EQ(result.text, "abxyc\n12d");  // Ctrl-C was a key, not the end
-  std::string title = " VORN Editor   Line 2  Col 4   Indent Insert" + std::string(8, ' ') + "REPORT.TXT";
+  std::string title = " VORN Editor  Line 2       Col 4     Indent Insert     *  REPORT.TXT";
   EXPECT_EQ(shownRow(1).substr(1, title.size() + 1), title + " ");
   EXPECT_EQ(shownRow(24).substr(0, keySummary().size()), keySummary());
   EXPECT_EQ(statusRow().substr(0, 8), "before  ");
@@ -233,7 +233,7 @@ TEST_F(EditTextRun, GoToLineAndUndoEverything) {
   std::string text = "1\n2\n3\n4\n5\n";
   EditResult result = run({ctrl('G') + "4\r" + "four " + ctrl('Y') + ctrl('Z') + ctrl('Z') + ctrl('Z') + f10}, text);
   EXPECT_EQ(result.text, text);
-  EXPECT_NE(shownRow(1).find("Line 4  Col 1 "), std::string::npos);
+  EXPECT_NE(shownRow(1).find("Line 4       Col 1 "), std::string::npos);
 }
 
 TEST_F(EditTextRun, HelpOpensOverTheEditorAndEscRestoresThePicture) {
