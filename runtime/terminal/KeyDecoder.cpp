@@ -97,6 +97,15 @@ void KeyDecoder::flushIncomplete() {
   if (!inPaste_) decodePending(true);
 }
 
+void KeyDecoder::endPaste() {
+  if (!inPaste_) return;
+  pasteRaw_.append(pending_);
+  pending_.clear();
+  ready_.push_back(pasteEvent(pasteRaw_));
+  pasteRaw_.clear();
+  inPaste_ = false;
+}
+
 std::optional<bool> KeyDecoder::synchronizedOutputReported() const { return sync2026_; }
 
 bool KeyDecoder::deviceAttributesReported() const { return deviceAttributes_; }

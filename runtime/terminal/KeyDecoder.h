@@ -30,6 +30,11 @@ class KeyDecoder {
   // Called after the Esc wait ran out: what is held is taken as it stands (a
   // bare Esc, then the rest as keys of their own).
   void flushIncomplete();
+  // True inside a bracketed paste whose end marker has not come.
+  bool pasting() const { return inPaste_; }
+  // Called when a paste's end marker has not come after the paste wait: the
+  // bytes so far are the paste, and what follows is keys again.
+  void endPaste();
 
   // Terminal reports that are not keys (mode and device-attribute answers)
   // are kept apart for the terminal: the mode 2026 answer, when it came.

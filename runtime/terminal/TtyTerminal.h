@@ -37,5 +37,8 @@ class TtyTerminal : public Terminal {
 
 // The wait after a lone Esc before it is taken as the Esc key.
 inline constexpr int bareEscWaitMs = 50;
+// The wait without a byte after which a paste whose end marker never came is
+// taken as ended.
+inline constexpr int unendedPasteWaitMs = 1000;
 
 }  // namespace vorn

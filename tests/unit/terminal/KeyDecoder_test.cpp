@@ -190,6 +190,19 @@ TEST(KeyDecoder, AnUnfinishedPasteIsNotTakenAsKeys) {
   EXPECT_EQ(drain(decoder), Events{"paste[half ]"});
 }
 
+// After the paste wait the caller ends a paste whose end marker never came:
+// the bytes so far are the paste, even those that could have begun the
+// marker, and what follows is keys again.
+TEST(KeyDecoder, APasteEndedWithoutItsMarkerGivesBackTheKeys) {
+  KeyDecoder decoder;
+  decoder.feed("\x1b[200~abc\x1b[2");
+  EXPECT_TRUE(decoder.pasting());
+  decoder.endPaste();
+  EXPECT_FALSE(decoder.pasting());
+  decoder.feed("\x1b[Dx");
+  EXPECT_EQ(drain(decoder), (Events{"paste[abc\x1b[2]", "x75", "'x'"}));
+}
+
 TEST(KeyDecoder, LargePasteAndKeyBursts) {
   std::string text;
   for (int i = 0; text.size() < (1u << 20); ++i) text += "line " + std::to_string(i) + " \xe2\x94\x80\r";
