@@ -12,6 +12,9 @@ namespace {
 
 constexpr char ctrl(char letter) { return static_cast<char>(letter & 0x1F); }
 constexpr long wheelLines = 3;
+// While a drag is held still beyond the text rows, the view goes on
+// scrolling at this pace.
+constexpr int dragRepeatMs = 80;
 
 // Mouse reports only while the editor runs.
 class MouseReporting {
@@ -41,9 +44,14 @@ int EditSession::run(const Text& message) {
   message_ = message;
   while (true) {
     draw();
-    KeyEvent e = context_.keyboard.readEvent();
+    std::optional<KeyEvent> e = context_.keyboard.readEvent(heldDrag_ ? dragRepeatMs : -1);
     message_.clear();
-    if (std::optional<int> end = handle(e)) return *end;
+    if (!e) {
+      handleMouse(*heldDrag_);  // held still beyond the rows: scroll on
+      continue;
+    }
+    heldDrag_.reset();
+    if (std::optional<int> end = handle(*e)) return *end;
   }
 }
 
@@ -183,8 +191,21 @@ void EditSession::handleMouse(const KeyEvent& e) {
   if (e.button != 0 || (e.mouse != Mouse::press && e.mouse != Mouse::drag)) return;
   Rect rows = textRows(textArea());
   WindowPos cell = rows.toWindow({e.row, e.col});
+  if (e.mouse == Mouse::drag && !rows.contains(cell)) return dragBeyond(e, rows, cell);
   if (!rows.contains(cell)) return;
   editor_.placeAt(cell, e.mouse == Mouse::drag || e.shift);
+}
+
+// A drag above or below the text rows scrolls a line, the selection
+// following to the edge row; beside them it follows along the row.
+void EditSession::dragBeyond(const KeyEvent& e, const Rect& rows, WindowPos cell) {
+  if (rows.height < 1 || rows.width < 1) return;
+  WindowPos edge{std::clamp(cell.row, 0, rows.height - 1), std::clamp(cell.col, 0, rows.width - 1)};
+  if (cell.row != edge.row) {
+    editor_.scrollView(cell.row < 0 ? -1 : 1);
+    heldDrag_ = e;
+  }
+  editor_.placeAt(edge, true);
 }
 
 // The text goes on disk as F10 with an empty answer would write it, and the

@@ -36,6 +36,7 @@ class EditSession {
   void handleExtended(const KeyEvent& e);
   bool handleMovement(const KeyEvent& e);
   void handleMouse(const KeyEvent& e);
+  void dragBeyond(const KeyEvent& e, const Rect& rows, WindowPos cell);
   void handlePaste(const KeyEvent& e);
   void save();
   void repaint();
@@ -60,6 +61,7 @@ class EditSession {
   SaveHook save_;
   StatusLine status_;
   Text message_;
+  std::optional<KeyEvent> heldDrag_;  // the last drag report beyond the text rows, while no other came
 };
 
 }  // namespace vorn

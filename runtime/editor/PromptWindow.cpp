@@ -16,6 +16,7 @@ constexpr std::uint8_t offeredAttribute = 0x70;  // black on grey, as a selectio
 struct Answer {
   Text text;
   bool offered = false;
+  bool refused = false;  // the last key was one the answer cannot hold
 
   void replaceOffered() {
     if (offered) text.clear();
@@ -38,7 +39,7 @@ void drawPrompt(Screen& screen, const PromptSpec& spec, const Answer& answer) {
     for (std::size_t i = 0; i < shown.size(); ++i)
       screen.at(in.top, in.left + static_cast<int>(spec.label.size() + i)).attr = offeredAttribute;
   }
-  if (spec.note) putText(screen, 1, spec.note());
+  if (spec.note) putText(screen, 1, answer.refused ? Text(" Only the digits 0 to 9 can be typed here") : spec.note());
   screen.gotoXY(0, static_cast<int>(spec.label.size() + shown.size()));
 }
 
@@ -53,6 +54,7 @@ enum class PromptStep { more, accept, cancel };
 PromptStep handleKey(const KeyEvent& e, const PromptSpec& spec, Answer& answer) {
   using Kind = KeyEvent::Kind;
   Text& typed = answer.text;
+  answer.refused = false;
   if (e.kind == Kind::paste) {
     answer.replaceOffered();
     typed += pastedAnswer(e.text, spec.digitsOnly);
@@ -69,6 +71,8 @@ PromptStep handleKey(const KeyEvent& e, const PromptSpec& spec, Answer& answer) 
   if (acceptable(e.ch, spec.digitsOnly)) {
     answer.replaceOffered();
     if (typed.size() < maxAnswerLength) typed += static_cast<char>(e.ch);
+  } else if (acceptable(e.ch, false)) {
+    answer.refused = true;
   }
   return PromptStep::more;
 }

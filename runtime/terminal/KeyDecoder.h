@@ -28,8 +28,13 @@ class KeyDecoder {
   // True when the bytes held could still be the start of a longer sequence.
   bool incomplete() const;
   // Called after the Esc wait ran out: what is held is taken as it stands (a
-  // bare Esc, then the rest as keys of their own).
-  void flushIncomplete();
+  // bare Esc, then the rest as keys of their own). True when it was a lone
+  // Esc, now the Esc key.
+  bool flushIncomplete();
+  // Bytes that came soon after a lone Esc was taken as the Esc key: when
+  // with that Esc they make a key (an arrow, an Alt key), it is that key,
+  // marked `afterLoneEsc`; otherwise they are fed as they are.
+  void feedAfterLoneEsc(std::string_view bytes);
   // True inside a bracketed paste whose end marker has not come.
   bool pasting() const { return inPaste_; }
   // Called when a paste's end marker has not come after the paste wait: the

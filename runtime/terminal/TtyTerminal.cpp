@@ -119,6 +119,7 @@ struct TtyTerminal::State {
   bool restored = false;
   Clock::time_point incompleteSince{};
   Clock::time_point lastInput{};
+  std::optional<Clock::time_point> loneEscTaken;  // when a lone Esc was last taken as the Esc key
   std::optional<CellGrid> lastFrame;
   ScreenPos lastCursor{};
   bool lastCursorVisible = true;
@@ -146,7 +147,12 @@ struct TtyTerminal::State {
   void feed(std::string_view bytes) {
     bool wasIncomplete = decoder.incomplete();
     lastInput = Clock::now();
-    decoder.feed(bytes);
+    bool soonAfterLoneEsc = loneEscTaken && lastInput - *loneEscTaken <= std::chrono::milliseconds(lateKeyRestMs);
+    loneEscTaken.reset();
+    if (soonAfterLoneEsc)
+      decoder.feedAfterLoneEsc(bytes);
+    else
+      decoder.feed(bytes);
     if (decoder.incomplete() && !wasIncomplete) incompleteSince = Clock::now();
     if (decoder.synchronizedOutputReported() || decoder.deviceAttributesReported()) syncAnswerAwaited = false;
   }
@@ -163,8 +169,8 @@ struct TtyTerminal::State {
   void takeHeldAsItStands() {
     if (decoder.pasting())
       decoder.endPaste();
-    else
-      decoder.flushIncomplete();
+    else if (decoder.flushIncomplete())
+      loneEscTaken = Clock::now();
   }
 
   // Waits at most `timeoutMs` (-1: without limit) for input or a signal and
