@@ -202,6 +202,7 @@ void EditSession::dragBeyond(const KeyEvent& e, const Rect& rows, WindowPos cell
   if (rows.height < 1 || rows.width < 1) return;
   WindowPos edge{std::clamp(cell.row, 0, rows.height - 1), std::clamp(cell.col, 0, rows.width - 1)};
   if (cell.row != edge.row) {
+    editor_.moveTo(editor_.cursor(), true);  // the selection starts where the drag did, before the view moves
     editor_.scrollView(cell.row < 0 ? -1 : 1);
     heldDrag_ = e;
   }
@@ -218,7 +219,7 @@ void EditSession::save() {
   message_ = " Saved";
 }
 
-void EditSession::repaint() { context_.terminal.forgetPicture(); }
+void EditSession::repaint() { context_.screen.forgetPresented(); }
 
 void EditSession::handlePaste(const KeyEvent& e) {
   editor_.pasteText(e.text);

@@ -212,6 +212,21 @@ TEST_F(EditTextRun, MouseClickPlacesTheCursorAndTheWheelScrolls) {
   EXPECT_EQ(shownRow(2).substr(1, 6), "line7 ");
 }
 
+// A drag report below the text rows scrolls a line and the selection
+// follows to the last row; above them, back up.
+TEST_F(EditTextRun, DragBeyondTheTextRowsScrollsWithTheSelection) {
+  std::string text;
+  for (int i = 1; i <= 60; ++i) text += "line" + std::to_string(i) + "\n";
+  std::string below = "\x1b[<32;2;25M";
+  EditResult down = run({"\x1b[<0;2;3M" + below + below + below + "\x1b[<0;2;25m" + ctrl('X') + f10}, text);
+  // Three lines scrolled: line 4 at the top, line 24 on the last row.
+  EXPECT_EQ(down.text.substr(0, 7), "line24\n");
+  EXPECT_EQ(shownRow(2).substr(1, 7), "line24 ");
+  std::string above = "\x1b[<32;2;1M";
+  EditResult up = run({"\x1b[<0;2;5M" + pageDown + "\x1b[<0;2;5M" + above + "\x1b[<0;2;1m" + ctrl('X') + f10}, text);
+  EXPECT_EQ(up.text.substr(0, 42), "line1\nline2\nline3\nline4\nline5\nline6\nline7\n");
+}
+
 TEST_F(EditTextRun, FindAndReplaceThroughTheirPrompts) {
   EditResult result = run({ctrl('F') + "CAT\t\r" + "X" +               // Tab: match case
                                ctrl('R') + "cat\rdog\r" + "n" + "y" + "n" +  // from the cursor, round
