@@ -384,5 +384,40 @@ TEST(EditorTerminal, AConsoleOrAnOldTerminalIsAskedNothing) {
   }
 }
 
+// On a terminal smaller than the screen the cursor stands on its own cell
+// when that is shown, and is hidden when it is not.
+TEST(EditorTerminal, TooSmallATerminalShowsTheCursorOnlyWhereItIs) {
+  struct Case {
+    int rows, cols;
+    std::string keys;
+    bool visible;
+  };
+  const Case cases[] = {{20, 80, keys::down + keys::end, true},
+                        {25, 60, keys::down + keys::end, true},
+                        {10, 40, keys::pageDown, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
+    TempDir dir;
+    dir.write("REPORT.TXT", numberedLines(30));
+    LaunchOptions o = editorOptions(dir, {.args = {"report.txt"}});
+    o.rows = c.rows;
+    o.cols = c.cols;
+    PtySession s(o);
+    ASSERT_TRUE(s.waitForText("Terminal too small"));
+    s.type(c.keys + "@");
+    if (c.visible) {
+      ASSERT_TRUE(s.waitForText("line 2@"));
+      EXPECT_EQ(s.cursor(), std::make_pair(3, 8));
+    } else {
+      std::this_thread::sleep_for(Milliseconds(300));
+      s.pump();
+    }
+    EXPECT_EQ(s.cursorVisible(), c.visible);
+    s.typeEsc();  // the warning may be out of sight
+    s.type("q");
+    ASSERT_TRUE(s.waitForExit());
+  }
+}
+
 }  // namespace
 }  // namespace vorn::test::e2e
