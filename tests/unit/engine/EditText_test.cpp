@@ -141,6 +141,33 @@ TEST_F(EditTextRun, StandInsForTheCtrlKeysTheLinuxConsoleSendsPlain) {
   EXPECT_EQ(result.text, "one Xtwo\n");
 }
 
+// Runs on one EditState go on where the last left off, the cursor at the
+// offset given; a run on another text starts afresh.
+TEST_F(EditTextRun, AKeptStateGoesOnFromTheRunBefore) {
+  EditState state;
+  auto again = [&](const std::string& keys, const Text& text) {
+    terminal.chunks.assign({keys});
+    return editText(state, text, "VORN Editor", "X", "", 0, "", EditHooks{});
+  };
+  // A typed word, "b " on the clipboard, a replace term, the mark on.
+  EditResult first = again(f6 + "d" + f5 + f8 + f4 + f8 + ctrl('C') + ctrl('R') + "b\rB\r" + esc + f4 + esc,
+                           "a b c");
+  EXPECT_EQ(first.text, "a b cd");
+  // The mark selects from where it stood up to the new place at the start.
+  EditResult second = again(ctrl('X') + f10, first.text);
+  EXPECT_EQ(second.text, " cd");
+  // The history goes back through both runs.
+  EditResult third = again(ctrl('Z') + ctrl('Z') + f10, second.text);
+  EXPECT_EQ(third.text, "a b c");
+  // The clipboard holds what was cut; the find and replace terms are offered.
+  EditResult fourth = again(f6 + ctrl('V') + ctrl('R') + "\r" + "\r" + "a" + f10, third.text);
+  EXPECT_EQ(fourth.text, "a B ca B");
+  // Another text: no history to undo.
+  EditResult other = again(ctrl('Z') + f10, "other");
+  EXPECT_EQ(other.text, "other");
+  EXPECT_NE(shownRow(24).find("Nothing to undo"), std::string::npos);
+}
+
 TEST_F(EditTextRun, EscEndsAtOnceWithTheTextAsItStands) {
   terminal.feedSignal(SIGINT);  // Ctrl-C's signal: the run goes on
   EditResult result = run({"new " + esc}, "old");
