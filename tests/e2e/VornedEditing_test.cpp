@@ -62,6 +62,11 @@ struct Editing {
     }
     return testing::AssertionFailure() << "title: " << title() << "\n" << session.screen();
   }
+  // Esc, then Q: the editor ends without saving.
+  void quit() {
+    ASSERT_TRUE(quitWithoutSaving(session));
+    ASSERT_TRUE(session.waitForExit());
+  }
   // Esc, then a key other than Q at the warning: back in the editor.
   void resume() {
     session.typeEsc();
@@ -118,8 +123,7 @@ TEST(EditorResume, AfterASaveErrorTheHistoryIsKept) {
   ASSERT_TRUE(waitUntilGone(e.session, "Save Error"));
   e.session.type(keys::ctrl('Z'));
   ASSERT_TRUE(waitUntilGone(e.session, "xfirst"));
-  ASSERT_TRUE(quitWithoutSaving(e.session));
-  ASSERT_TRUE(e.session.waitForExit());
+  e.quit();
 }
 
 // An Alt key, and an arrow whose bytes a slow link split after its Esc:
@@ -142,8 +146,7 @@ TEST(EditorResume, AltKeysAndLateKeyRestsAnswerNoWarning) {
   e.session.type("y");
   ASSERT_TRUE(e.session.waitForText("yxfirst"));
   EXPECT_EQ(e.session.screen().find("[B"), std::string::npos);
-  ASSERT_TRUE(quitWithoutSaving(e.session));
-  ASSERT_TRUE(e.session.waitForExit());
+  e.quit();
 }
 
 TEST(EditorCtrlS, SavesUnderTheSaveNameAndEditingGoesOn) {
@@ -166,8 +169,7 @@ TEST(EditorCtrlS, SavesUnderTheSaveNameAndEditingGoesOn) {
   e.session.type("last ");
   ASSERT_TRUE(e.session.waitForText("new last first"));
   // Quitting keeps what Ctrl-S saved.
-  ASSERT_TRUE(quitWithoutSaving(e.session));
-  ASSERT_TRUE(e.session.waitForExit());
+  e.quit();
   EXPECT_EQ(e.dir.read("REPORT.TXT"), "new first\r\nsecond\r\n");
 }
 
@@ -183,8 +185,7 @@ TEST(EditorCtrlS, AFailedSaveIsReportedAndTheTextStays) {
   EXPECT_TRUE(e.marked());
   EXPECT_TRUE(e.session.waitForText("allows first"));
   EXPECT_EQ(e.dir.read("REPORT.TXT"), "first\n");
-  ASSERT_TRUE(quitWithoutSaving(e.session));
-  ASSERT_TRUE(e.session.waitForExit());
+  e.quit();
 }
 
 // After Ctrl-S a hang-up has nothing to keep; after a change since, it keeps it.
@@ -218,8 +219,7 @@ TEST(EditorTitle, FieldsStayPutAndALongNameShowsWhereItWasCut) {
   for (const char* field : {"Col", "Insert", "..."}) EXPECT_EQ(after.find(field), before.find(field)) << field;
   EXPECT_NE(after.find("..."), std::string::npos) << after;
   EXPECT_TRUE(after.ends_with("_REPORT_FILE.TXT│")) << after;
-  ASSERT_TRUE(quitWithoutSaving(e.session));
-  ASSERT_TRUE(e.session.waitForExit());
+  e.quit();
 }
 
 TEST(EditorScroll, AShortTextDoesNotScrollAway) {
@@ -239,8 +239,7 @@ TEST(EditorScroll, AShortTextDoesNotScrollAway) {
     EXPECT_NE(e.session.row(2).find('1'), std::string::npos) << e.session.screen();
     EXPECT_NE(e.session.row(8).find('7'), std::string::npos) << e.session.screen();
     EXPECT_EQ(e.title().find("Line 8"), std::string::npos);
-    ASSERT_TRUE(quitWithoutSaving(e.session));
-    ASSERT_TRUE(e.session.waitForExit());
+    e.quit();
   }
 }
 
@@ -249,8 +248,7 @@ TEST(EditorScroll, PgDnStopsWithTheLastLineOnTheLastRow) {
   e.session.type(keys::pageDown + keys::pageDown + keys::pageDown);
   ASSERT_TRUE(e.waitForTitle("Line 30 "));
   EXPECT_TRUE(e.session.waitForRow(22, "│line 30" + std::string(71, ' ') + "│"));
-  ASSERT_TRUE(quitWithoutSaving(e.session));
-  ASSERT_TRUE(e.session.waitForExit());
+  e.quit();
 }
 
 // Press on the first text row, drag below the window: the view scrolls and
@@ -267,8 +265,7 @@ TEST(EditorMouse, DragBeyondTheBottomScrollsAndTheSelectionFollows) {
   std::string first = e.session.row(2);
   ASSERT_EQ(first.rfind("│line ", 0), 0u) << first;
   EXPECT_GT(std::stoi(first.substr(std::string("│line ").size())), 26);
-  ASSERT_TRUE(quitWithoutSaving(e.session));
-  ASSERT_TRUE(e.session.waitForExit());
+  e.quit();
 }
 
 TEST(EditorPaste, APasteWithoutItsEndEndsByItselfAsOneStep) {
@@ -281,8 +278,7 @@ TEST(EditorPaste, APasteWithoutItsEndEndsByItselfAsOneStep) {
   ASSERT_TRUE(e.session.waitForText("abcfirst"));
   e.session.type(keys::ctrl('Z'));
   ASSERT_TRUE(waitUntilGone(e.session, "abc"));
-  ASSERT_TRUE(quitWithoutSaving(e.session));
-  ASSERT_TRUE(e.session.waitForExit());
+  e.quit();
 }
 
 TEST(EditorFind, BackwardsOnlyOneMatchAndNotFound) {
@@ -307,8 +303,7 @@ TEST(EditorFind, BackwardsOnlyOneMatchAndNotFound) {
   EXPECT_TRUE(e.session.waitForText("Not found: xyz"));
   EXPECT_NE(e.title().find("Line 2 "), std::string::npos);
   EXPECT_NE(e.title().find("Col 6 "), std::string::npos);
-  ASSERT_TRUE(quitWithoutSaving(e.session));
-  ASSERT_TRUE(e.session.waitForExit());
+  e.quit();
 }
 
 TEST(EditorGoToLine, DigitsOnlyANearestLineAndOnePlaceForTheTarget) {
@@ -328,8 +323,7 @@ TEST(EditorGoToLine, DigitsOnlyANearestLineAndOnePlaceForTheTarget) {
   ASSERT_TRUE(typeWhenShown(e.session, "Line number:", "500" + keys::enter));
   ASSERT_TRUE(e.waitForTitle("Line 100 "));
   EXPECT_TRUE(e.session.waitForText("No line 500 in the text: went to line 100"));
-  ASSERT_TRUE(quitWithoutSaving(e.session));
-  ASSERT_TRUE(e.session.waitForExit());
+  e.quit();
 }
 
 TEST(EditorRedraw, CtrlLSendsTheWholePictureAgain) {
@@ -346,8 +340,7 @@ TEST(EditorRedraw, CtrlLSendsTheWholePictureAgain) {
   EXPECT_EQ(clears(), before + 1);
   EXPECT_TRUE(e.session.waitForText("VORN Editor"));
   EXPECT_TRUE(e.session.waitForText("first"));
-  ASSERT_TRUE(quitWithoutSaving(e.session));
-  ASSERT_TRUE(e.session.waitForExit());
+  e.quit();
 }
 
 TEST(EditorReplace, TheHeaderKeepsItsSpacingBetweenItsSteps) {
@@ -360,8 +353,7 @@ TEST(EditorReplace, TheHeaderKeepsItsSpacingBetweenItsSteps) {
   EXPECT_EQ(e.session.row(9), header);
   e.session.typeEsc();
   ASSERT_TRUE(waitUntilGone(e.session, "With:"));
-  ASSERT_TRUE(quitWithoutSaving(e.session));
-  ASSERT_TRUE(e.session.waitForExit());
+  e.quit();
 }
 
 // Only terminals known to answer are asked; the others get neither the
@@ -376,8 +368,7 @@ TEST(EditorTerminal, AConsoleOrAnOldTerminalIsAskedNothing) {
     Editing e("first\n", {.term = c.term, .program = "vorned"});
     e.session.type("x");
     ASSERT_TRUE(e.session.waitForText("xfirst"));
-    ASSERT_TRUE(quitWithoutSaving(e.session));
-    ASSERT_TRUE(e.session.waitForExit());
+    e.quit();
     const std::string& out = e.session.output();
     for (const char* query : {"\x1b[?2026$p", "\x1b[c", "\x1b[?1000h", "\x1b[?1006h"})
       EXPECT_EQ(out.find(query) != std::string::npos, c.asked) << c.term << " " << query + 1;
