@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "runtime/editor/EditorView.h"
 #include "runtime/editor/TitleLine.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr char ctrl(char letter) { return static_cast<char>(letter & 0x1F); }
 constexpr long wheelLines = 3;
 // While a drag is held still beyond the text rows, the view goes on
-// scrolling at this pace.
+// scrolling at this pace until it reaches the text's start or end.
 constexpr int dragRepeatMs = 80;
 
 // Mouse reports only while the editor runs.
@@ -44,13 +45,13 @@ int EditSession::run(const Text& message) {
   message_ = message;
   while (true) {
     draw();
-    std::optional<KeyEvent> e = context_.keyboard.readEvent(heldDrag_ ? dragRepeatMs : -1);
+    std::optional<KeyEvent> held = std::exchange(heldDrag_, std::nullopt);
+    std::optional<KeyEvent> e = context_.keyboard.readEvent(held ? dragRepeatMs : -1);
     message_.clear();
     if (!e) {
-      handleMouse(*heldDrag_);  // held still beyond the rows: scroll on
+      if (held) handleMouse(*held);  // held still beyond the rows: scroll on
       continue;
     }
-    heldDrag_.reset();
     if (std::optional<int> end = handle(*e)) return *end;
   }
 }
@@ -203,8 +204,10 @@ void EditSession::dragBeyond(const KeyEvent& e, const Rect& rows, WindowPos cell
   WindowPos edge{std::clamp(cell.row, 0, rows.height - 1), std::clamp(cell.col, 0, rows.width - 1)};
   if (cell.row != edge.row) {
     editor_.moveTo(editor_.cursor(), true);  // the selection starts where the drag did, before the view moves
+    TextOffset top = editor_.viewTop();
     editor_.scrollView(cell.row < 0 ? -1 : 1);
-    heldDrag_ = e;
+    // Held still, it scrolls on while there is somewhere to scroll to.
+    if (editor_.viewTop() != top) heldDrag_ = e;
   }
   editor_.placeAt(edge, true);
 }

@@ -61,7 +61,8 @@ class EditSession {
   SaveHook save_;
   StatusLine status_;
   Text message_;
-  std::optional<KeyEvent> heldDrag_;  // the last drag report beyond the text rows, while no other came
+  // The last drag report beyond the text rows that scrolled, while no other event came.
+  std::optional<KeyEvent> heldDrag_;
 };
 
 }  // namespace vorn

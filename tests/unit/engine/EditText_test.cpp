@@ -252,6 +252,10 @@ TEST_F(EditTextRun, DragBeyondTheTextRowsScrollsWithTheSelection) {
   std::string above = "\x1b[<32;2;1M";
   EditResult up = run({"\x1b[<0;2;5M" + pageDown + "\x1b[<0;2;5M" + above + "\x1b[<0;2;1m" + ctrl('X') + f10}, text);
   EXPECT_EQ(up.text.substr(0, 42), "line1\nline2\nline3\nline4\nline5\nline6\nline7\n");
+  // Held still at the end of the input, it scrolls to the text's end and waits.
+  runUntilInputEnds({"\x1b[<0;2;3M" + below}, text);
+  EXPECT_EQ(shownRow(22).substr(1, 7), "       ");  // the empty last line
+  EXPECT_EQ(shownRow(21).substr(1, 7), "line60 ");
 }
 
 TEST_F(EditTextRun, FindAndReplaceThroughTheirPrompts) {
