@@ -15,7 +15,8 @@ std::optional<Text> EditSession::askSearchText(const Text& header, const Text& l
   spec.label = label;
   spec.offered = search_.find;
   spec.note = [this] {
-    return Text(search_.matchCase ? " Tab: ignore case      [matching case]" : " Tab: match case       [ignoring case]");
+    return Text(search_.matchCase ? " Tab: ignore case      [matching case]"
+                                  : " Tab: match case       [ignoring case]");
   };
   spec.onTab = [this] { search_.matchCase = !search_.matchCase; };
   std::optional<Text> answer = promptWindow(context_.screen, context_.keyboard, spec);
