@@ -5,9 +5,10 @@
 
 #include "editor/BlankAnswer.h"
 #include "editor/EmergencySave.h"
+#include "editor/ReplaceQuestion.h"
 #include "editor/SaveFailure.h"
-#include "editor/SaveText.h"
 #include "runtime/editor/EditText.h"
+#include "runtime/services/SaveText.h"
 #include "runtime/services/Services.h"
 
 namespace vorn {
@@ -27,20 +28,13 @@ Finish endProgram() {
   return Finish::completed;
 }
 
-// The save steps; a save that cannot be carried out is reported in the
-// "Save Error" window. F10 and Ctrl-S in the editor both save through here.
-bool saveOrReport(const Text& name, const Text& text) {
-  Status saved = saveText(name, text);
-  if (saved.ok()) return true;
-  reportSaveFailure(name, saved.reason());
-  return false;
-}
-
 // The save steps after the answer was accepted (window 5 current again). A
-// failed save has the text edited further, so that it can be saved under
-// another name.
+// save that cannot be carried out is reported and the text edited further,
+// so that it can be saved under another name.
 Finish saveAndEnd(const Text& name, const Text& text) {
-  if (saveOrReport(name, text)) return endProgram();
+  SaveOutcome saved = saveText(name, text);
+  if (saved.status.ok()) return endProgram();
+  reportSaveFailure(name, saved.status.reason());
   return Finish::resume;
 }
 
@@ -55,10 +49,28 @@ std::optional<Finish> saveUnderTypedName(const Text& text) {
   return saveAndEnd(*typedName, text);
 }
 
-// F10 without a typed name: save under the name the text came from.
-Finish saveUnderSaveName(const Text& text, const Text& saveName) {
+// The save under the name the text came from, F10's without a typed name
+// and Ctrl-S's alike. When it would lose what another program wrote, or what
+// followed a Ctrl-Z, only a Y replaces the file; a save that cannot be
+// carried out is reported. The file as written, or nothing when the text
+// was not saved.
+std::optional<FileOrigin> saveUnderItsName(const Text& text, const Text& saveName, const FileOrigin& asRead) {
+  SaveOutcome saved = saveText(saveName, text, &asRead);
+  if (saved.risk != ReplaceRisk::none) {
+    if (!confirmReplace(saveName, saved.risk, asRead)) return std::nullopt;
+    saved = saveText(saveName, text);
+  }
+  if (!saved.status.ok()) {
+    reportSaveFailure(saveName, saved.status.reason());
+    return std::nullopt;
+  }
+  return saved.saved;
+}
+
+// F10 without a typed name: the save under the save name, then the end.
+Finish saveUnderSaveName(const Text& text, const Text& saveName, const FileOrigin& origin) {
   removeWindow();
-  return saveAndEnd(saveName, text);
+  return saveUnderItsName(text, saveName, origin) ? endProgram() : Finish::resume;
 }
 
 // Esc: the warning; true when the user confirmed with q or Q.
@@ -101,12 +113,12 @@ EditorRun resumeEditing(Text text, const Text& saveName) {
   return {std::move(text), saveName, saveName};
 }
 
-Finish finishEditing(int endCode, const Text& text, const Text& saveName) {
+Finish finishEditing(int endCode, const Text& text, const Text& saveName, const FileOrigin& origin) {
   pollKeyboard();
   if (endCode == endCodeSave) {
     namePrintout(saveName);  // a save to PRN or LPT1 prints under it
     if (std::optional<Finish> saved = saveUnderTypedName(text)) return *saved;
-    return saveUnderSaveName(text, saveName);
+    return saveUnderSaveName(text, saveName, origin);
   }
   if (endCode == endCodeQuit) {
     if (confirmQuit()) return endProgram();
@@ -115,27 +127,36 @@ Finish finishEditing(int endCode, const Text& text, const Text& saveName) {
   return Finish::failed;
 }
 
-bool runEditor(const Text& text, const Text& headerName, const Text& saveName) {
+bool runEditor(const Text& text, const Text& headerName, const Text& saveName,
+               const FileOrigin& origin) {
   pollKeyboard();
   EditorRun run{text, headerName, saveName};
   // A hang-up or termination, in the editor or in the windows after it,
   // keeps a text that differs from the one loaded.
   UnsavedTextKeeper keeper(text, saveName);
+  // What the file under the save name is now: as read, then as Ctrl-S wrote it.
+  FileOrigin onDisk = origin;
   // What the engine keeps from one run to the next: history, clipboard,
   // modes, mark, the last search.
   EditState engine;
   EditHooks hooks;
   hooks.onInterrupt = [&keeper](const Text& now) { keeper.keep(now); };
   // Ctrl-S; a stop from outside meanwhile is the engine's, which keeps the text.
-  hooks.save = [&keeper, &run](const Text& now) {
-    if (!saveOrReport(run.saveName, now)) return false;
+  hooks.save = [&](const Text& now) {
+    namePrintout(run.saveName);
+    std::optional<FileOrigin> written = saveUnderItsName(now, run.saveName, onDisk);
+    if (!written) return false;
+    onDisk = *written;
     keeper.saved(now);
     return true;
   };
+  // Only the first run says that the file went on after a Ctrl-Z.
+  Text message = ctrlZMessage(origin);
   for (;;) {
-    EditResult edited = editText(engine, run.text, "VORN Editor", run.headerName, "", 0, "vorned.hlp", hooks);
+    EditResult edited = editText(engine, run.text, "VORN Editor", run.headerName, message, 0, "vorned.hlp", hooks);
+    message.clear();
     Finish finish = keeper.around(
-        edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName); });
+        edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName, onDisk); });
     if (finish != Finish::resume) return finish == Finish::completed;
     // A copy: the poll in resumeEditing may stop the program.
     run = keeper.around(edited.text, [&] { return resumeEditing(edited.text, run.saveName); });

@@ -188,6 +188,36 @@ TEST(EditorCtrlS, AFailedSaveIsReportedAndTheTextStays) {
   e.quit();
 }
 
+// Ctrl-S asks as F10 does before it replaces a file another program changed;
+// what Ctrl-S itself wrote is no such change for the saves after it.
+TEST(EditorCtrlS, AFileChangedBehindTheEditorIsReplacedOnlyOnY) {
+  Editing e("first\n");
+  e.session.type("new ");
+  ASSERT_TRUE(e.session.waitForText("new first"));
+  e.dir.write("REPORT.TXT", "their text\r\n");
+  e.session.type(keys::ctrl('S'));
+  ASSERT_TRUE(typeWhenShown(e.session, "Replace it? (Y/N)", "n"));
+  ASSERT_TRUE(waitUntilGone(e.session, "Replace it?"));
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "their text\r\n");
+  EXPECT_TRUE(e.marked());
+  e.session.type(keys::ctrl('S'));
+  ASSERT_TRUE(typeWhenShown(e.session, "Replace it? (Y/N)", "y"));
+  ASSERT_TRUE(e.session.waitForText("Saved"));
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new first\r\n");
+  EXPECT_FALSE(e.marked());
+  // Saved again by Ctrl-S, then by F10: no question either time.
+  e.session.type("more ");
+  ASSERT_TRUE(e.session.waitForText("new more first"));
+  ASSERT_TRUE(e.marked());
+  e.session.type(keys::ctrl('S'));
+  ASSERT_TRUE(waitUntilGone(e.session, "* "));
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new more first\r\n");
+  e.session.type("last ");
+  ASSERT_TRUE(saveWith(e.session, keys::enter));
+  ASSERT_TRUE(e.session.waitForExit()) << e.session.screen();
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new more last first\r\n");
+}
+
 // After Ctrl-S a hang-up has nothing to keep; after a change since, it keeps it.
 TEST(EditorCtrlS, TheEmergencyCopyIsMeasuredFromWhatWasSaved) {
   for (bool changedSince : {false, true}) {
