@@ -21,6 +21,12 @@ const std::string ctrlDown = "\x1b[1;5B";
 const std::string shiftF3 = "\x1b[1;2R";
 const std::string wheelDown = "\x1b[<65;10;5M";
 
+std::string times(int count, const std::string& key) {
+  std::string keys;
+  for (int i = 0; i < count; ++i) keys += key;
+  return keys;
+}
+
 std::string numberedLines(int count) {
   std::string text;
   for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + (i < count ? "\n" : "");
@@ -80,9 +86,7 @@ struct Editing {
 
 TEST(EditorResume, KeepsUndoClipboardModesAndTheLastSearch) {
   Editing e("first\nsecond\n");
-  std::string selectFirst;
-  for (int i = 0; i < 5; ++i) selectFirst += shiftRight;
-  e.session.type(selectFirst + keys::ctrl('C') + keys::end + "!");
+  e.session.type(times(5, shiftRight) + keys::ctrl('C') + keys::end + "!");
   ASSERT_TRUE(e.session.waitForText("first!"));
   ASSERT_TRUE(e.typeUntilTitle(keys::ctrl('F'), "Line 1 "));
   ASSERT_TRUE(typeWhenShown(e.session, "Find:", "sec" + keys::enter));
@@ -257,10 +261,8 @@ TEST(EditorScroll, AShortTextDoesNotScrollAway) {
     const char* what;
     std::string keys;
   };
-  std::string tenCtrlDowns;
-  for (int i = 0; i < 10; ++i) tenCtrlDowns += ctrlDown;
-  const Case cases[] = {{"PgDn", keys::pageDown}, {"three wheel turns", wheelDown + wheelDown + wheelDown},
-                        {"Ctrl-Down ten times", tenCtrlDowns}};
+  const Case cases[] = {{"PgDn", keys::pageDown}, {"three wheel turns", times(3, wheelDown)},
+                        {"Ctrl-Down ten times", times(10, ctrlDown)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Editing e("1\n2\n3\n4\n5\n6\n7");
@@ -286,7 +288,7 @@ TEST(EditorScroll, PgDnStopsWithTheLastLineOnTheLastRow) {
 TEST(EditorMouse, DragBeyondTheBottomScrollsAndTheSelectionFollows) {
   Editing e(numberedLines(100));
   e.session.type("\x1b[<0;2;3M");
-  for (int i = 0; i < 5; ++i) e.session.type("\x1b[<32;2;25M");
+  e.session.type(times(5, "\x1b[<32;2;25M"));
   std::this_thread::sleep_for(Milliseconds(200));
   e.session.type("\x1b[<0;2;25m");
   e.session.type(keys::ctrl('X'));
@@ -415,7 +417,7 @@ TEST(EditorTerminal, TooSmallATerminalShowsTheCursorOnlyWhereItIs) {
   };
   const Case cases[] = {{20, 80, keys::down + keys::end, true},
                         {25, 60, keys::down + keys::end, true},
-                        {10, 40, keys::pageDown, false}};
+                        {10, 40, times(10, keys::down), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
     TempDir dir;
