@@ -101,7 +101,10 @@ bool KeyDecoder::flushIncomplete() {
 }
 
 void KeyDecoder::feedAfterLoneEsc(std::string_view bytes) {
-  if (inPaste_ || !pending_.empty() || bytes.empty() || bytes[0] == esc) return feed(bytes);
+  // Only the rest of a cursor or function key sequence is joined: a letter
+  // after a lone Esc is what a quick hand types at the quit warning (Esc, Q).
+  bool sequenceRest = !bytes.empty() && (bytes[0] == '[' || bytes[0] == 'O');
+  if (inPaste_ || !pending_.empty() || !sequenceRest) return feed(bytes);
   std::string joined = std::string(1, esc).append(bytes);
   std::size_t before = ready_.size();
   // What came is all there is of the key: no waiting for more.

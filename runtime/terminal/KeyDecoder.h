@@ -32,8 +32,9 @@ class KeyDecoder {
   // Esc, now the Esc key.
   bool flushIncomplete();
   // Bytes that came soon after a lone Esc was taken as the Esc key: when
-  // with that Esc they make a key (an arrow, an Alt key), it is that key,
-  // marked `afterLoneEsc`; otherwise they are fed as they are.
+  // they are the rest of a cursor or function key sequence that makes a key
+  // with that Esc, it is that key, marked `afterLoneEsc`; otherwise (a
+  // letter, as in Esc then Q) they are fed as they are.
   void feedAfterLoneEsc(std::string_view bytes);
   // True inside a bracketed paste whose end marker has not come.
   bool pasting() const { return inPaste_; }

@@ -205,9 +205,9 @@ TEST(KeyDecoder, APasteEndedWithoutItsMarkerGivesBackTheKeys) {
   EXPECT_EQ(drain(decoder), (Events{"paste[abc\x1b[2]", "x75", "'x'"}));
 }
 
-// The rest of a key that came after its Esc had been taken alone makes the
-// key with that Esc, marked as such; bytes that make no key with it are keys
-// of their own.
+// The rest of a cursor or function key that came after its Esc had been
+// taken alone makes the key with that Esc, marked as such; a letter, or
+// bytes that make no key with it, are keys of their own.
 TEST(KeyDecoder, TheLateRestOfAKeyIsJoinedToItsEsc) {
   struct Case {
     std::string rest;
@@ -216,7 +216,9 @@ TEST(KeyDecoder, TheLateRestOfAKeyIsJoinedToItsEsc) {
   };
   const Case cases[] = {
       {"[A", {"x72"}, true},
-      {"f", {"x33+alt"}, true},
+      {"OP", {"x59"}, true},
+      {"f", {"'f'"}, false},
+      {"q", {"'q'"}, false},
       {"[1;5Cx", {"x116+ctrl", "'x'"}, true},
       {".", {"'.'"}, false},
       {"\x1b[B", {"x80"}, false},
