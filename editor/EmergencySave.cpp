@@ -85,10 +85,19 @@ std::optional<std::string> writeEmergencyFile(const std::string& path, std::stri
 
 UnsavedTextKeeper::UnsavedTextKeeper(Text loaded, Text saveName)
     : loaded_(std::move(loaded)), saveName_(std::move(saveName)) {
-  prepareCrashCopy(crashNames(emergencyCopyPath(saveName_), homeDirectory()), loaded_);
+  prepareForACrash();
 }
 
 UnsavedTextKeeper::~UnsavedTextKeeper() { clearCrashCopy(); }
+
+void UnsavedTextKeeper::saved(Text text) {
+  loaded_ = std::move(text);
+  prepareForACrash();
+}
+
+void UnsavedTextKeeper::prepareForACrash() const {
+  prepareCrashCopy(crashNames(emergencyCopyPath(saveName_), homeDirectory()), loaded_);
+}
 
 void UnsavedTextKeeper::keep(std::string_view text) const {
   if (text == loaded_) return;

@@ -29,7 +29,8 @@ std::optional<std::string> writeEmergencyFile(const std::string& path, std::stri
 
 // One editor session on a text as loaded: while it lives, a stop from outside
 // or running out of memory inside the editor engine, or inside a step run
-// through `around`, keeps the text if it differs from the loaded one.
+// through `around`, keeps the text if it differs from the one loaded or
+// saved last.
 class UnsavedTextKeeper {
  public:
   // A crash meanwhile writes a changed text too, as far as a crash handler
@@ -56,8 +57,13 @@ class UnsavedTextKeeper {
   // Writes `text` to an emergency file unless it is the loaded text; also
   // the editor engine's interrupt hook.
   void keep(std::string_view text) const;
+  // `text` is now on disk under the save name: it is the one kept against.
+  void saved(Text text);
 
  private:
+  // The crash copy is kept against the text loaded or saved last.
+  void prepareForACrash() const;
+
   Text loaded_;
   Text saveName_;
 };

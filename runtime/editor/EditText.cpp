@@ -36,19 +36,27 @@ class CrashSourceScope {
 
 EditResult editText(const Text& text, const Text& title, const Text& fileName, const Text& message,
                     std::size_t cursorOffset, const Text& helpFileName, const InterruptHook& onInterrupt) {
+  EditState state;
+  return editText(state, text, title, fileName, message, cursorOffset, helpFileName, EditHooks{onInterrupt, {}});
+}
+
+EditResult editText(EditState& state, const Text& text, const Text& title, const Text& fileName,
+                    const Text& message, std::size_t cursorOffset, const Text& helpFileName,
+                    const EditHooks& hooks) {
   Platform& p = platform();
   EditContext context{p.screen, p.keyboard, p.terminal, helpDirectories(p)};
-  EditSession session(context, text, TextOffset(cursorOffset), EditArguments{title, fileName, helpFileName});
-  CrashSourceScope crashSource(session.buffer());
+  Editor& editor = state.editorFor(text, TextOffset(cursorOffset));
+  EditSession session(context, editor, state.search, EditArguments{title, fileName, helpFileName}, hooks.save);
+  CrashSourceScope crashSource(editor.buffer());
   try {
     int endCode = session.run(message);
     return EditResult{session.text(), endCode};
   } catch (const ProgramStop& stop) {
-    if (stopsFromOutside(stop) && onInterrupt) onInterrupt(session.wholeText());
+    if (stopsFromOutside(stop) && hooks.onInterrupt) hooks.onInterrupt(editor.wholeText());
     throw;
   } catch (const std::bad_alloc&) {
     // Without a copy: the text is the user's work, and memory is short.
-    if (onInterrupt) onInterrupt(session.wholeText());
+    if (hooks.onInterrupt) hooks.onInterrupt(editor.wholeText());
     raiseRuntimeError(outOfMemory);
   }
 }
