@@ -88,7 +88,7 @@ void openSaveWindow(const Text& header) {
   writeText("\n  Filename: ");
 }
 
-EditorRun resumeEditing(Text text, const Text& saveName) {
+EditorRun resumeEditing(Text&& text, const Text& saveName) {
   pollKeyboard();
   // Removing the warning left window 5 current; it is not opened again.
   return {std::move(text), saveName, saveName};
@@ -107,20 +107,22 @@ Finish finishEditing(int endCode, const Text& text, const Text& saveName) {
   return Finish::failed;
 }
 
-bool runEditor(const Text& text, const Text& headerName, const Text& saveName) {
+bool runEditor(Text text, const Text& headerName, const Text& saveName) {
   pollKeyboard();
-  EditorRun run{text, headerName, saveName};
+  // One copy of the text at a time: it moves into the editor and back.
+  EditorRun run{std::move(text), headerName, saveName};
   // A hang-up or termination, in the editor or in the windows after it,
   // keeps a text that differs from the one loaded.
-  UnsavedTextKeeper keeper(text, saveName);
+  UnsavedTextKeeper keeper(saveName);
   for (;;) {
-    EditResult edited = editText(run.text, "VORN Editor", run.headerName, "", 0, "vorned.hlp",
-                                 [&keeper](const Text& now) { keeper.keep(now); });
+    EditResult edited = editText(std::move(run.text), "VORN Editor", run.headerName, "", 0, "vorned.hlp",
+                                 [&keeper](TextParts now, bool changed) { keeper.keep(now, changed); });
+    keeper.runEnded(edited.changed);
     Finish finish = keeper.around(
         edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName); });
     if (finish != Finish::resume) return finish == Finish::completed;
-    // A copy: the poll in resumeEditing may stop the program.
-    run = keeper.around(edited.text, [&] { return resumeEditing(edited.text, run.saveName); });
+    // Moved only after the poll in resumeEditing, which may stop the program.
+    run = keeper.around(edited.text, [&] { return resumeEditing(std::move(edited.text), run.saveName); });
   }
 }
 

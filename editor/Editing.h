@@ -17,7 +17,7 @@ enum class Finish {
 void openEditWindow();
 // Runs the editor until the user saves or quits; resuming is the next pass
 // of its loop, not a deeper call.
-bool runEditor(const Text& text, const Text& headerName, const Text& saveName);
+bool runEditor(Text text, const Text& headerName, const Text& saveName);
 Finish finishEditing(int endCode, const Text& text, const Text& saveName);
 // Window 3 and its "Filename:" prompt.
 void openSaveWindow(const Text& header);
@@ -28,7 +28,8 @@ struct EditorRun {
   Text headerName;
   Text saveName;
 };
-// The run after a resume: the text as it was, the save name as its header.
-EditorRun resumeEditing(Text text, const Text& saveName);
+// The run after a resume: the text as it was (moved in once the keyboard was
+// polled), the save name as its header.
+EditorRun resumeEditing(Text&& text, const Text& saveName);
 
 }  // namespace vorn

@@ -31,7 +31,7 @@ std::string baseName(const std::string& path) {
 }
 
 // The first free name of `path`'s emergency names that could be written.
-std::optional<std::string> writeBeside(const std::string& path, const Text& text) {
+std::optional<std::string> writeBeside(const std::string& path, TextParts text) {
   for (const std::string& name : emergencyNames(path)) {
     Status written = host::writePrivateTextFile(name, text);
     if (written.ok()) return name;
@@ -57,7 +57,7 @@ std::vector<std::string> emergencyNames(const std::string& path) {
   return names;
 }
 
-std::optional<std::string> writeEmergencyFile(const std::string& path, const Text& text,
+std::optional<std::string> writeEmergencyFile(const std::string& path, TextParts text,
                                               const std::string& homeDirectory) {
   if (std::optional<std::string> written = writeBeside(path, text)) return written;
   if (homeDirectory.empty()) return std::nullopt;
@@ -69,11 +69,10 @@ bool stopsFromOutside(const ProgramStop& stop) {
          stop.reason == ProgramStop::Reason::inputClosed;
 }
 
-UnsavedTextKeeper::UnsavedTextKeeper(Text loaded, Text saveName)
-    : loaded_(std::move(loaded)), saveName_(std::move(saveName)) {}
+UnsavedTextKeeper::UnsavedTextKeeper(Text saveName) : saveName_(std::move(saveName)) {}
 
-void UnsavedTextKeeper::keep(const Text& text) const {
-  if (text == loaded_) return;
+void UnsavedTextKeeper::keep(TextParts text, bool changedNow) const {
+  if (!changed_ && !changedNow) return;
   writeEmergencyFile(savedPath(saveName_), text, homeDirectory());
 }
 

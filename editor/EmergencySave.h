@@ -17,7 +17,7 @@ std::vector<std::string> emergencyNames(const std::string& path);
 
 // Writes `text` under the first free emergency name beside `path`, then in
 // `homeDirectory` under the same base name. The path written, or nothing.
-std::optional<std::string> writeEmergencyFile(const std::string& path, const Text& text,
+std::optional<std::string> writeEmergencyFile(const std::string& path, TextParts text,
                                               const std::string& homeDirectory);
 
 // True for the stops that end the program from outside.
@@ -25,10 +25,11 @@ bool stopsFromOutside(const ProgramStop& stop);
 
 // One editor session on a text as loaded: while it lives, a stop from outside
 // inside the editor engine, or inside a step run through `around`, keeps the
-// text if it differs from the loaded one.
+// text if it differs from the loaded one. The editor runs say whether they
+// changed it, so the loaded text itself need not be kept.
 class UnsavedTextKeeper {
  public:
-  UnsavedTextKeeper(Text loaded, Text saveName);
+  explicit UnsavedTextKeeper(Text saveName);
   UnsavedTextKeeper(const UnsavedTextKeeper&) = delete;
   UnsavedTextKeeper& operator=(const UnsavedTextKeeper&) = delete;
 
@@ -38,18 +39,23 @@ class UnsavedTextKeeper {
     try {
       return step();
     } catch (const ProgramStop& stop) {
-      if (stopsFromOutside(stop)) keep(text);
+      if (stopsFromOutside(stop)) keep(text, false);
       throw;
     }
   }
 
-  // Writes `text` to an emergency file unless it is the loaded text; also
+  // An editor run ended; `changed`: it left the text different from the one
+  // it was given.
+  void runEnded(bool changed) { changed_ = changed_ || changed; }
+
+  // Writes `text` to an emergency file when it differs from the loaded text:
+  // an earlier run changed it, or the current one did (`changedNow`). Also
   // the editor engine's interrupt hook.
-  void keep(const Text& text) const;
+  void keep(TextParts text, bool changedNow) const;
 
  private:
-  Text loaded_;
   Text saveName_;
+  bool changed_ = false;
 };
 
 }  // namespace vorn

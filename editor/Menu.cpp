@@ -43,7 +43,7 @@ MenuOutcome selectFromDirectory() {
   for (const Text& path : buildPickedPath(*directory, *pickedName)) {
     if (std::optional<Text> text = readFileText(path)) {
       openEditWindow();
-      return ended(runEditor(*text, path, path));
+      return ended(runEditor(std::move(*text), path, path));
     }
   }
   return ended(false);

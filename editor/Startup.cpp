@@ -25,7 +25,7 @@ std::optional<bool> editExistingFile(const Text& givenName, const Text& accessNa
   std::optional<Text> text = readFileText(accessName);
   if (!text) return std::nullopt;
   openEditWindow();
-  return runEditor(*text, givenName, accessName);
+  return runEditor(std::move(*text), givenName, accessName);
 }
 
 }  // namespace

@@ -27,12 +27,17 @@ class MouseReporting {
 
 }  // namespace
 
-EditSession::EditSession(const EditContext& context, const Text& text, TextOffset cursor, EditArguments arguments)
-    : context_(context), editor_(text, cursor), arguments_(std::move(arguments)), status_(context.screen) {}
+EditSession::EditSession(const EditContext& context, Text text, TextOffset cursor, EditArguments arguments)
+    : context_(context), editor_(std::move(text), cursor), arguments_(std::move(arguments)), status_(context.screen) {}
 
 int EditSession::run(const Text& message) {
   MouseReporting mouse(context_.terminal);
   message_ = message;
+  // The first screen goes out before the lines are counted: the text shows
+  // at once, the count follows while the user looks at it.
+  draw();
+  context_.screen.present();
+  editor_.buffer().indexLines();
   while (true) {
     draw();
     KeyEvent e = context_.keyboard.readEvent();

@@ -20,10 +20,11 @@ struct EditArguments {
 
 class EditSession {
  public:
-  EditSession(const EditContext& context, const Text& text, TextOffset cursor, EditArguments arguments);
+  EditSession(const EditContext& context, Text text, TextOffset cursor, EditArguments arguments);
 
   int run(const Text& message);  // the end code: 0 F10, 1 Esc
-  Text text() const { return editor_.text(); }
+  const Editor& editor() const { return editor_; }
+  Text releaseText() { return editor_.releaseText(); }
 
  private:
   std::optional<int> handle(const KeyEvent& e);

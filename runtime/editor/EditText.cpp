@@ -20,16 +20,19 @@ std::vector<std::string> helpDirectories(const Platform& p) {
 
 }  // namespace
 
-EditResult editText(const Text& text, const Text& title, const Text& fileName, const Text& message,
+EditResult editText(Text text, const Text& title, const Text& fileName, const Text& message,
                     std::size_t cursorOffset, const Text& helpFileName, const InterruptHook& onInterrupt) {
   Platform& p = platform();
   EditContext context{p.screen, p.keyboard, p.terminal, helpDirectories(p)};
-  EditSession session(context, text, TextOffset(cursorOffset), EditArguments{title, fileName, helpFileName});
+  EditSession session(context, std::move(text), TextOffset(cursorOffset),
+                      EditArguments{title, fileName, helpFileName});
   try {
     int endCode = session.run(message);
-    return EditResult{session.text(), endCode};
+    bool changed = session.editor().changed();
+    return EditResult{session.releaseText(), endCode, changed};
   } catch (const ProgramStop& stop) {
-    if (stopsTheProgramFromOutside(stop) && onInterrupt) onInterrupt(session.text());
+    if (stopsTheProgramFromOutside(stop) && onInterrupt)
+      onInterrupt(session.editor().buffer().parts(), session.editor().changed());
     throw;
   }
 }

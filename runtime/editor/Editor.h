@@ -26,10 +26,15 @@ struct Selection {
 
 class Editor {
  public:
-  explicit Editor(std::string_view text, TextOffset cursor = TextOffset());
+  explicit Editor(Text text, TextOffset cursor = TextOffset());
 
   const TextBuffer& buffer() const { return buffer_; }
   Text text() const { return buffer_.text(); }
+  // The text itself, moved out: the editor is empty afterwards.
+  Text releaseText() { return buffer_.release(); }
+  // The text differs from the one the editor started with (edits that undo
+  // each other leave it unchanged).
+  bool changed() const;
   TextOffset cursor() const { return TextOffset(cursor_); }
   LineNumber line() const;
   DisplayColumn column() const;

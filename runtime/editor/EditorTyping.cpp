@@ -176,6 +176,30 @@ void Editor::replay(const UndoStep& step, bool backwards) {
   goalColumn_.reset();
 }
 
+// The text is walked back through the changes since the start: the bytes
+// before the first place any change touched, and as many at the end, are as
+// they were, so only the span between is rebuilt as it was and compared.
+bool Editor::changed() const {
+  const std::vector<UndoStep>& steps = history_.done();
+  std::size_t size = buffer_.size();  // of the text after the change looked at
+  std::size_t front = size;
+  std::size_t back = size;
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+    for (auto change = step->changes.rbegin(); change != step->changes.rend(); ++change) {
+      front = std::min(front, change->pos);
+      back = std::min(back, size - change->pos - change->inserted.size());
+      size = size - change->inserted.size() + change->removed.size();
+    }
+  }
+  if (size != buffer_.size()) return true;
+  if (front + back >= size) return false;
+  Text span = buffer_.slice(front, size - back - front);
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+    for (auto change = step->changes.rbegin(); change != step->changes.rend(); ++change)
+      span.replace(change->pos - front, change->inserted.size(), change->removed);
+  return !buffer_.holds(front, span);
+}
+
 bool Editor::undo() {
   if (!history_.canUndo()) return false;
   replay(history_.takeUndo(), true);

@@ -26,10 +26,26 @@ const std::array<std::uint8_t, 256>& foldTable() {
 
 }  // namespace
 
-TextBuffer::TextBuffer(std::string_view text, std::size_t gap) : growth_(gap), data_(text.size() + gap) {
-  std::copy(text.begin(), text.end(), data_.begin());
-  gapStart_ = text.size();
+TextBuffer::TextBuffer(Text text, std::size_t gap, std::size_t indexBlock)
+    : growth_(gap), data_(std::move(text)), lines_(indexBlock) {
+  gapStart_ = data_.size();
+  data_.resize(gapStart_ + gap);  // within the text's spare room, when it has that much
   gapEnd_ = data_.size();
+}
+
+TextParts TextBuffer::parts() const {
+  std::string_view stored = data_;
+  return {stored.substr(0, gapStart_), stored.substr(gapEnd_)};
+}
+
+Text TextBuffer::release() {
+  moveGap(size());
+  data_.resize(gapStart_);
+  gapEnd_ = gapStart_ = 0;
+  indexBuilt_ = false;
+  Text text = std::move(data_);
+  data_.clear();
+  return text;
 }
 
 Text TextBuffer::slice(std::size_t pos, std::size_t length) const {
@@ -39,6 +55,15 @@ Text TextBuffer::slice(std::size_t pos, std::size_t length) const {
   int n = pieces(pos, pos + length, p);
   for (int i = 0; i < n; ++i) out.append(p[i].bytes, p[i].length);
   return out;
+}
+
+bool TextBuffer::holds(std::size_t pos, std::string_view bytes) const {
+  if (pos + bytes.size() > size()) return false;
+  Piece p[2];
+  int n = pieces(pos, pos + bytes.size(), p);
+  for (int i = 0; i < n; ++i)
+    if (bytes.substr(p[i].offset - pos, p[i].length) != std::string_view(p[i].bytes, p[i].length)) return false;
+  return true;
 }
 
 int TextBuffer::pieces(std::size_t from, std::size_t to, Piece out[2]) const {
@@ -53,28 +78,35 @@ int TextBuffer::pieces(std::size_t from, std::size_t to, Piece out[2]) const {
 }
 
 void TextBuffer::moveGap(std::size_t pos) {
+  if (pos == gapStart_) return;
+  // The bytes between `pos` and the gap change sides: from `from` to `to`.
+  std::size_t count = pos < gapStart_ ? gapStart_ - pos : pos - gapStart_;
+  std::size_t from = pos < gapStart_ ? pos : gapEnd_;
+  std::size_t to = pos < gapStart_ ? gapEnd_ - count : gapStart_;
+  indexStored(from, from + count, -1);
+  std::memmove(data_.data() + to, data_.data() + from, count);
   if (pos < gapStart_) {
-    std::size_t count = gapStart_ - pos;
-    std::memmove(data_.data() + gapEnd_ - count, data_.data() + pos, count);
     gapStart_ -= count;
     gapEnd_ -= count;
-  } else if (pos > gapStart_) {
-    std::size_t count = pos - gapStart_;
-    std::memmove(data_.data() + gapStart_, data_.data() + gapEnd_, count);
+  } else {
     gapStart_ += count;
     gapEnd_ += count;
   }
+  indexStored(to, to + count, +1);
 }
 
+// The gap grows by a bounded step, a small part of the text at most, so that
+// the storage never holds much more than the text.
 void TextBuffer::reserveGap(std::size_t needed) {
   if (gapLength() >= needed) return;
   std::size_t after = data_.size() - gapEnd_;
-  std::size_t grown = std::max(data_.size() + needed, data_.size() * 3 / 2) + growth_;
-  std::vector<char> bigger(grown);
+  std::size_t grown = size() + needed + std::max(growth_, size() / 32);
+  Text bigger(grown, '\0');
   std::memcpy(bigger.data(), data_.data(), gapStart_);
   std::memcpy(bigger.data() + grown - after, data_.data() + gapEnd_, after);
   data_.swap(bigger);
   gapEnd_ = grown - after;
+  if (indexBuilt_) buildIndex();
 }
 
 void TextBuffer::insert(std::size_t pos, std::string_view bytes) {
@@ -83,21 +115,35 @@ void TextBuffer::insert(std::size_t pos, std::string_view bytes) {
   moveGap(pos);
   std::memcpy(data_.data() + gapStart_, bytes.data(), bytes.size());
   gapStart_ += bytes.size();
-  if (pos < anchorOffset_) {
-    anchorOffset_ += bytes.size();
-    anchorLine_ += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  }
+  indexStored(gapStart_ - bytes.size(), gapStart_, +1);
 }
 
 void TextBuffer::erase(std::size_t pos, std::size_t length) {
   if (length == 0) return;
-  if (anchorOffset_ > pos) {
-    std::size_t end = std::min(anchorOffset_, pos + length);
-    anchorLine_ -= countByte('\n', pos, end);
-    anchorOffset_ = anchorOffset_ >= pos + length ? anchorOffset_ - length : pos;
-  }
   moveGap(pos);
+  indexStored(gapEnd_, gapEnd_ + length, -1);
   gapEnd_ += length;
+}
+
+void TextBuffer::indexStored(std::size_t from, std::size_t to, long sign) const {
+  if (!indexBuilt_) return;
+  std::size_t block = lines_.blockSize();
+  for (std::size_t start = from - from % block; start < to; start += block) {
+    const char* begin = data_.data() + std::max(start, from);
+    const char* end = data_.data() + std::min(start + block, to);
+    if (long count = std::count(begin, end, '\n')) lines_.add(start / block, sign * count);
+  }
+}
+
+void TextBuffer::buildIndex() const {
+  lines_.reset(data_.size());
+  indexBuilt_ = true;
+  indexStored(0, gapStart_, +1);
+  indexStored(gapEnd_, data_.size(), +1);
+}
+
+void TextBuffer::indexLines() const {
+  if (!indexBuilt_) buildIndex();
 }
 
 std::size_t TextBuffer::findByte(std::uint8_t byte, std::size_t from, std::size_t to) const {
@@ -137,29 +183,30 @@ std::size_t TextBuffer::lineStart(std::size_t pos) const {
 std::size_t TextBuffer::lineEnd(std::size_t pos) const { return findByte('\n', pos, size()); }
 
 std::size_t TextBuffer::lineOf(std::size_t pos) const {
-  if (pos >= anchorOffset_)
-    anchorLine_ += countByte('\n', anchorOffset_, pos);
-  else
-    anchorLine_ -= countByte('\n', pos, anchorOffset_);
-  anchorOffset_ = pos;
-  return anchorLine_;
+  std::size_t block = lines_.blockSize();
+  // Within the first block the bytes are counted: the first screen does not
+  // wait for the whole text's lines.
+  if (!indexBuilt_ && pos <= block) return countByte('\n', 0, pos);
+  indexLines();
+  std::size_t first = stored(pos) / block;
+  return lines_.before(first) + countByte('\n', offsetOf(first * block), pos);
 }
 
 std::size_t TextBuffer::startOfLine(std::size_t line) const {
-  std::size_t pos = lineStart(anchorOffset_);
-  std::size_t current = lineOf(pos);
-  while (current < line) {
-    std::size_t lf = lineEnd(pos);
-    if (lf == size()) break;
-    pos = lf + 1;
-    ++current;
-  }
-  while (current > line) {
-    pos = lineStart(pos - 1);
-    --current;
-  }
-  lineOf(pos);
-  return pos;
+  indexLines();
+  line = std::min(line, lines_.total());
+  if (line == 0) return 0;
+  // Line `line` starts after line feed number line - 1, which lies in `spot`.
+  LineIndex::Spot spot = lines_.holding(line - 1);
+  std::size_t block = lines_.blockSize();
+  std::size_t pos = offsetOf(spot.block * block);
+  for (std::size_t skip = line - 1 - spot.before; skip > 0; --skip) pos = findByte('\n', pos, size()) + 1;
+  return findByte('\n', pos, size()) + 1;
+}
+
+std::size_t TextBuffer::lineCount() const {
+  indexLines();
+  return lines_.total() + 1;
 }
 
 bool TextBuffer::matchesAt(std::string_view pattern, std::size_t pos, bool matchCase) const {

@@ -42,6 +42,8 @@ class UndoHistory {
 
   const UndoStep* last() const { return open_ && !done_.empty() ? &done_.back() : nullptr; }
   bool canUndo() const { return !done_.empty(); }
+  // The steps that made the text what it is, the first one first.
+  const std::vector<UndoStep>& done() const { return done_; }
   bool canRedo() const { return !undone_.empty(); }
   // The step to apply backwards (undo) or forwards again (redo); moved over.
   const UndoStep& takeUndo();

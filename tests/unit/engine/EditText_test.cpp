@@ -276,9 +276,14 @@ TEST_F(EditTextRun, ShippedHelpFileFitsTheHelpWindow) {
 
 TEST_F(EditTextRun, StopFromOutsideHandsTheTextToTheHook) {
   std::optional<Text> seen;
-  InterruptHook hook = [&](const Text& text) { seen = text; };
+  bool seenChanged = false;
+  InterruptHook hook = [&](TextParts text, bool changed) {
+    seen = Text(text.first) + Text(text.second);
+    seenChanged = changed;
+  };
   EXPECT_THROW(editText("same", "VORN Editor", "X", "", 0, "vorned.hlp", hook), ProgramStop);
   EXPECT_EQ(seen, Text("same"));
+  EXPECT_FALSE(seenChanged);
 
   terminal.chunks = {"more "};
   terminal.signalAtEnd = SIGTERM;
@@ -289,6 +294,7 @@ TEST_F(EditTextRun, StopFromOutsideHandsTheTextToTheHook) {
     EXPECT_EQ(stop.reason, ProgramStop::Reason::signal);
   }
   EXPECT_EQ(seen, Text("more text"));
+  EXPECT_TRUE(seenChanged);
 }
 
 }  // namespace

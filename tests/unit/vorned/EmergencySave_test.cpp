@@ -69,18 +69,23 @@ TEST(EmergencySave, OnlyAChangedTextIsKept) {
   TempDir dir;
   std::string name = dir.path("B.TXT");
   {
-    UnsavedTextKeeper keeper("as loaded\n", name);
-    keeper.keep("as loaded\n");
+    UnsavedTextKeeper keeper(name);
+    keeper.keep("as loaded\n", false);
     EXPECT_FALSE(fs::exists(name + ".save"));
-    keeper.keep("changed\n");
+    keeper.keep(TextParts("chan", "ged\n"), true);
+    EXPECT_EQ(readFile(name + ".save"), "changed\r\n");
+    // A run that changed it makes every later copy count, even unchanged since.
+    keeper.runEnded(true);
+    keeper.keep("changed\n", false);
   }
-  EXPECT_EQ(readFile(name + ".save"), "changed\r\n");
+  EXPECT_EQ(readFile(name + ".save1"), "changed\r\n");
 }
 
 TEST(EmergencySave, StopsFromOutsideOnlyAreKeptAroundAStep) {
   TempDir dir;
   std::string name = dir.path("C.TXT");
-  UnsavedTextKeeper keeper("", name);
+  UnsavedTextKeeper keeper(name);
+  keeper.runEnded(true);
   auto stopWith = [&](ProgramStop stop) {
     try {
       keeper.around("typed", [&]() -> int { throw stop; });
