@@ -19,8 +19,9 @@ class LineIndex {
   void reset(std::size_t storageSize);
   // `count` line feeds more (negative: fewer) in block `block`.
   void add(std::size_t block, long count);
-  // The line feeds in blocks [0, block).
+  // The line feeds in blocks [0, block), and in block `block`.
   std::size_t before(std::size_t block) const;
+  std::size_t in(std::size_t block) const { return before(block + 1) - before(block); }
   std::size_t total() const { return total_; }
 
   struct Spot {

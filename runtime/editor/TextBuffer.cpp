@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "runtime/core/CodePage437.h"
@@ -22,6 +23,26 @@ const std::array<std::uint8_t, 256>& foldTable() {
     return t;
   }();
   return table;
+}
+
+// How many of the `length` bytes at `bytes` are `byte`, eight at a time: in
+// each word the bytes that equal it become zero, and a zero byte, exactly
+// those, gets its top bit set. Counting every line of a big text is then
+// several times quicker than byte by byte.
+std::size_t countIn(const char* bytes, std::size_t length, std::uint8_t byte) {
+  constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
+  const std::uint64_t pattern = 0x0101010101010101ULL * byte;
+  std::size_t count = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    std::uint64_t x = word ^ pattern;
+    std::uint64_t zeroTops = ~(((x & low7) + low7) | x | low7);
+    count += static_cast<std::size_t>(std::popcount(zeroTops));
+  }
+  for (; i < length; ++i) count += static_cast<std::uint8_t>(bytes[i]) == byte;
+  return count;
 }
 
 }  // namespace
@@ -129,9 +150,12 @@ void TextBuffer::indexStored(std::size_t from, std::size_t to, long sign) const 
   if (!indexBuilt_) return;
   std::size_t block = lines_.blockSize();
   for (std::size_t start = from - from % block; start < to; start += block) {
-    const char* begin = data_.data() + std::max(start, from);
-    const char* end = data_.data() + std::min(start + block, to);
-    if (long count = std::count(begin, end, '\n')) lines_.add(start / block, sign * count);
+    std::size_t begin = std::max(start, from);
+    std::size_t end = std::min(start + block, to);
+    // A whole block whose bytes go holds none afterwards: nothing to count.
+    bool wholeBlockGoes = sign < 0 && begin == start && end == start + block;
+    std::size_t count = wholeBlockGoes ? lines_.in(start / block) : countIn(data_.data() + begin, end - begin, '\n');
+    if (count > 0) lines_.add(start / block, sign * static_cast<long>(count));
   }
 }
 
@@ -171,7 +195,7 @@ std::size_t TextBuffer::countByte(std::uint8_t byte, std::size_t from, std::size
   int n = pieces(from, to, p);
   std::size_t count = 0;
   for (int i = 0; i < n; ++i)
-    count += static_cast<std::size_t>(std::count(p[i].bytes, p[i].bytes + p[i].length, static_cast<char>(byte)));
+    count += countIn(p[i].bytes, p[i].length, byte);
   return count;
 }
 
