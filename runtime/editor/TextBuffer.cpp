@@ -60,10 +60,10 @@ TextParts TextBuffer::parts() const {
 }
 
 Text TextBuffer::release() {
+  indexBuilt_ = false;  // no use counting the lines of bytes that leave
   moveGap(size());
   data_.resize(gapStart_);
   gapEnd_ = gapStart_ = 0;
-  indexBuilt_ = false;
   Text text = std::move(data_);
   data_.clear();
   return text;
