@@ -8,10 +8,6 @@ namespace vorn {
 
 namespace {
 
-bool stopsTheProgramFromOutside(const ProgramStop& stop) {
-  return stop.reason == ProgramStop::Reason::signal || stop.reason == ProgramStop::Reason::inputClosed;
-}
-
 // The help file: in the directory current at start, then beside the program
 // (the build tree), then in the installed share folder.
 std::vector<std::string> helpDirectories(const Platform& p) {
@@ -31,7 +27,7 @@ EditResult editText(Text text, const Text& title, const Text& fileName, const Te
     bool changed = session.editor().changed();
     return EditResult{session.releaseText(), endCode, changed};
   } catch (const ProgramStop& stop) {
-    if (stopsTheProgramFromOutside(stop) && onInterrupt)
+    if (stopsFromOutside(stop) && onInterrupt)
       onInterrupt(session.editor().buffer().parts(), session.editor().changed());
     throw;
   }

@@ -5,12 +5,25 @@
 // the text over can insert without copying it. A read error fails the whole
 // text: a text cut short would be saved over the rest of the file.
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "runtime/core/Status.h"
+#include "runtime/host/FileIdentity.h"
 
 namespace vorn::host {
 
-Result<std::string> readWholeText(const std::string& hostPath, std::size_t room);
+struct WholeText {
+  std::string text;
+  // The file as it stood before reading (nothing when the system would not
+  // say): a change while it is read shows.
+  std::optional<FileIdentity> file;
+  // How many bytes followed the Ctrl-Z; 0 when they were only line ends and
+  // Ctrl-Zs (old files end with one).
+  std::uint64_t bytesAfterCtrlZ = 0;
+};
+
+Result<WholeText> readWholeText(const std::string& hostPath, std::size_t room);
 
 }  // namespace vorn::host

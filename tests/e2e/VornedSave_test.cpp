@@ -119,6 +119,8 @@ TEST(EditorSave, CarriageReturnsAndCtrlZOfTheFileReadAreGone) {
   PtySession s(editorOptions(dir, {.args = {"in.txt"}}));
   ASSERT_TRUE(s.waitForText("VORN Editor"));
   ASSERT_TRUE(saveWith(s, keys::enter));
+  // What followed the Ctrl-Z is lost only when the user says so.
+  ASSERT_TRUE(typeWhenShown(s, "Replace it? (Y/N)", "y")) << s.screen();
   EXPECT_TRUE(s.waitForExit());
   EXPECT_EQ(dir.read("IN.TXT"), "ab\r\nc");
 }
@@ -198,8 +200,8 @@ TEST(EditorSaveFailure, ReadOnlyFileForAnUnprivilegedUser) {
 
 TEST(EditorSaveFailure, PrinterThatIsNotThereIsReported) {
   if (access("/dev/lp0", F_OK) == 0) GTEST_SKIP() << "this machine has /dev/lp0";
-  // No VORN_PRINTER and no spooler on the PATH: the printer device is missing.
-  Editing e({.args = {"report.txt"}, .env = {{"PATH", "/nonexistent"}}});
+  // No VORN_PRINTER and no local print service: the printer device is missing.
+  Editing e({.args = {"report.txt"}, .env = {{"CUPS_SERVER", "/nonexistent/print-service.sock"}}});
   e.session.type("kept ");
   e.saveWith("prn"s + keys::enter);
   expectSaveErrorThenSaveElsewhere(e, "prn", "no printer is set up");
