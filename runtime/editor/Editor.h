@@ -33,7 +33,7 @@ class Editor {
   // The text itself, moved out: the editor is empty afterwards.
   Text releaseText() { return buffer_.release(); }
   // The text differs from the one the editor started with (edits that undo
-  // each other leave it unchanged).
+  // each other leave it unchanged, unless they lie over a megabyte apart).
   bool changed() const;
   TextOffset cursor() const { return TextOffset(cursor_); }
   LineNumber line() const;

@@ -178,8 +178,11 @@ void Editor::replay(const UndoStep& step, bool backwards) {
 
 // The text is walked back through the changes since the start: the bytes
 // before the first place any change touched, and as many at the end, are as
-// they were, so only the span between is rebuilt as it was and compared.
+// they were, so only the span between is rebuilt as it was and compared. A
+// span too long to copy lightly (a replace-all across a big text) counts as
+// changed: at worst an unchanged text is kept once more than needed.
 bool Editor::changed() const {
+  constexpr std::size_t longestCompared = 1 << 20;
   const std::vector<UndoStep>& steps = history_.done();
   std::size_t size = buffer_.size();  // of the text after the change looked at
   std::size_t front = size;
@@ -193,6 +196,7 @@ bool Editor::changed() const {
   }
   if (size != buffer_.size()) return true;
   if (front + back >= size) return false;
+  if (size - back - front > longestCompared) return true;
   Text span = buffer_.slice(front, size - back - front);
   for (auto step = steps.rbegin(); step != steps.rend(); ++step)
     for (auto change = step->changes.rbegin(); change != step->changes.rend(); ++change)

@@ -49,8 +49,11 @@ std::size_t countIn(const char* bytes, std::size_t length, std::uint8_t byte) {
 
 TextBuffer::TextBuffer(Text text, std::size_t gap, std::size_t indexBlock)
     : growth_(gap), data_(std::move(text)), lines_(indexBlock) {
+  // The gap goes into the room the text's storage has spare, so that taking
+  // the text over copies nothing; only a text without any is moved.
+  std::size_t room = data_.capacity() - data_.size();
   gapStart_ = data_.size();
-  data_.resize(gapStart_ + gap);  // within the text's spare room, when it has that much
+  data_.resize(gapStart_ + (room > 0 ? std::min(gap, room) : gap));
   gapEnd_ = data_.size();
 }
 

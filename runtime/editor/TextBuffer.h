@@ -19,7 +19,8 @@ namespace vorn {
 
 class TextBuffer {
  public:
-  // `gap`: the first gap and the least room made at each growth; tests take a
+  // `gap`: the first gap (less when the text's storage has less room spare)
+  // and the least room made at each growth; tests take a
   // tiny one so that every edit crosses the gap's edges, and tiny index
   // blocks so that every line question crosses blocks.
   static constexpr std::size_t defaultGap = 64 * 1024;

@@ -159,6 +159,17 @@ TEST(TextBuffer, TakesTheTextOverAndGivesItBack) {
   EXPECT_EQ(back.data(), storage);
   EXPECT_EQ(back, std::string(10, 'x') + std::string(485, 'x') + "\n" + std::string(500, 'x'));
   EXPECT_EQ(buffer.size(), 0u);
+
+  // Less room than the gap asked for: the room is the first gap.
+  Text tight;
+  tight.reserve(1004);
+  tight.assign(1000, 'y');
+  storage = tight.data();
+  TextBuffer tightBuffer(std::move(tight), 16);
+  tightBuffer.insert(0, "1234");
+  EXPECT_EQ(tightBuffer.parts().first.data(), storage);
+  tightBuffer.insert(0, "5");  // grows: a copy now
+  EXPECT_EQ(tightBuffer.text(), "51234" + std::string(1000, 'y'));
 }
 
 }  // namespace
