@@ -20,9 +20,9 @@ namespace vorn {
 class TextBuffer {
  public:
   // `gap`: the first gap (less when the text's storage has less room spare)
-  // and the least room made at each growth; tests take a
-  // tiny one so that every edit crosses the gap's edges, and tiny index
-  // blocks so that every line question crosses blocks.
+  // and the least room made at each growth; tests take a tiny one so that
+  // every edit crosses the gap's edges, and tiny index blocks so that every
+  // line question crosses blocks.
   static constexpr std::size_t defaultGap = 64 * 1024;
   static constexpr std::size_t defaultIndexBlock = 4096;
   explicit TextBuffer(Text text = {}, std::size_t gap = defaultGap, std::size_t indexBlock = defaultIndexBlock);
