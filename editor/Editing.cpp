@@ -49,19 +49,28 @@ std::optional<Finish> saveUnderTypedName(const Text& text) {
   return saveAndEnd(*typedName, text);
 }
 
-// F10 without a typed name: save under the name the text came from. When
-// that would lose what another program wrote, or what followed a Ctrl-Z,
-// only a Y replaces the file; any other key goes back to the text.
+// The save under the name the text came from, F10's without a typed name
+// and Ctrl-S's alike. When it would lose what another program wrote, or what
+// followed a Ctrl-Z, only a Y replaces the file; a save that cannot be
+// carried out is reported. The file as written, or nothing when the text
+// was not saved.
+std::optional<FileOrigin> saveUnderItsName(TextParts text, const Text& saveName, const FileOrigin& asRead) {
+  SaveOutcome saved = saveText(saveName, text, &asRead);
+  if (saved.risk != ReplaceRisk::none) {
+    if (!confirmReplace(saveName, saved.risk, asRead)) return std::nullopt;
+    saved = saveText(saveName, text);
+  }
+  if (!saved.status.ok()) {
+    reportSaveFailure(saveName, saved.status.reason());
+    return std::nullopt;
+  }
+  return saved.saved;
+}
+
+// F10 without a typed name: the save under the save name, then the end.
 Finish saveUnderSaveName(const Text& text, const Text& saveName, const FileOrigin& origin) {
   removeWindow();
-  SaveOutcome checked = saveText(saveName, text, &origin);
-  if (checked.risk == ReplaceRisk::none) {
-    if (checked.status.ok()) return endProgram();
-    reportSaveFailure(saveName, checked.status.reason());
-    return Finish::resume;
-  }
-  if (!confirmReplace(saveName, checked.risk, origin)) return Finish::resume;
-  return saveAndEnd(saveName, text);
+  return saveUnderItsName(text, saveName, origin) ? endProgram() : Finish::resume;
 }
 
 // Esc: the warning; true when the user confirmed with q or Q.
@@ -125,15 +134,30 @@ bool runEditor(Text text, const Text& headerName, const Text& saveName, const Fi
   // A hang-up or termination, in the editor or in the windows after it,
   // keeps a text that differs from the one loaded.
   UnsavedTextKeeper keeper(saveName);
+  // What the file under the save name is now: as read, then as Ctrl-S wrote it.
+  FileOrigin onDisk = origin;
+  // What the engine keeps from one run to the next: history, clipboard,
+  // modes, mark, the last search.
+  EditState engine;
+  EditHooks hooks;
+  hooks.onInterrupt = [&keeper](TextParts now, bool changed) { keeper.keep(now, changed); };
+  // Ctrl-S; a stop from outside meanwhile is the engine's, which keeps the text.
+  hooks.save = [&](TextParts now) {
+    namePrintout(run.saveName);
+    std::optional<FileOrigin> written = saveUnderItsName(now, run.saveName, onDisk);
+    if (!written) return false;
+    onDisk = *written;
+    return true;
+  };
   // Only the first run says that the file went on after a Ctrl-Z.
   Text message = ctrlZMessage(origin);
   for (;;) {
-    EditResult edited = editText(std::move(run.text), "VORN Editor", run.headerName, message, 0, "vorned.hlp",
-                                 [&keeper](TextParts now, bool changed) { keeper.keep(now, changed); });
+    EditResult edited =
+        editText(engine, std::move(run.text), "VORN Editor", run.headerName, message, 0, "vorned.hlp", hooks);
     keeper.runEnded(edited.changed);
     message.clear();
     Finish finish = keeper.around(
-        edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName, origin); });
+        edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName, onDisk); });
     if (finish != Finish::resume) return finish == Finish::completed;
     // Moved only after the poll in resumeEditing, which may stop the program.
     run = keeper.around(edited.text, [&] { return resumeEditing(std::move(edited.text), run.saveName); });

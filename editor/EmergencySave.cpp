@@ -68,7 +68,7 @@ std::optional<std::string> writeEmergencyFile(const std::string& path, TextParts
 UnsavedTextKeeper::UnsavedTextKeeper(Text saveName) : saveName_(std::move(saveName)) {}
 
 void UnsavedTextKeeper::keep(TextParts text, bool changedNow) const {
-  if (!changed_ && !changedNow) return;
+  if (!changedNow) return;
   writeEmergencyFile(emergencyCopyPath(saveName_), text, homeDirectory());
 }
 

@@ -27,8 +27,8 @@ std::optional<std::string> writeEmergencyFile(const std::string& path, TextParts
 
 // One editor session on a text as loaded: while it lives, a stop from outside
 // inside the editor engine, or inside a step run through `around`, keeps the
-// text if it differs from the loaded one. The editor runs say whether they
-// changed it, so the loaded text itself need not be kept.
+// text if it differs from the one loaded or saved last. The editor says
+// whether it does, so that the text on disk need not be kept here.
 class UnsavedTextKeeper {
  public:
   explicit UnsavedTextKeeper(Text saveName);
@@ -41,18 +41,18 @@ class UnsavedTextKeeper {
     try {
       return step();
     } catch (const ProgramStop& stop) {
-      if (stopsFromOutside(stop)) keep(text, false);
+      if (stopsFromOutside(stop)) keep(text, changed_);
       throw;
     }
   }
 
   // An editor run ended; `changed`: it left the text different from the one
-  // it was given.
-  void runEnded(bool changed) { changed_ = changed_ || changed; }
+  // on disk (the editor keeps its history from run to run, so the last run
+  // knows).
+  void runEnded(bool changed) { changed_ = changed; }
 
-  // Writes `text` to an emergency file when it differs from the loaded text:
-  // an earlier run changed it, or the current one did (`changedNow`). Also
-  // the editor engine's interrupt hook.
+  // Writes `text` to an emergency file when `changedNow` (the engine's
+  // interrupt hook) says it differs from the one on disk.
   void keep(TextParts text, bool changedNow) const;
 
  private:

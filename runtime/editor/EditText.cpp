@@ -18,17 +18,24 @@ std::vector<std::string> helpDirectories(const Platform& p) {
 
 EditResult editText(Text text, const Text& title, const Text& fileName, const Text& message,
                     std::size_t cursorOffset, const Text& helpFileName, const InterruptHook& onInterrupt) {
+  EditState state;
+  return editText(state, std::move(text), title, fileName, message, cursorOffset, helpFileName,
+                  EditHooks{onInterrupt, {}});
+}
+
+EditResult editText(EditState& state, Text text, const Text& title, const Text& fileName,
+                    const Text& message, std::size_t cursorOffset, const Text& helpFileName,
+                    const EditHooks& hooks) {
   Platform& p = platform();
   EditContext context{p.screen, p.keyboard, p.terminal, helpDirectories(p)};
-  EditSession session(context, std::move(text), TextOffset(cursorOffset),
-                      EditArguments{title, fileName, helpFileName});
+  Editor& editor = state.editorFor(std::move(text), TextOffset(cursorOffset));
+  EditSession session(context, editor, state.search, EditArguments{title, fileName, helpFileName}, hooks.save);
   try {
     int endCode = session.run(message);
-    bool changed = session.editor().changed();
-    return EditResult{session.releaseText(), endCode, changed};
+    bool changed = editor.differsFromDisk();
+    return EditResult{state.releaseText(), endCode, changed};
   } catch (const ProgramStop& stop) {
-    if (stopsFromOutside(stop) && onInterrupt)
-      onInterrupt(session.editor().buffer().parts(), session.editor().changed());
+    if (stopsFromOutside(stop) && hooks.onInterrupt) hooks.onInterrupt(editor.buffer().parts(), editor.differsFromDisk());
     throw;
   }
 }

@@ -132,8 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (!input.empty() && editor.buffer().size() <= largestText) {
     command(editor, input);
     checkState(editor, ++commands);
-    check(editor.changed() == (editor.text() != loaded), [&] {
-      return "after command " + std::to_string(commands) + ": changed() disagrees with the text";
+    check(editor.differsFromDisk() == (editor.text() != loaded), [&] {
+      return "after command " + std::to_string(commands) + ": differsFromDisk() disagrees with the text";
     });
   }
   // Each undo or redo takes one step; there are no more steps than commands.

@@ -102,11 +102,7 @@ TEST(EmergencySave, OnlyAChangedTextIsKept) {
     EXPECT_FALSE(fs::exists(name + ".save"));
     keeper.keep(TextParts("chan", "ged\n"), true);
     EXPECT_EQ(readFile(name + ".save"), "changed\r\n");
-    // A run that changed it makes every later copy count, even unchanged since.
-    keeper.runEnded(true);
-    keeper.keep("changed\n", false);
   }
-  EXPECT_EQ(readFile(name + ".save1"), "changed\r\n");
 }
 
 TEST(EmergencySave, StopsFromOutsideOnlyAreKeptAroundAStep) {
@@ -129,6 +125,10 @@ TEST(EmergencySave, StopsFromOutsideOnlyAreKeptAroundAStep) {
   stopWith({ProgramStop::Reason::inputClosed});
   EXPECT_EQ(readFile(name + ".save"), "typed");
   EXPECT_EQ(readFile(name + ".save1"), "typed");
+  // After a run that left the text as it is on disk, nothing more is kept.
+  keeper.runEnded(false);
+  stopWith({ProgramStop::Reason::signal, 1});
+  EXPECT_FALSE(fs::exists(name + ".save2"));
 }
 
 }  // namespace
