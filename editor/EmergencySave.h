@@ -28,9 +28,10 @@ std::optional<std::string> writeEmergencyFile(const std::string& path, TextParts
                                               const std::string& homeDirectory);
 
 // One editor session on a text as loaded: while it lives, a stop from outside
-// or running out of memory inside the editor engine, or inside a step run
-// through `around`, keeps the text if it differs from the one loaded or saved
-// last. The editor says whether it does, so that the text on disk need not be
+// or running out of memory inside the editor engine, or anything that ends
+// the program inside a step run through `around` (the break key included: it
+// ends a stalled save to a device), keeps the text if it differs from the one
+// loaded or saved last. The editor says whether it does, so that the text on disk need not be
 // kept here.
 class UnsavedTextKeeper {
  public:
@@ -46,8 +47,8 @@ class UnsavedTextKeeper {
   auto around(const Text& text, Step step) -> decltype(step()) {
     try {
       return step();
-    } catch (const ProgramStop& stop) {
-      if (stopsFromOutside(stop)) keep(text, changed_);
+    } catch (const ProgramStop&) {
+      keep(text, changed_);
       throw;
     } catch (const std::bad_alloc&) {
       keep(text, changed_);

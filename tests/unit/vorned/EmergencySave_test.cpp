@@ -105,7 +105,9 @@ TEST(EmergencySave, OnlyAChangedTextIsKept) {
   }
 }
 
-TEST(EmergencySave, StopsFromOutsideOnlyAreKeptAroundAStep) {
+// Whatever ends the program while its windows stand over a changed text (a
+// break ends a stalled save to a device) keeps the text.
+TEST(EmergencySave, EveryStopAroundAStepKeepsAChangedText) {
   TempDir dir;
   std::string name = dir.path("C.TXT");
   UnsavedTextKeeper keeper(name);
@@ -120,15 +122,14 @@ TEST(EmergencySave, StopsFromOutsideOnlyAreKeptAroundAStep) {
   };
   stopWith({ProgramStop::Reason::breakKey});
   stopWith({ProgramStop::Reason::runtimeError, outOfMemory});
-  EXPECT_FALSE(fs::exists(name + ".save"));
   stopWith({ProgramStop::Reason::signal, 1});
   stopWith({ProgramStop::Reason::inputClosed});
-  EXPECT_EQ(readFile(name + ".save"), "typed");
-  EXPECT_EQ(readFile(name + ".save1"), "typed");
+  for (const char* suffix : {".save", ".save1", ".save2", ".save3"}) EXPECT_EQ(readFile(name + suffix), "typed");
   // After a run that left the text as it is on disk, nothing more is kept.
   keeper.runEnded(false);
   stopWith({ProgramStop::Reason::signal, 1});
-  EXPECT_FALSE(fs::exists(name + ".save2"));
+  stopWith({ProgramStop::Reason::breakKey});
+  EXPECT_FALSE(fs::exists(name + ".save4"));
 }
 
 }  // namespace
