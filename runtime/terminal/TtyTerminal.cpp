@@ -16,6 +16,7 @@
 #include "runtime/terminal/EscapeSequences.h"
 #include "runtime/terminal/KeyDecoder.h"
 #include "runtime/terminal/Painter.h"
+#include "runtime/terminal/TerminalAbilities.h"
 #include "runtime/terminal/Terminfo.h"
 #include "runtime/terminal/TtySignals.h"
 
@@ -26,11 +27,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t readChunk = 4096;
 
-// What the terminal is given back: the end of any half-sent synchronized
-// update, default colours, wrapping, a visible cursor, no bracketed paste,
-// no mouse reports. The cursor stays where the program's cursor was.
-std::string restoreSequence() {
+// What the terminal is given back: the whole screen to scroll where the
+// painter may have set a scroll region, the end of any half-sent
+// synchronized update, default colours, wrapping, a visible cursor, no
+// bracketed paste, no mouse reports. The cursor stays where the program's
+// cursor was.
+std::string restoreSequence(const TerminalAbilities& abilities) {
   std::string out;
+  if (abilities.scrollRegion && abilities.saveCursor) {
+    out.append(esc::saveCursor).append(esc::wholeScreenRegion).append(esc::restoreCursor);
+  }
   out.append(esc::endSynchronizedUpdate);
   out.append(esc::resetAttributes);
   out.append(esc::autoMarginOn);
@@ -89,7 +95,10 @@ struct TtyTerminal::State {
   ScreenPos lastCursor{};
   bool lastCursorVisible = true;
 
-  State(int ttyFd, TtyOptions opts, bool utf8) : fd(ttyFd), options(opts), painter(utf8) {}
+  TerminalAbilities abilities;
+
+  State(int ttyFd, TtyOptions opts, bool utf8, TerminalAbilities terminal)
+      : fd(ttyFd), options(opts), painter(utf8, terminal), abilities(terminal) {}
 
   void resizeToTerminal() {
     winsize size{};
@@ -198,11 +207,11 @@ std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
     close(fd);
     return nullptr;
   }
-  auto state = std::make_unique<State>(fd, options, utf8Locale());
+  auto state = std::make_unique<State>(fd, options, utf8Locale(), terminfoAbilities());
   state->original = original;
   state->decoder.addTerminfoKeys();
   termios raw = rawMode(original);
-  if (tcsetattr(fd, TCSADRAIN, &raw) != 0 || !ttysignals::install(fd, restoreSequence(), original)) {
+  if (tcsetattr(fd, TCSADRAIN, &raw) != 0 || !ttysignals::install(fd, restoreSequence(state->abilities), original)) {
     tcsetattr(fd, TCSADRAIN, &original);
     close(fd);
     return nullptr;
@@ -272,7 +281,7 @@ void TtyTerminal::restore() {
   State& s = *state_;
   if (s.restored) return;
   s.restored = true;
-  sendToTerminal(s.fd, restoreSequence());
+  sendToTerminal(s.fd, restoreSequence(s.abilities));
   tcsetattr(s.fd, TCSADRAIN, &s.original);
   ttysignals::uninstall();
   close(s.fd);

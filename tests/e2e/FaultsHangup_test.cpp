@@ -172,9 +172,10 @@ TEST(FaultsHangUp, ClosedTerminalKeepsTheText) {
   }
   std::string seen;
   EXPECT_TRUE(readUntil(master, "VORN Editor", seen));
-  ASSERT_EQ(write(master, "new ", 4), 4);
-  // Each typed character redraws the rest of the line; the blank comes last.
-  EXPECT_TRUE(readUntil(master, " first", seen));
+  // Ctrl-G after the text: once its prompt shows, the typing before it is
+  // in the text (how the typing itself is drawn is the painter's choice).
+  ASSERT_EQ(write(master, "new \x07", 5), 5);
+  EXPECT_TRUE(readUntil(master, "Line number:", seen));
   close(master);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
