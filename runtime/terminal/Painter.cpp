@@ -125,8 +125,8 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
   bool tried = false;
   for (bool scrolled : {false, true}) {
     if (scrolled && !scroll) continue;
-    for (Order order : {Order::topDown, Order::cursorRowFirst}) {
-      if (order == Order::cursorRowFirst && !(wholeScreenVisible() && inside(cursor))) continue;
+    for (Order order : {Order::topDown, Order::savedFirst, Order::cursorRowFirst}) {
+      if (order != Order::topDown && !(wholeScreenVisible() && inside(cursor))) continue;
       state_ = start;
       out_.resize(mark);
       if (scrolled) scrollRows(*scroll, target, cursor);
@@ -143,19 +143,24 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
   state_ = std::move(bestState);
 }
 
-// The cursor's row first, from the cursor's column round to the column
-// before it, so that the row's last write may leave the cursor where it is
-// to be; from there the cursor is remembered, and restored after the others.
+// Top down; or the cursor's row first, from the cursor's column round to
+// the column before it, so that the row's last write may leave the cursor
+// where it is to be, and the others after it, from where the cursor is
+// remembered (with the colours) and restored at the end: remembered right
+// after the cursor's row or, where the cursor is already in its place,
+// before it.
 void Painter::paintRows(const CellGrid& target, ScreenPos cursor, Order order) {
   if (order == Order::topDown) {
     for (int row = 0; row < visibleRows(); ++row) paintRow(target, row, 0);
     return;
   }
+  bool savedFirst = order == Order::savedFirst && abilities_.saveCursor && state_.at == cursor;
+  if (savedFirst) saveCursor();
   paintRow(target, cursor.row, cursor.col);
   bool othersChange = false;
   for (int row = 0; row < visibleRows(); ++row)
     if (row != cursor.row && !state_.shown.rowShows(row, target[row])) othersChange = true;
-  if (othersChange && abilities_.saveCursor && state_.at == cursor) saveCursor();
+  if (!savedFirst && othersChange && abilities_.saveCursor && state_.at == cursor) saveCursor();
   for (int row = 0; row < visibleRows(); ++row)
     if (row != cursor.row) paintRow(target, row, 0);
 }

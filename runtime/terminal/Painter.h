@@ -60,7 +60,7 @@ class Painter {
     std::optional<Saved> saved;        // what a cursor restore goes back to, within a frame
   };
   // The order a frame's rows go out in; the cheapest way is taken.
-  enum class Order { topDown, cursorRowFirst };
+  enum class Order { topDown, savedFirst, cursorRowFirst };
 
   bool utf8_;
   TerminalAbilities abilities_;

@@ -376,7 +376,7 @@ TEST(Painter, ScrollsAndShiftsCostLittle) {
          putTitle(g, 30 + step, 1);
          return ScreenPos{lastTextRow, 1};
        },
-       line.size() + 43},
+       line.size() + 38},
       {"up at the top row", {firstTextRow, 1},
        [&](CellGrid& g, int step) {
          scrollText(g, firstTextRow, lastTextRow, -1, random);
