@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "runtime/editor/EditorView.h"
 #include "runtime/editor/TitleLine.h"
@@ -12,6 +13,9 @@ namespace {
 
 constexpr char ctrl(char letter) { return static_cast<char>(letter & 0x1F); }
 constexpr long wheelLines = 3;
+// While a drag is held still beyond the text rows, the view goes on
+// scrolling at this pace until it reaches the text's start or end.
+constexpr int dragRepeatMs = 80;
 
 // Mouse reports only while the editor runs.
 class MouseReporting {
@@ -27,17 +31,28 @@ class MouseReporting {
 
 }  // namespace
 
-EditSession::EditSession(const EditContext& context, const Text& text, TextOffset cursor, EditArguments arguments)
-    : context_(context), editor_(text, cursor), arguments_(std::move(arguments)), status_(context.screen) {}
+EditSession::EditSession(const EditContext& context, Editor& editor, SearchTerms& search, EditArguments arguments,
+                         SaveHook save)
+    : context_(context),
+      editor_(editor),
+      search_(search),
+      arguments_(std::move(arguments)),
+      save_(std::move(save)),
+      status_(context.screen) {}
 
 int EditSession::run(const Text& message) {
   MouseReporting mouse(context_.terminal);
   message_ = message;
   while (true) {
     draw();
-    KeyEvent e = context_.keyboard.readEvent();
+    std::optional<KeyEvent> held = std::exchange(heldDrag_, std::nullopt);
+    std::optional<KeyEvent> e = context_.keyboard.readEvent(held ? dragRepeatMs : -1);
     message_.clear();
-    if (std::optional<int> end = handle(e)) return *end;
+    if (!e) {
+      if (held) handleMouse(*held);  // held still beyond the rows: scroll on
+      continue;
+    }
+    if (std::optional<int> end = handle(*e)) return *end;
   }
 }
 
@@ -52,7 +67,7 @@ void EditSession::draw() {
   Rect area = textArea();
   if (area.height < 1) return;
   TitleInfo info{arguments_.title, editor_.line().value + 1, editor_.column().value + 1, editor_.autoIndent,
-                 editor_.insertMode, arguments_.fileName};
+                 editor_.insertMode, arguments_.fileName, editor_.changed()};
   drawEditor(screen, area, editor_, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute());
   if (!message_.empty())
     status_.show(message_);
@@ -104,9 +119,12 @@ void EditSession::handleControl(std::uint8_t ch) {
     case ctrl('E'): editor_.deleteWordRight(); break;
     case ctrl('F'): find(); break;
     case ctrl('G'): gotoLine(); break;
+    case ctrl('L'): repaint(); break;
     case ctrl('N'): findNext(); break;
     case ctrl('O'): editor_.backTab(); break;
+    case ctrl('P'): findPrevious(); break;
     case ctrl('R'): replace(); break;
+    case ctrl('S'): save(); break;
     case ctrl('T'): editor_.autoIndent = !editor_.autoIndent; break;
     case ctrl('U'): if (!editor_.redo()) message_ = " Nothing to redo"; break;
     case ctrl('V'): editor_.paste(); break;
@@ -146,6 +164,7 @@ void EditSession::handleExtended(const KeyEvent& e) {
   switch (e.scan) {
     case scan::f1: help(); break;
     case scan::f3: findNext(); break;
+    case scan::shiftF1 + 2: findPrevious(); break;  // Shift-F3
     case scan::f4: case scan::ctrlAt: editor_.toggleMark(); break;
     case scan::ins:
       if (e.shift)
@@ -173,9 +192,37 @@ void EditSession::handleMouse(const KeyEvent& e) {
   if (e.button != 0 || (e.mouse != Mouse::press && e.mouse != Mouse::drag)) return;
   Rect rows = textRows(textArea());
   WindowPos cell = rows.toWindow({e.row, e.col});
+  if (e.mouse == Mouse::drag && !rows.contains(cell)) return dragBeyond(e, rows, cell);
   if (!rows.contains(cell)) return;
   editor_.placeAt(cell, e.mouse == Mouse::drag || e.shift);
 }
+
+// A drag above or below the text rows scrolls a line, the selection
+// following to the edge row; beside them it follows along the row.
+void EditSession::dragBeyond(const KeyEvent& e, const Rect& rows, WindowPos cell) {
+  if (rows.height < 1 || rows.width < 1) return;
+  WindowPos edge{std::clamp(cell.row, 0, rows.height - 1), std::clamp(cell.col, 0, rows.width - 1)};
+  if (cell.row != edge.row) {
+    editor_.moveTo(editor_.cursor(), true);  // the selection starts where the drag did, before the view moves
+    TextOffset top = editor_.viewTop();
+    editor_.scrollView(cell.row < 0 ? -1 : 1);
+    // Held still, it scrolls on while there is somewhere to scroll to.
+    if (editor_.viewTop() != top) heldDrag_ = e;
+  }
+  editor_.placeAt(edge, true);
+}
+
+// The text goes on disk as F10 with an empty answer would write it, and the
+// editing goes on; what is on disk is now the unchanged text.
+void EditSession::save() {
+  if (!save_) return;
+  Text now = editor_.text();
+  if (!save_(now)) return;
+  editor_.markSaved();
+  message_ = " Saved";
+}
+
+void EditSession::repaint() { context_.screen.forgetPresented(); }
 
 void EditSession::handlePaste(const KeyEvent& e) {
   editor_.pasteText(e.text);

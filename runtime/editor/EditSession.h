@@ -6,6 +6,8 @@
 
 #include "runtime/core/Text.h"
 #include "runtime/editor/EditContext.h"
+#include "runtime/editor/EditHooks.h"
+#include "runtime/editor/EditState.h"
 #include "runtime/editor/Editor.h"
 #include "runtime/editor/StatusLine.h"
 #include "runtime/terminal/KeyEvent.h"
@@ -20,7 +22,9 @@ struct EditArguments {
 
 class EditSession {
  public:
-  EditSession(const EditContext& context, const Text& text, TextOffset cursor, EditArguments arguments);
+  // Works on `editor` and `search`, which outlive the run.
+  EditSession(const EditContext& context, Editor& editor, SearchTerms& search, EditArguments arguments,
+              SaveHook save);
 
   int run(const Text& message);  // the end code: 0 F10, 1 Esc
   Text text() const { return editor_.text(); }
@@ -32,7 +36,10 @@ class EditSession {
   void handleExtended(const KeyEvent& e);
   bool handleMovement(const KeyEvent& e);
   void handleMouse(const KeyEvent& e);
+  void dragBeyond(const KeyEvent& e, const Rect& rows, WindowPos cell);
   void handlePaste(const KeyEvent& e);
+  void save();
+  void repaint();
   Rect textArea() const;
   void draw();
 
@@ -40,6 +47,7 @@ class EditSession {
   std::optional<Text> askSearchText(const Text& header, const Text& label);
   void find();
   void findNext();
+  void findPrevious();
   void replace();
   enum class ReplaceAnswer { yes, no, all, stop };
   ReplaceAnswer askReplace();
@@ -47,12 +55,14 @@ class EditSession {
   void help();
 
   EditContext context_;
-  Editor editor_;
+  Editor& editor_;
+  SearchTerms& search_;
   EditArguments arguments_;
+  SaveHook save_;
   StatusLine status_;
   Text message_;
-  Text searchText_;
-  bool matchCase_ = false;
+  // The last drag report beyond the text rows that scrolled, while no other event came.
+  std::optional<KeyEvent> heldDrag_;
 };
 
 }  // namespace vorn

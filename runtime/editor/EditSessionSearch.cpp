@@ -1,4 +1,5 @@
 // The editor run's questions: find, replace, go to line, and the help.
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -12,13 +13,15 @@ std::optional<Text> EditSession::askSearchText(const Text& header, const Text& l
   PromptSpec spec;
   spec.header = header;
   spec.label = label;
-  spec.note = [this] { return Text(matchCase_ ? " Tab: ignore case      [matching case]" : " Tab: match case       [ignoring case]"); };
-  spec.onTab = [this] { matchCase_ = !matchCase_; };
+  spec.offered = search_.find;
+  spec.note = [this] {
+    return Text(search_.matchCase ? " Tab: ignore case      [matching case]"
+                                  : " Tab: match case       [ignoring case]");
+  };
+  spec.onTab = [this] { search_.matchCase = !search_.matchCase; };
   std::optional<Text> answer = promptWindow(context_.screen, context_.keyboard, spec);
-  // An empty answer searches for the text searched last.
-  if (answer && answer->empty()) answer = searchText_;
   if (!answer || answer->empty()) return std::nullopt;
-  searchText_ = *answer;
+  search_.find = *answer;
   return answer;
 }
 
@@ -26,15 +29,38 @@ void EditSession::find() {
   if (askSearchText("Find", " Find: ")) findNext();
 }
 
+// Where the match at the cursor starts and ends (the cursor itself when
+// nothing is selected).
+namespace {
+Selection currentMatch(const Editor& editor) {
+  return editor.selection().value_or(Selection{editor.cursor(), editor.cursor()});
+}
+}  // namespace
+
 void EditSession::findNext() {
-  if (searchText_.empty()) return find();
-  auto selection = editor_.selection();
-  TextOffset from = selection ? selection->end : editor_.cursor();
-  if (editor_.findFrom(searchText_, from.value, TextBuffer::npos, matchCase_)) return;
-  if (editor_.findFrom(searchText_, 0, TextBuffer::npos, matchCase_))
-    message_ = " Search went on from the start of the text";
+  const Text& term = search_.find;
+  if (term.empty()) return find();
+  Selection before = currentMatch(editor_);
+  if (editor_.findFrom(term, before.end.value, TextBuffer::npos, search_.matchCase)) return;
+  if (!editor_.findFrom(term, 0, TextBuffer::npos, search_.matchCase))
+    message_ = " Not found: " + term;
+  else if (editor_.buffer().find(term, currentMatch(editor_).start.value + 1, search_.matchCase) == TextBuffer::npos)
+    message_ = " The only match in the text";
   else
-    message_ = " Not found: " + searchText_;
+    message_ = " Search went on from the start of the text";
+}
+
+void EditSession::findPrevious() {
+  const Text& term = search_.find;
+  if (term.empty()) return find();
+  Selection before = currentMatch(editor_);
+  if (editor_.findBefore(term, before.start.value, search_.matchCase)) return;
+  if (!editor_.findBefore(term, TextBuffer::npos, search_.matchCase))
+    message_ = " Not found: " + term;
+  else if (editor_.buffer().findBack(term, currentMatch(editor_).start.value, search_.matchCase) == TextBuffer::npos)
+    message_ = " The only match in the text";
+  else
+    message_ = " Search went on from the end of the text";
 }
 
 EditSession::ReplaceAnswer EditSession::askReplace() {
@@ -88,20 +114,22 @@ struct ReplaceRange {
 }  // namespace
 
 void EditSession::replace() {
-  std::optional<Text> pattern = askSearchText(" Replace ", " Replace: ");
+  std::optional<Text> pattern = askSearchText("Replace", " Replace: ");
   if (!pattern) return;
   PromptSpec spec;
   spec.header = "Replace";
   spec.label = " With: ";
+  spec.offered = search_.replace;
   std::optional<Text> with = promptWindow(context_.screen, context_.keyboard, spec);
   if (!with) return;
+  search_.replace = *with;
 
   auto selection = editor_.selection();
   ReplaceRange range;
   range.start = range.from = (selection ? selection->start : editor_.cursor()).value;
   bool found = false;
   std::size_t count = 0;
-  while (range.next(editor_, *pattern, matchCase_)) {
+  while (range.next(editor_, *pattern, search_.matchCase)) {
     found = true;
     std::size_t match = editor_.selection()->start.value;
     ReplaceAnswer answer = askReplace();
@@ -110,7 +138,7 @@ void EditSession::replace() {
       range.from = match + 1;
     } else if (answer == ReplaceAnswer::all) {
       range.from = match;
-      count += range.replaceRest(editor_, *pattern, *with, matchCase_);
+      count += range.replaceRest(editor_, *pattern, *with, search_.matchCase);
       break;
     } else {
       editor_.replaceSelection(*with);
@@ -122,16 +150,20 @@ void EditSession::replace() {
 }
 
 void EditSession::gotoLine() {
+  std::size_t lines = editor_.lineCount();
   PromptSpec spec;
   spec.header = "Go to Line";
   spec.label = " Line number: ";
   spec.digitsOnly = true;
+  spec.note = [lines] { return " Digits only, 1 to " + std::to_string(lines); };
   std::optional<Text> answer = promptWindow(context_.screen, context_.keyboard, spec);
   if (!answer || answer->empty()) return;
   std::size_t line = 0;
   auto [end, error] = std::from_chars(answer->data(), answer->data() + answer->size(), line);
   if (error == std::errc::result_out_of_range) line = TextBuffer::npos;
-  editor_.gotoLine(line);
+  std::size_t nearest = std::clamp<std::size_t>(line, 1, lines);
+  if (nearest != line) message_ = " No line " + *answer + " in the text: went to line " + std::to_string(nearest);
+  editor_.gotoLine(nearest);
 }
 
 void EditSession::help() {

@@ -3,14 +3,25 @@
 
 namespace vorn {
 
-bool Editor::findFrom(std::string_view pattern, std::size_t from, std::size_t limit, bool matchCase) {
-  std::size_t pos = buffer_.find(pattern, from, matchCase);
-  if (pos == TextBuffer::npos || pos + pattern.size() > limit) return false;
+void Editor::selectMatch(std::size_t pos, std::size_t length) {
   history_.seal();
   goalColumn_.reset();
   mark_ = false;
   anchor_ = pos;
-  cursor_ = pos + pattern.size();
+  cursor_ = pos + length;
+}
+
+bool Editor::findFrom(std::string_view pattern, std::size_t from, std::size_t limit, bool matchCase) {
+  std::size_t pos = buffer_.find(pattern, from, matchCase);
+  if (pos == TextBuffer::npos || pos + pattern.size() > limit) return false;
+  selectMatch(pos, pattern.size());
+  return true;
+}
+
+bool Editor::findBefore(std::string_view pattern, std::size_t before, bool matchCase) {
+  std::size_t pos = buffer_.findBack(pattern, before, matchCase);
+  if (pos == TextBuffer::npos) return false;
+  selectMatch(pos, pattern.size());
   return true;
 }
 

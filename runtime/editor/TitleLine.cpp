@@ -4,15 +4,35 @@
 
 namespace vorn {
 
+namespace {
+
+constexpr std::size_t lineDigits = 6;
+constexpr std::size_t columnDigits = 4;
+constexpr std::string_view cutMark = "...";
+
+// A number left-aligned in a field of `width` (longer numbers widen it).
+Text field(std::size_t number, std::size_t width) {
+  Text digits = std::to_string(number);
+  if (digits.size() < width) digits.append(width - digits.size(), ' ');
+  return digits;
+}
+
+// The end of the name, where the file's own name stands, with a mark where
+// it was cut.
+Text fitName(const Text& name, std::size_t room) {
+  if (name.size() <= room) return name;
+  if (room <= cutMark.size()) return name.substr(name.size() - room);
+  return Text(cutMark) + name.substr(name.size() - (room - cutMark.size()));
+}
+
+}  // namespace
+
 Text titleLine(const TitleInfo& info, std::size_t width) {
-  Text line = " " + info.title + "   Line " + std::to_string(info.line) + "  Col " +
-              std::to_string(info.column) + "   " + (info.autoIndent ? "Indent" : "      ") + " " +
-              (info.insertMode ? "Insert   " : "Overwrite") + "    ";
+  Text line = " " + info.title + "  Line " + field(info.line, lineDigits) + "  Col " +
+              field(info.column, columnDigits) + "  " + (info.autoIndent ? "Indent" : "      ") + " " +
+              (info.insertMode ? "Insert   " : "Overwrite") + "  " + (info.changed ? "*" : " ") + " ";
   if (line.size() >= width) return line.substr(0, width);
-  std::size_t room = width - line.size();
-  const Text& name = info.fileName;
-  line += name.size() > room ? name.substr(name.size() - room) : name;
-  return line;
+  return line + fitName(info.fileName, width - line.size());
 }
 
 }  // namespace vorn

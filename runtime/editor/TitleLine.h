@@ -1,6 +1,8 @@
 #pragma once
-// The editor's title line: the title, the cursor's line and column (from 1),
-// the modes and the file name, cut on the left when the row is too short.
+// The editor's title line: the title, the cursor's line and column (from 1)
+// in fields that do not move while typing, the modes, a star while the text
+// differs from the one on disk, and the file name, cut on the left with a
+// mark when the row is too short.
 #include <cstddef>
 
 #include "runtime/core/Text.h"
@@ -14,6 +16,7 @@ struct TitleInfo {
   bool autoIndent = true;
   bool insertMode = true;
   Text fileName;
+  bool changed = false;  // the text differs from the one on disk
 };
 
 Text titleLine(const TitleInfo& info, std::size_t width);

@@ -51,6 +51,10 @@ struct KeyEvent {
   // character: typed as its glyph (UTF-8 ☺ is byte 1 too), so a control
   // byte here is text, not a Ctrl key.
   bool glyph = false;
+  // The rest of a key whose Esc came alone, too late to be joined, and was
+  // taken as the Esc key: the key it makes with that Esc. No key of its own
+  // for a question that the Esc brought up.
+  bool afterLoneEsc = false;
   std::string text;
   int omitted = 0;  // paste: characters left out because code page 437 lacks them
   int row = 0;  // mouse: screen row and column from 0

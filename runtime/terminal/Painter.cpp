@@ -337,8 +337,10 @@ void Painter::restoreCursor() {
   state_.attr = state_.saved->attr;
 }
 
+// On a terminal too small the notice covers the last visible row.
 bool Painter::inside(ScreenPos pos) const {
-  return pos.row >= 0 && pos.row < visibleRows() && pos.col >= 0 && pos.col < visibleCols();
+  int rows = wholeScreenVisible() ? visibleRows() : visibleRows() - 1;
+  return pos.row >= 0 && pos.row < rows && pos.col >= 0 && pos.col < visibleCols();
 }
 
 void Painter::moveTo(ScreenPos to) {

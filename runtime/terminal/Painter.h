@@ -12,7 +12,7 @@
 #include "runtime/terminal/CellShift.h"
 #include "runtime/terminal/RowScroll.h"
 #include "runtime/terminal/ShownScreen.h"
-#include "runtime/terminal/TerminalAbilities.h"
+#include "runtime/terminal/DrawingAbilities.h"
 
 namespace vorn {
 
@@ -22,7 +22,7 @@ inline constexpr std::string_view terminalTooSmallMessage = "Terminal too small:
 class Painter {
  public:
   // `utf8`: glyphs go out as UTF-8; otherwise as their ASCII stand-ins.
-  explicit Painter(bool utf8, TerminalAbilities abilities = {}) : utf8_(utf8), abilities_(abilities) {}
+  explicit Painter(bool utf8, DrawingAbilities abilities = {}) : utf8_(utf8), abilities_(abilities) {}
 
   // The terminal's size; what it shows is forgotten.
   void resize(int rows, int cols);
@@ -63,7 +63,7 @@ class Painter {
   enum class Order { topDown, savedFirst, cursorRowFirst };
 
   bool utf8_;
-  TerminalAbilities abilities_;
+  DrawingAbilities abilities_;
   int rows_ = screenRows;
   int cols_ = screenCols;
   bool needsClear_ = false;

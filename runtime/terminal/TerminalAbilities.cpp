@@ -1,34 +1,32 @@
 #include "runtime/terminal/TerminalAbilities.h"
 
-#include <string_view>
-
-#include "runtime/terminal/Terminfo.h"
+#include <initializer_list>
 
 namespace vorn {
+
 namespace {
 
-// The entry has capability `name`, spelt as one of `forms`.
-bool has(const char* name, std::initializer_list<std::string_view> forms) {
-  auto value = terminfo::stringCap(name);
-  if (!value) return false;
-  for (std::string_view form : forms)
-    if (*value == form) return true;
+// The family is what $TERM names before its first '-': xterm-256color is an xterm.
+std::string_view familyOf(std::string_view term) { return term.substr(0, term.find('-')); }
+
+bool oneOf(std::string_view family, std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names)
+    if (family == name) return true;
   return false;
 }
 
 }  // namespace
 
-TerminalAbilities terminfoAbilities() {
-  TerminalAbilities a;
-  a.scrollRegion = has("csr", {"\x1b[%i%p1%d;%p2%dr"}) && has("ind", {"\n"});
-  a.insertLines = has("il1", {"\x1b[L"});
-  a.insertChars = has("ich", {"\x1b[%p1%d@"});
-  a.deleteChars = has("dch", {"\x1b[%p1%dP"});
-  a.saveCursor = has("sc", {"\x1b" "7"}) && has("rc", {"\x1b" "8"});
-  a.columnAddress = has("hpa", {"\x1b[%i%p1%dG"});
-  a.cursorBack = has("cub", {"\x1b[%p1%dD"});
-  a.backColourErase = terminfo::flagCap("bce");
-  return a;
+TerminalAbilities terminalAbilities(std::string_view term, bool entryHasMouse) {
+  std::string_view family = familyOf(term);
+  if (family.empty() || oneOf(family, {"linux", "dumb", "cons25", "ansi", "sun", "wsvt25"}) ||
+      family.starts_with("vt"))
+    return {};
+  if (oneOf(family, {"xterm", "rxvt", "alacritty", "foot", "kitty", "wezterm", "st", "vte", "gnome",
+                     "konsole", "contour", "ghostty", "mintty", "putty"}))
+    return {true, true};
+  // tmux, screen and the rest: as their entry says.
+  return {entryHasMouse, entryHasMouse};
 }
 
 }  // namespace vorn

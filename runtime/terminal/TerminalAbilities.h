@@ -1,24 +1,22 @@
 #pragma once
-// What the terminal can do beyond writing cells and moving the cursor, so
-// that the painter can let it move what is already shown instead of sending
-// it again. Each is used only where the terminal's terminfo entry has it, in
-// the form the painter sends; by default none is.
+// What a terminal can be asked and told beyond drawing and keys: the
+// synchronized-output and device-attributes questions, mouse reporting. A
+// terminal that does not know a question may show its last byte, so only
+// terminals known to answer are asked.
+#include <string_view>
+
 namespace vorn {
 
 struct TerminalAbilities {
-  bool scrollRegion = false;    // csr (CSI T;B r); scrolls up with LF at its bottom (ind)
-  bool insertLines = false;     // il1 (CSI L): scrolls down from the region's top
-  bool insertChars = false;     // ich (CSI n @)
-  bool deleteChars = false;     // dch (CSI n P)
-  bool saveCursor = false;      // sc and rc (ESC 7, ESC 8): position and colours
-  bool columnAddress = false;   // hpa (CSI n G)
-  bool cursorBack = false;      // cub (CSI n D)
-  bool backColourErase = false; // bce: blanks made by scrolling take the current colours
-
-  bool operator==(const TerminalAbilities&) const = default;
+  bool answersQueries = false;  // mode 2026 and device attributes
+  bool reportsMouse = false;
 };
 
-// The abilities the terminfo entry for $TERM confirms.
-TerminalAbilities terminfoAbilities();
+// From $TERM and whether its terminfo entry declares mouse reports (kmous):
+// the xterm-like families answer and report; tmux and screen answer and
+// report when their entry says so; the consoles and the old hardware
+// terminals (linux, vt100, vt220, dumb ...) are never asked; any other
+// terminal whose entry declares the mouse is taken as xterm-like.
+TerminalAbilities terminalAbilities(std::string_view term, bool entryHasMouse);
 
 }  // namespace vorn

@@ -34,7 +34,7 @@ void expectShows(const ScreenModel& model, const CellGrid& grid, bool utf8, int 
 }
 
 struct Fixture {
-  explicit Fixture(bool utf8, int rows = screenRows, int cols = screenCols, TerminalAbilities abilities = {})
+  explicit Fixture(bool utf8, int rows = screenRows, int cols = screenCols, DrawingAbilities abilities = {})
       : painter(utf8, abilities), model(rows, cols) {
     painter.resize(rows, cols);
     model.apply(painter.clear());
@@ -181,6 +181,11 @@ TEST(Painter, SmallTerminalShowsWhatFitsAndSaysSo) {
   EXPECT_TRUE(lastRow.starts_with(U"Terminal too small: 80x25 needed"));
   EXPECT_FALSE(f.model.cursorVisible);  // the cursor is off the visible part
   EXPECT_FALSE(f.model.scrolled);
+  // On the notice's row the cursor would stand on the notice: hidden too.
+  f.paint(grid, {19, 3});
+  EXPECT_FALSE(f.model.cursorVisible);
+  f.paint(grid, {18, 3});
+  EXPECT_TRUE(f.model.cursorVisible);
 }
 
 TEST(Painter, SynchronizedFramesAreWrapped) {
@@ -193,18 +198,18 @@ TEST(Painter, SynchronizedFramesAreWrapped) {
 }
 
 // Every ability a terminal such as xterm has, and sets that lack some.
-TerminalAbilities allAbilities() {
-  return TerminalAbilities{.scrollRegion = true, .insertLines = true, .insertChars = true, .deleteChars = true,
+DrawingAbilities allAbilities() {
+  return DrawingAbilities{.scrollRegion = true, .insertLines = true, .insertChars = true, .deleteChars = true,
                            .saveCursor = true, .columnAddress = true, .cursorBack = true, .backColourErase = true};
 }
 
 struct AbilityCase {
   const char* name;
-  TerminalAbilities abilities;
+  DrawingAbilities abilities;
 };
 
 std::vector<AbilityCase> abilityCases() {
-  TerminalAbilities noBce = allAbilities(), noSave = allAbilities(), noInsertLines = allAbilities(),
+  DrawingAbilities noBce = allAbilities(), noSave = allAbilities(), noInsertLines = allAbilities(),
                     onlyChars = {};
   noBce.backColourErase = false;  // tmux, screen
   noSave.saveCursor = false;
