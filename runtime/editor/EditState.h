@@ -2,6 +2,7 @@
 // What one editor run leaves to the next on the same text, so that going back
 // to the editor (after the quit warning or a failed save) finds it as it was:
 // the undo history, the clipboard, the modes, the mark, the last search.
+#include <cstddef>
 #include <optional>
 
 #include "runtime/core/Text.h"
@@ -18,13 +19,19 @@ struct SearchTerms {
 class EditState {
  public:
   // The editor for a run on `text` with the cursor at `cursor`: the one kept
-  // when it holds this very text, else a new one.
-  Editor& editorFor(const Text& text, TextOffset cursor);
+  // when `text` is the one the last run handed back, else a new one. Either
+  // way the text is taken over, not copied.
+  Editor& editorFor(Text text, TextOffset cursor);
+  // The end of a run: the text moves out of the editor, which keeps the rest.
+  Text releaseText();
 
   SearchTerms search;
 
  private:
   std::optional<Editor> editor_;
+  // What tells the text handed back from another one: its size and hash.
+  std::size_t releasedSize_ = 0;
+  std::size_t releasedHash_ = 0;
 };
 
 }  // namespace vorn

@@ -12,8 +12,8 @@ bool isWordByte(std::uint8_t c) {
          c >= 128;
 }
 
-Editor::Editor(std::string_view text, TextOffset cursor)
-    : buffer_(text), cursor_(std::min(cursor.value, text.size())) {}
+Editor::Editor(Text text, TextOffset cursor)
+    : buffer_(std::move(text)), cursor_(std::min(cursor.value, buffer_.size())) {}
 
 LineNumber Editor::line() const { return LineNumber(buffer_.lineOf(cursor_)); }
 

@@ -176,6 +176,38 @@ void Editor::replay(const UndoStep& step, bool backwards) {
   goalColumn_.reset();
 }
 
+// The text is walked back through the changes since it was on disk: the
+// bytes before the first place any change touched, and as many at the end,
+// are as they were, so only the span between is rebuilt as it was and
+// compared. A span too long to copy lightly (a replace-all across a big text)
+// counts as a difference: at worst an unchanged text is kept once more than
+// needed.
+bool Editor::differsFromDisk() const {
+  constexpr std::size_t longestCompared = 1 << 20;
+  if (history_.atClean()) return false;
+  std::optional<std::size_t> clean = history_.cleanSteps();
+  if (!clean) return true;
+  const std::vector<UndoStep>& steps = history_.done();
+  auto since = [&](auto visit) {
+    for (auto step = steps.rbegin(); step != steps.rend() - static_cast<long>(*clean); ++step)
+      for (auto change = step->changes.rbegin(); change != step->changes.rend(); ++change) visit(*change);
+  };
+  std::size_t size = buffer_.size();  // of the text after the change looked at
+  std::size_t front = size;
+  std::size_t back = size;
+  since([&](const TextChange& change) {
+    front = std::min(front, change.pos);
+    back = std::min(back, size - change.pos - change.inserted.size());
+    size = size - change.inserted.size() + change.removed.size();
+  });
+  if (size != buffer_.size()) return true;
+  if (front + back >= size) return false;
+  if (size - back - front > longestCompared) return true;
+  Text span = buffer_.slice(front, size - back - front);
+  since([&](const TextChange& change) { span.replace(change.pos - front, change.inserted.size(), change.removed); });
+  return !buffer_.holds(front, span);
+}
+
 bool Editor::undo() {
   if (!history_.canUndo()) return false;
   replay(history_.takeUndo(), true);

@@ -2,6 +2,7 @@
 // the search dialogs drive it: no crash, no hang, the cursor, the selection
 // and the view inside the text after every command, and undoing every step
 // gives the text back as it was loaded (redoing them, the text as it ended).
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -30,7 +31,10 @@ void checkState(Editor& editor, int command) {
   editor.ensureCursorVisible();
   check(editor.viewTop() <= size, after("view past the text"));
   check(editor.cursorRow() < editor.viewRows(), after("cursor below the view"));
-  check(editor.text().size() == size.value, after("text and size disagree"));
+  const std::string text = editor.text();
+  check(text.size() == size.value, after("text and size disagree"));
+  auto linesBefore = std::count(text.begin(), text.begin() + static_cast<long>(editor.cursor().value), '\n');
+  check(editor.line().value == static_cast<std::size_t>(linesBefore), after("the cursor's line number is wrong"));
 }
 
 void moveCommand(Editor& editor, std::uint8_t which, bool extend) {
@@ -128,6 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (!input.empty() && editor.buffer().size() <= largestText) {
     command(editor, input);
     checkState(editor, ++commands);
+    check(editor.differsFromDisk() == (editor.text() != loaded), [&] {
+      return "after command " + std::to_string(commands) + ": differsFromDisk() disagrees with the text";
+    });
   }
   // Each undo or redo takes one step; there are no more steps than commands.
   int steps = 0;

@@ -97,18 +97,19 @@ TEST(EmergencySave, OnlyAChangedTextIsKept) {
   TempDir dir;
   std::string name = dir.path("B.TXT");
   {
-    UnsavedTextKeeper keeper("as loaded\n", name);
-    keeper.keep("as loaded\n");
+    UnsavedTextKeeper keeper(name);
+    keeper.keep("as loaded\n", false);
     EXPECT_FALSE(fs::exists(name + ".save"));
-    keeper.keep("changed\n");
+    keeper.keep(TextParts("chan", "ged\n"), true);
+    EXPECT_EQ(readFile(name + ".save"), "changed\r\n");
   }
-  EXPECT_EQ(readFile(name + ".save"), "changed\r\n");
 }
 
 TEST(EmergencySave, StopsFromOutsideOnlyAreKeptAroundAStep) {
   TempDir dir;
   std::string name = dir.path("C.TXT");
-  UnsavedTextKeeper keeper("", name);
+  UnsavedTextKeeper keeper(name);
+  keeper.runEnded(true);
   auto stopWith = [&](ProgramStop stop) {
     try {
       keeper.around("typed", [&]() -> int { throw stop; });
@@ -124,6 +125,10 @@ TEST(EmergencySave, StopsFromOutsideOnlyAreKeptAroundAStep) {
   stopWith({ProgramStop::Reason::inputClosed});
   EXPECT_EQ(readFile(name + ".save"), "typed");
   EXPECT_EQ(readFile(name + ".save1"), "typed");
+  // After a run that left the text as it is on disk, nothing more is kept.
+  keeper.runEnded(false);
+  stopWith({ProgramStop::Reason::signal, 1});
+  EXPECT_FALSE(fs::exists(name + ".save2"));
 }
 
 }  // namespace
