@@ -73,10 +73,14 @@ class Connection {
     if (stop_) std::rethrow_exception(std::exchange(stop_, nullptr));
     return result;
   }
-  // Why the last call failed: the library's words, or that the wait ran out.
+  // Why the last call failed: that the server gave no answer (the wait ran
+  // out, or the connection broke: the library's own words then speak of
+  // whatever it asked, such as a destination that "does not exist"), or the
+  // server's answer in the library's words.
   Status failure() const {
-    return Status::failure(timedOut_ ? "the print server " + serverName() + " stopped answering"
-                                     : cupsLastErrorString());
+    return Status::failure(timedOut_ || httpError(http_) != 0
+                               ? "the print server " + serverName() + " stopped answering"
+                               : cupsLastErrorString());
   }
 
  private:
