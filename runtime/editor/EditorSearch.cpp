@@ -4,13 +4,13 @@
 namespace vorn {
 
 bool Editor::findFrom(std::string_view pattern, std::size_t from, std::size_t limit, bool matchCase) {
-  std::size_t pos = buffer_.find(pattern, from, matchCase);
-  if (pos == TextBuffer::npos || pos + pattern.size() > limit) return false;
+  std::optional<TextMatch> match = characters_->find(buffer_, pattern, from, matchCase);
+  if (!match || match->end > limit) return false;
   history_.seal();
   goalColumn_.reset();
   mark_ = false;
-  anchor_ = pos;
-  cursor_ = pos + pattern.size();
+  anchor_ = match->start;
+  cursor_ = match->end;
   return true;
 }
 
@@ -33,11 +33,12 @@ std::size_t Editor::replaceAll(std::string_view pattern, std::string_view with, 
   std::size_t pos = from;
   std::size_t cursor = cursor_;
   while (true) {
-    std::size_t match = buffer_.find(pattern, pos, matchCase);
-    if (match == TextBuffer::npos || match + pattern.size() > limit) break;
-    apply(step, match, pattern.size(), with);
-    if (limit != TextBuffer::npos) limit = limit - pattern.size() + with.size();
-    pos = match + with.size();
+    std::optional<TextMatch> match = characters_->find(buffer_, pattern, pos, matchCase);
+    if (!match || match->end > limit) break;
+    std::size_t length = match->end - match->start;
+    apply(step, match->start, length, with);
+    if (limit != TextBuffer::npos) limit = limit - length + with.size();
+    pos = match->start + with.size();
     cursor = pos;
     ++count;
   }

@@ -89,11 +89,31 @@ void Painter::paintCells(const CellGrid& target) {
   for (int row = 0; row < visibleRows(); ++row) {
     for (int col = 0; col < visibleCols(); ++col) {
       Cell cell = target[row][col];
+      if (isWideAt(target, row, col)) {
+        Cell tail = target[row][col + 1];
+        if (cell != shown_[row][col] || tail != shown_[row][col + 1]) {
+          moveTo(ScreenPos{row, col});
+          writeWide(ScreenPos{row, col}, cell, tail);
+        }
+        ++col;
+        continue;
+      }
+      if (cell.wideTail) cell = Cell{' ', cell.attr};  // a second half without its first
       if (cell == shown_[row][col]) continue;
       moveTo(ScreenPos{row, col});
       writeCell(ScreenPos{row, col}, cell);
     }
   }
+}
+
+bool Painter::isWideAt(const CellGrid& cells, int row, int col) {
+  return cells[row][col].unicode != 0 && col + 1 < screenCols && cells[row][col + 1].wideTail;
+}
+
+// A cell written over the first half of a wide character blanks its second
+// half on the terminal: what shows there is no longer known.
+void Painter::overwriting(ScreenPos at) {
+  if (isWideAt(shown_, at.row, at.col)) shown_[at.row][at.col + 1] = unknownCell;
 }
 
 void Painter::placeCursor(ScreenPos cursor, bool visible) {
@@ -133,9 +153,9 @@ bool Painter::skipByRewriting(ScreenPos to) {
   if (to.col - from > longestRewrite) return false;
   const auto& row = shown_[to.row];
   for (int col = from; col < to.col; ++col)
-    if (row[col].attr != attr_) return false;
+    if (row[col].attr != attr_ || row[col].unicode != 0 || row[col].wideTail) return false;
   std::size_t before = out_.size();
-  for (int col = from; col < to.col; ++col) appendGlyph(row[col].ch);
+  for (int col = from; col < to.col; ++col) appendGlyph(row[col]);
   std::size_t moveLength = esc::csi.size() + 1 + (to.col - from > 1 ? std::to_string(to.col - from).size() : 0);
   if (out_.size() - before > moveLength) {
     out_.resize(before);
@@ -147,12 +167,31 @@ bool Painter::skipByRewriting(ScreenPos to) {
 
 void Painter::writeCell(ScreenPos at, Cell cell) {
   setAttribute(cell.attr);
-  appendGlyph(cell.ch);
+  overwriting(at);
+  appendGlyph(cell);
   shown_[at.row][at.col] = cell;
-  // In the last column the cursor stays where it was, or not, depending on
-  // the terminal: better not to know.
-  if (at.col + 1 < cols_) {
-    at_ = ScreenPos{at.row, at.col + 1};
+  advance(at, 1);
+}
+
+// A wide character takes two columns; where the terminal has only one left
+// for it, a stand-in shows instead of half a glyph.
+void Painter::writeWide(ScreenPos at, Cell head, Cell tail) {
+  if (at.col + 1 >= visibleCols()) return writeCell(at, Cell{'?', head.attr});
+  setAttribute(head.attr);
+  overwriting(at);
+  overwriting(ScreenPos{at.row, at.col + 1});
+  appendGlyph(head);
+  if (!utf8_) out_.push_back('?');  // the stand-in is narrow: one for each half
+  shown_[at.row][at.col] = head;
+  shown_[at.row][at.col + 1] = tail;
+  advance(at, 2);
+}
+
+// In the last column the cursor stays where it was, or not, depending on
+// the terminal: better not to know.
+void Painter::advance(ScreenPos at, int columns) {
+  if (at.col + columns < cols_) {
+    at_ = ScreenPos{at.row, at.col + columns};
   } else {
     at_.reset();
   }
@@ -164,13 +203,18 @@ void Painter::setAttribute(std::uint8_t attr) {
   attr_ = attr;
 }
 
-// The one place where a byte becomes what the terminal shows: its glyph, so
+// The one place where a cell becomes what the terminal shows: its glyph, so
 // that no byte of a text ever reaches the terminal as a control code.
-void Painter::appendGlyph(std::uint8_t byte) {
-  if (utf8_) {
-    cp437::appendUtf8(out_, cp437::toUnicode(byte));
+void Painter::appendGlyph(const Cell& cell) {
+  if (cell.unicode != 0) {
+    if (utf8_)
+      cp437::appendUtf8(out_, cell.unicode);
+    else
+      out_.push_back('?');
+  } else if (utf8_) {
+    cp437::appendUtf8(out_, cp437::toUnicode(cell.ch));
   } else {
-    out_.push_back(cp437::asciiFallback(byte));
+    out_.push_back(cp437::asciiFallback(cell.ch));
   }
 }
 

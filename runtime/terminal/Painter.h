@@ -14,6 +14,10 @@ namespace vorn {
 // Shown on the last visible row when the terminal is smaller than the screen.
 inline constexpr std::string_view terminalTooSmallMessage = "Terminal too small: 80x25 needed";
 
+// Stands in the picture shown for a cell whose content the terminal lost;
+// equal to no cell of a frame, so it is always written again.
+inline constexpr Cell unknownCell{0, 0, true, 0xFFFFFFFF};
+
 class Painter {
  public:
   // `utf8`: glyphs go out as UTF-8; otherwise as their ASCII stand-ins.
@@ -52,8 +56,12 @@ class Painter {
   void moveTo(ScreenPos to);
   bool skipByRewriting(ScreenPos to);
   void writeCell(ScreenPos at, Cell cell);
+  void writeWide(ScreenPos at, Cell head, Cell tail);
+  void overwriting(ScreenPos at);
+  void advance(ScreenPos at, int columns);
+  static bool isWideAt(const CellGrid& cells, int row, int col);
   void setAttribute(std::uint8_t attr);
-  void appendGlyph(std::uint8_t byte);
+  void appendGlyph(const Cell& cell);
 };
 
 // The SGR parameters that change the colours from `from` (unknown: from
