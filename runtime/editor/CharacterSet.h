@@ -78,6 +78,8 @@ const CharacterSet& characterSet(CharsetKind kind);
 // Whether `bytes` are valid, shortest-form UTF-8 throughout.
 bool isValidUtf8(std::string_view bytes);
 bool isValidUtf8(const TextBuffer& text);
+// The valid UTF-8 of `bytes`, without NUL; `omitted` counts the bytes left out.
+Text validUtf8Part(std::string_view bytes, std::size_t& omitted);
 
 // The set a text gets when the editor receives it: UTF-8 when it is valid
 // UTF-8 with a character beyond ASCII, the PC set when any byte is no part of

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "runtime/core/CodePage437.h"
 #include "runtime/editor/EditorView.h"
 #include "runtime/editor/TitleLine.h"
 
@@ -28,7 +29,10 @@ class MouseReporting {
 }  // namespace
 
 EditSession::EditSession(const EditContext& context, const Text& text, TextOffset cursor, EditArguments arguments)
-    : context_(context), editor_(text, cursor), arguments_(std::move(arguments)), status_(context.screen) {}
+    : context_(context),
+      editor_(text, cursor, chooseCharset(text, arguments.charsets.plain, arguments.charsets.forcePc)),
+      arguments_(std::move(arguments)),
+      status_(context.screen) {}
 
 int EditSession::run(const Text& message) {
   MouseReporting mouse(context_.terminal);
@@ -52,7 +56,7 @@ void EditSession::draw() {
   Rect area = textArea();
   if (area.height < 1) return;
   TitleInfo info{arguments_.title, editor_.line().value + 1, editor_.column().value + 1, editor_.autoIndent,
-                 editor_.insertMode, arguments_.fileName};
+                 editor_.insertMode, arguments_.fileName, editor_.characters().name()};
   drawEditor(screen, area, editor_, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute());
   if (!message_.empty())
     status_.show(message_);
@@ -65,7 +69,7 @@ std::optional<int> EditSession::handle(const KeyEvent& e) {
   switch (e.kind) {
     case Kind::character:
       if (e.glyph) {  // a glyph typed is text, whatever its byte
-        editor_.typeChar(e.ch);
+        typeKey(e.ch, e.codePoint);
         break;
       }
       return handleCharacter(e.ch);
@@ -75,7 +79,7 @@ std::optional<int> EditSession::handle(const KeyEvent& e) {
       break;
     case Kind::paste: handlePaste(e); break;
     case Kind::mouse: handleMouse(e); break;
-    case Kind::unmappable: message_ = " Character not in the code page"; break;
+    case Kind::unmappable: typeUnmappable(e.codePoint); break;
     case Kind::signal: break;       // Ctrl-C's signal: a key like any other here
     case Kind::inputClosed: break;  // never comes: readEvent stops the program on it
   }
@@ -90,7 +94,7 @@ std::optional<int> EditSession::handleCharacter(std::uint8_t ch) {
     case '\t': editor_.tab(); break;
     default:
       if (ch >= 32)
-        editor_.typeChar(ch);
+        typeKey(ch, 0);
       else
         handleControl(ch);
   }
@@ -145,6 +149,7 @@ void EditSession::handleExtended(const KeyEvent& e) {
   if (handleMovement(e)) return;
   switch (e.scan) {
     case scan::f1: help(); break;
+    case scan::f2: switchCharacterSet(); break;
     case scan::f3: findNext(); break;
     case scan::f4: case scan::ctrlAt: editor_.toggleMark(); break;
     case scan::ins:
@@ -177,10 +182,42 @@ void EditSession::handleMouse(const KeyEvent& e) {
   editor_.placeAt(cell, e.mouse == Mouse::drag || e.shift);
 }
 
+// A PC text takes the character typed as its code page byte, a UTF-8 text as
+// UTF-8 (`codePoint` when it came as one, else the byte's glyph).
+void EditSession::typeKey(std::uint8_t pcByte, char32_t codePoint) {
+  if (editor_.characters().kind() == CharsetKind::pc) return editor_.typeChar(pcByte);
+  editor_.typeCharacter(codePoint != 0 ? codePoint : pcByte < 0x80 ? pcByte : cp437::toUnicode(pcByte));
+}
+
+// A character the code page lacks goes into a UTF-8 text; input that was no
+// character at all goes nowhere.
+void EditSession::typeUnmappable(char32_t codePoint) {
+  bool utf8 = editor_.characters().kind() == CharsetKind::utf8;
+  if (utf8 && codePoint != 0 && editor_.typeCharacter(codePoint)) return;
+  message_ = utf8 ? " Not a UTF-8 character" : " Character not in the code page";
+}
+
 void EditSession::handlePaste(const KeyEvent& e) {
-  editor_.pasteText(e.text);
-  if (e.omitted > 0)
-    message_ = " " + std::to_string(e.omitted) + " pasted characters not in the code page were left out";
+  if (editor_.characters().kind() == CharsetKind::pc) {
+    editor_.pasteText(e.text);
+    if (e.omitted > 0)
+      message_ = " " + std::to_string(e.omitted) + " pasted characters not in the code page were left out";
+    return;
+  }
+  std::size_t omitted = 0;
+  editor_.pasteText(validUtf8Part(e.utf8, omitted));
+  if (omitted > 0) message_ = " " + std::to_string(omitted) + " pasted bytes that are not UTF-8 were left out";
+}
+
+// F2: the other character set for this text; the bytes stay as they are.
+void EditSession::switchCharacterSet() {
+  bool toUtf8 = editor_.characters().kind() == CharsetKind::pc;
+  if (!editor_.useCharacterSet(toUtf8 ? CharsetKind::utf8 : CharsetKind::pc))
+    message_ = " Not valid UTF-8: the text stays in the PC set";
+}
+
+Text EditSession::inTextCharacters(const Text& typed) const {
+  return editor_.characters().kind() == CharsetKind::utf8 ? cp437::toUtf8(typed) : typed;
 }
 
 }  // namespace vorn

@@ -12,10 +12,18 @@
 
 namespace vorn {
 
+// How a text's character set is chosen when the run receives it (see
+// chooseCharset): the set for ASCII alone, and whether the PC set is forced.
+struct CharsetDefaults {
+  CharsetKind plain = CharsetKind::pc;
+  bool forcePc = false;
+};
+
 struct EditArguments {
   Text title;
   Text fileName;
   Text helpFileName;
+  CharsetDefaults charsets;
 };
 
 class EditSession {
@@ -33,6 +41,10 @@ class EditSession {
   bool handleMovement(const KeyEvent& e);
   void handleMouse(const KeyEvent& e);
   void handlePaste(const KeyEvent& e);
+  void typeKey(std::uint8_t pcByte, char32_t codePoint);
+  void typeUnmappable(char32_t codePoint);
+  void switchCharacterSet();
+  Text inTextCharacters(const Text& typed) const;  // a prompt's answer as the text's bytes
   Rect textArea() const;
   void draw();
 

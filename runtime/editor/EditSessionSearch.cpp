@@ -30,8 +30,9 @@ void EditSession::findNext() {
   if (searchText_.empty()) return find();
   auto selection = editor_.selection();
   TextOffset from = selection ? selection->end : editor_.cursor();
-  if (editor_.findFrom(searchText_, from.value, TextBuffer::npos, matchCase_)) return;
-  if (editor_.findFrom(searchText_, 0, TextBuffer::npos, matchCase_))
+  Text pattern = inTextCharacters(searchText_);
+  if (editor_.findFrom(pattern, from.value, TextBuffer::npos, matchCase_)) return;
+  if (editor_.findFrom(pattern, 0, TextBuffer::npos, matchCase_))
     message_ = " Search went on from the start of the text";
   else
     message_ = " Not found: " + searchText_;
@@ -101,21 +102,24 @@ void EditSession::replace() {
   range.start = range.from = (selection ? selection->start : editor_.cursor()).value;
   bool found = false;
   std::size_t count = 0;
-  while (range.next(editor_, *pattern, matchCase_)) {
+  Text searched = inTextCharacters(*pattern);
+  Text replacement = inTextCharacters(*with);
+  while (range.next(editor_, searched, matchCase_)) {
     found = true;
-    std::size_t match = editor_.selection()->start.value;
+    Selection matched = *editor_.selection();
+    std::size_t match = matched.start.value;
     ReplaceAnswer answer = askReplace();
     if (answer == ReplaceAnswer::stop) break;
     if (answer == ReplaceAnswer::no) {
-      range.from = match + 1;
+      range.from = editor_.characters().next(editor_.buffer(), match);
     } else if (answer == ReplaceAnswer::all) {
       range.from = match;
-      count += range.replaceRest(editor_, *pattern, *with, matchCase_);
+      count += range.replaceRest(editor_, searched, replacement, matchCase_);
       break;
     } else {
-      editor_.replaceSelection(*with);
+      editor_.replaceSelection(replacement);
       ++count;
-      range.replaced(match, pattern->size(), with->size());
+      range.replaced(match, matched.length(), replacement.size());
     }
   }
   message_ = found ? " Replaced: " + std::to_string(count) : " Not found: " + *pattern;

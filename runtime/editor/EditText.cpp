@@ -1,5 +1,8 @@
 #include "runtime/editor/EditText.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "runtime/core/ProgramStop.h"
 #include "runtime/editor/EditSession.h"
 #include "runtime/services/Platform.h"
@@ -18,13 +21,23 @@ std::vector<std::string> helpDirectories(const Platform& p) {
   return {p.startDirectory, p.programDirectory, p.programDirectory + "/../share/vorned"};
 }
 
+// VORN_CHARSET=utf-8 gives ASCII texts the UTF-8 set, VORN_CHARSET=pc gives
+// every text the PC set; unset (or anything else), ASCII texts get the PC set.
+CharsetDefaults charsetDefaults(const char* setting) {
+  std::string_view name = setting ? setting : "";
+  if (name == "utf-8" || name == "UTF-8" || name == "utf8") return {CharsetKind::utf8, false};
+  if (name == "pc" || name == "PC") return {CharsetKind::pc, true};
+  return {};
+}
+
 }  // namespace
 
 EditResult editText(const Text& text, const Text& title, const Text& fileName, const Text& message,
                     std::size_t cursorOffset, const Text& helpFileName, const InterruptHook& onInterrupt) {
   Platform& p = platform();
   EditContext context{p.screen, p.keyboard, p.terminal, helpDirectories(p)};
-  EditSession session(context, text, TextOffset(cursorOffset), EditArguments{title, fileName, helpFileName});
+  EditSession session(context, text, TextOffset(cursorOffset),
+                      EditArguments{title, fileName, helpFileName, charsetDefaults(std::getenv("VORN_CHARSET"))});
   try {
     int endCode = session.run(message);
     return EditResult{session.text(), endCode};

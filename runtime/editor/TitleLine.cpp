@@ -7,7 +7,8 @@ namespace vorn {
 Text titleLine(const TitleInfo& info, std::size_t width) {
   Text line = " " + info.title + "   Line " + std::to_string(info.line) + "  Col " +
               std::to_string(info.column) + "   " + (info.autoIndent ? "Indent" : "      ") + " " +
-              (info.insertMode ? "Insert   " : "Overwrite") + "    ";
+              (info.insertMode ? "Insert   " : "Overwrite") + "   ";
+  line.append(info.charset).append(10 - info.charset.size(), ' ');
   if (line.size() >= width) return line.substr(0, width);
   std::size_t room = width - line.size();
   const Text& name = info.fileName;

@@ -1,7 +1,8 @@
 #pragma once
 // The editor's title line: the title, the cursor's line and column (from 1),
-// the modes and the file name, cut on the left when the row is too short.
+// the modes, the character set and the file name, cut on the left when the row is too short.
 #include <cstddef>
+#include <string_view>
 
 #include "runtime/core/Text.h"
 
@@ -14,6 +15,7 @@ struct TitleInfo {
   bool autoIndent = true;
   bool insertMode = true;
   Text fileName;
+  std::string_view charset;  // the text's character set
 };
 
 Text titleLine(const TitleInfo& info, std::size_t width);

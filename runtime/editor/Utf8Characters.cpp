@@ -258,6 +258,23 @@ bool isValidUtf8(const TextBuffer& text) {
   return true;
 }
 
+Text validUtf8Part(std::string_view bytes, std::size_t& omitted) {
+  Text out;
+  out.reserve(bytes.size());
+  while (!bytes.empty()) {
+    char32_t c = 0;
+    std::size_t length = cp437::decodeUtf8(bytes, c);
+    if (length == 0 || c == 0) {
+      ++omitted;
+      length = 1;
+    } else {
+      out.append(bytes.substr(0, length));
+    }
+    bytes.remove_prefix(length);
+  }
+  return out;
+}
+
 CharsetKind chooseCharset(std::string_view text, CharsetKind plainDefault, bool forcePc) {
   if (forcePc) return CharsetKind::pc;
   bool beyondAscii = false;
