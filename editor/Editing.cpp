@@ -31,14 +31,15 @@ Finish endProgram() {
 // save that cannot be carried out is reported and the text edited further,
 // so that it can be saved under another name.
 Finish saveAndEnd(const Text& name, const Text& text) {
-  std::string reason;
-  if (saveText(name, text, reason)) return endProgram();
-  reportSaveFailure(name, reason);
+  Status saved = saveText(name, text);
+  if (saved.ok()) return endProgram();
+  reportSaveFailure(name, saved.reason());
   return Finish::resume;
 }
 
-// Alternative 1: the name typed at the prompt. Nothing when the user gave no
-// name (Esc, Ctrl-Z, a blank answer); window 3 is then still open.
+// F10, first choice: save under the name typed at the prompt. Nothing when
+// the user gave no name (Esc, Ctrl-Z, a blank answer); window 3 is then still
+// open.
 std::optional<Finish> saveUnderTypedName(const Text& text) {
   openSaveWindow("Save Option");
   std::optional<Text> typedName = readLine();
@@ -47,13 +48,13 @@ std::optional<Finish> saveUnderTypedName(const Text& text) {
   return saveAndEnd(*typedName, text);
 }
 
-// Alternative 2: the save name.
+// F10 without a typed name: save under the name the text came from.
 Finish saveUnderSaveName(const Text& text, const Text& saveName) {
   removeWindow();
   return saveAndEnd(saveName, text);
 }
 
-// Alternative 3: the warning; true when the user confirmed with q or Q.
+// Esc: the warning; true when the user confirmed with q or Q.
 bool confirmQuit() {
   openWindow(quitWindow, 15, 15, "", 10, 15, 8, 50);
   writeText("\n      WARNING -- ANY CHANGES WILL BE LOST!");
@@ -67,7 +68,8 @@ bool confirmQuit() {
   return true;
 }
 
-// Alternative 4: back from the warning to the editor, which runs again.
+// Esc, then any other key: back from the warning to the editor, which runs
+// again.
 Finish resumeAfterWarning() {
   removeWindow();
   return Finish::resume;
@@ -88,7 +90,7 @@ void openSaveWindow(const Text& header) {
 
 EditorRun resumeEditing(Text text, const Text& saveName) {
   pollKeyboard();
-  // Alternative 4 left window 5 current; it is not opened again.
+  // Removing the warning left window 5 current; it is not opened again.
   return {std::move(text), saveName, saveName};
 }
 

@@ -1,6 +1,5 @@
 #include "editor/EmergencySave.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 
 #include "runtime/editor/EditText.h"
 #include "runtime/host/HostNames.h"
+#include "runtime/host/PrivateFile.h"
 
 namespace vorn {
 
@@ -18,16 +18,6 @@ constexpr const char* emergencySuffix = ".save";
 constexpr int numberedNames = 9;  // ".save1" to ".save9" after ".save"
 // The name used when the save name is a device or has no file part.
 constexpr const char* fallbackBaseName = "VORNED";
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 std::string homeDirectory() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -41,10 +31,11 @@ std::string baseName(const std::string& path) {
 }
 
 // The first free name of `path`'s emergency names that could be written.
-std::optional<std::string> writeBeside(const std::string& path, std::string_view bytes) {
+std::optional<std::string> writeBeside(const std::string& path, const Text& text) {
   for (const std::string& name : emergencyNames(path)) {
-    if (writeNewFile(name, bytes)) return name;
-    if (errno != EEXIST) return std::nullopt;  // the directory itself refuses
+    Status written = host::writePrivateTextFile(name, text);
+    if (written.ok()) return name;
+    if (written.errnum() != EEXIST) return std::nullopt;  // the directory itself refuses
   }
   return std::nullopt;
 }
@@ -59,16 +50,6 @@ std::string savedPath(const Text& saveName) {
 
 }  // namespace
 
-std::string savedBytes(const Text& text) {
-  std::string bytes;
-  bytes.reserve(text.size() + text.size() / 16);
-  for (char c : text) {
-    if (c == '\n') bytes += '\r';
-    bytes += c;
-  }
-  return bytes;
-}
-
 std::vector<std::string> emergencyNames(const std::string& path) {
   std::vector<std::string> names = {path + emergencySuffix};
   for (int n = 1; n <= numberedNames; ++n)
@@ -76,28 +57,11 @@ std::vector<std::string> emergencyNames(const std::string& path) {
   return names;
 }
 
-bool writeNewFile(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-  int writeError = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    writeError = errno;
-  }
-  if (!written) {
-    ::unlink(path.c_str());
-    errno = writeError;
-  }
-  return written;
-}
-
 std::optional<std::string> writeEmergencyFile(const std::string& path, const Text& text,
                                               const std::string& homeDirectory) {
-  std::string bytes = savedBytes(text);
-  if (std::optional<std::string> written = writeBeside(path, bytes)) return written;
+  if (std::optional<std::string> written = writeBeside(path, text)) return written;
   if (homeDirectory.empty()) return std::nullopt;
-  return writeBeside(homeDirectory + "/" + baseName(path), bytes);
+  return writeBeside(homeDirectory + "/" + baseName(path), text);
 }
 
 bool stopsFromOutside(const ProgramStop& stop) {

@@ -5,7 +5,6 @@
 // that is taken), else in the home directory; readable by the owner only.
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "runtime/core/ProgramStop.h"
@@ -13,16 +12,8 @@
 
 namespace vorn {
 
-// The bytes a save writes for `text`: each line feed as CR LF.
-std::string savedBytes(const Text& text);
-
 // The emergency names for a file at host path `path`, in the order tried.
 std::vector<std::string> emergencyNames(const std::string& path);
-
-// Creates `path` as a new file (never through a link, never over an existing
-// file), mode 0600, holding `bytes`, and syncs it. False when it cannot; a
-// partly written file is removed. errno tells why.
-bool writeNewFile(const std::string& path, std::string_view bytes);
 
 // Writes `text` under the first free emergency name beside `path`, then in
 // `homeDirectory` under the same base name. The path written, or nothing.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "runtime/services/Platform.h"
 #include "runtime/services/Services.h"
 
 namespace vorn {
@@ -44,7 +43,7 @@ void reportSaveFailure(const Text& name, const std::string& reason) {
   int row = 0;
   for (const Text& line : lines) {
     if (row >= height - 2) break;
-    platform().screen.gotoXY(row, 0);
+    gotoXY(row, 0);
     writeText(line);
     row += rowsFor(line);
   }

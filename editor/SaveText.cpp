@@ -1,24 +1,19 @@
 #include "editor/SaveText.h"
 
-#include "runtime/services/Platform.h"
 #include "runtime/services/Services.h"
 
 namespace vorn {
 
-bool saveText(const Text& name, const Text& text, std::string& reason) {
+Status saveText(const Text& name, const Text& text) {
   pollKeyboard();
-  if (!openWrite(SymbolicFile::savefid, name)) {
-    reason = platform().files.lastError(SymbolicFile::savefid);
-    return false;
-  }
+  if (!openWrite(SymbolicFile::savefid, name)) return lastFailure(SymbolicFile::savefid);
   selectOutput(SymbolicFile::savefid);
-  bool written = writeText(text);
-  std::string writeReason = written ? "" : platform().files.lastError(SymbolicFile::savefid);
+  // A refused write is kept: completing the file then fails with its reason.
+  writeText(text);
   // Completing the file, not just closing it, tells whether it reached the disk.
-  bool committed = platform().files.commitFile(SymbolicFile::savefid, reason);
+  Status committed = commitFile(SymbolicFile::savefid);
   selectOutput(SymbolicFile::screen);
-  if (!written && !writeReason.empty()) reason = writeReason;
-  return written && committed;
+  return committed;
 }
 
 }  // namespace vorn

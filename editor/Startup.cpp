@@ -11,15 +11,16 @@ namespace vorn {
 
 namespace {
 
-// Alternative 1: nothing to open; the message and a key wait.
+// No name on the command line: nothing to open; the message and a key wait.
 bool reportMissingArgument() {
   writeText("\n\nA filename, existing or not, must be given on the command line.");
   writeText("\nStrike any key to continue.");
   return readChar().has_value();
 }
 
-// Alternative 2: the file read whole. Nothing when it cannot be read; once
-// the editing window is open the editor's outcome is final.
+// The file exists: edit it, read whole. Nothing when it cannot be read (the
+// missing-file menu follows); once the editing window is open the editor's
+// outcome is final.
 std::optional<bool> editExistingFile(const Text& givenName, const Text& accessName) {
   std::optional<Text> text = readFileText(accessName);
   if (!text) return std::nullopt;

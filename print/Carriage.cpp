@@ -10,10 +10,11 @@ namespace vorn {
 
 namespace {
 
-// The loop passes the keyboard poll where the system says, on entry of each
-// iteration and of carriageControl; inside them the symbolic files are used
-// directly, so that a line costs two polls rather than one per operation. The
-// platform is looked up once per line and handed on.
+// The loop passes the keyboard poll on entry of each iteration and of
+// carriageControl, as the services do on entry of each operation; inside them
+// the symbolic files are used directly, so that a line costs two polls rather
+// than one per operation. The platform is looked up once per line and handed
+// on.
 void pollKeys(Platform& p) { p.keyboard.pollKeyboard(); }  // the services' pollKeyboard
 
 bool atEnd(Platform& p) { return p.files.endOfFile(SymbolicFile::infid); }
@@ -58,12 +59,15 @@ class LineReader {
     while (more()) {
     }
   }
-  // The printable part of the current piece (up to a byte 0 of this line).
+  // The printable part of the current piece: a line's text ends at its
+  // first byte 0, so nothing after one is printed.
   std::string_view printable() {
-    if (cut_) return piece_.text.substr(0, 0);
-    if (piece_.zeroAt == std::string_view::npos) return piece_.text;
+    std::string_view text = piece_.text;
+    if (cut_) return text.substr(0, 0);
+    const void* zero = std::memchr(text.data(), '\0', text.size());
+    if (!zero) return text;
     cut_ = true;
-    return piece_.text.substr(0, piece_.zeroAt);
+    return text.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()));
   }
   bool lastPiece() const { return piece_.lineEnds; }
 
@@ -89,10 +93,10 @@ bool printRest(LineReader& reader, std::string_view text) {
   }
 }
 
-// Alternative 1: a line with content. Fails at the end of the file, on an
-// empty line (which stays consumed) and when a write fails. Flattened: the
-// calls it makes for every line (carriageControl, the reads and writes) are
-// most of the loop's time.
+// A line with content: its control character's advance, then its text.
+// Fails at the end of the file, on an empty line (which stays consumed) and
+// when a write fails. Flattened: the calls it makes for every line
+// (carriageControl, the reads and writes) are most of the loop's time.
 [[gnu::flatten]] bool printLineWithContent(LineReader& reader) {
   if (atEnd(reader.platform())) return false;
   if (!reader.start()) return false;
@@ -108,7 +112,8 @@ bool printRest(LineReader& reader, std::string_view text) {
   return printRest(reader, text.substr(1));
 }
 
-// Alternative 2: an empty line, unless it was the last of the file.
+// An empty line (no control character): a line end, unless it was the last
+// of the file.
 bool printEmptyLine(Platform& p) {
   if (atEnd(p)) return false;
   return write(p, lineEnd);

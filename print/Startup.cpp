@@ -6,7 +6,6 @@
 #include "print/Carriage.h"
 #include "runtime/core/Texts.h"
 #include "runtime/files/SymbolicFile.h"
-#include "runtime/services/Platform.h"
 #include "runtime/services/Services.h"
 
 namespace vorn {
@@ -21,9 +20,10 @@ void selectScreenAndKeyboard() {
 // Why the printer did not take the printout, if it did not: a refused write
 // during the loop, or the device's own verdict once it has everything.
 std::optional<std::string> printerFault(bool linesPrinted) {
-  std::optional<std::string> fault = platform().files.deviceFault(SymbolicFile::printer);
-  if (fault || linesPrinted) return fault;
-  std::string reason = platform().files.lastError(SymbolicFile::printer);
+  Status verdict = deviceStatus(SymbolicFile::printer);
+  if (!verdict.ok()) return verdict.reason();
+  if (linesPrinted) return std::nullopt;
+  std::string reason = lastFailure(SymbolicFile::printer).reason();
   return reason.empty() ? std::string("it refused the data") : reason;
 }
 
@@ -34,8 +34,9 @@ void reportPrinterFault(const std::string& reason) {
   writeText(reason.ends_with('.') ? "\n" : ".\n");
 }
 
-// Alternative 1. Nothing when it fails before its commitment (the file cannot
-// be opened); afterwards whether the printout reached the printer.
+// The file exists: print it. Nothing when it cannot be opened (the
+// missing-file report follows); once printing has begun, whether the
+// printout reached the printer.
 std::optional<bool> printNamedFile(const Text& accessName) {
   pollKeyboard();
   if (!fileExists(accessName)) return std::nullopt;
@@ -56,7 +57,7 @@ std::optional<bool> printNamedFile(const Text& accessName) {
   return false;
 }
 
-// Alternative 2: the name cannot be opened, for whatever reason.
+// The file cannot be opened, for whatever reason: say so and wait for a key.
 bool reportMissingFile(const Text& givenName) {
   pollKeyboard();
   selectScreenAndKeyboard();

@@ -37,14 +37,13 @@ bool readUpToCtrlZ(int fd, Text& text) {
 // Devices are not read whole: the keyboard and the serial port have no end.
 std::optional<Text> readFileText(const Text& name) {
   if (host::deviceNamed(name) != host::Device::none) return std::nullopt;
-  std::string error;
-  int fd = host::openRegularFile(host::hostPath(name), error);
-  if (fd < 0) return std::nullopt;
+  Result<int> fd = host::openRegularFile(host::hostPath(name));
+  if (!fd.ok()) return std::nullopt;
   Text text;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
-  bool whole = readUpToCtrlZ(fd, text);
-  ::close(fd);
+  if (::fstat(*fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
+  bool whole = readUpToCtrlZ(*fd, text);
+  ::close(*fd);
   if (!whole) return std::nullopt;
   text.resize(host::dropCarriageReturns(text.data(), text.size()));
   return text;

@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "runtime/core/ProgramStop.h"
-#include "runtime/host/HostFile.h"
 #include "runtime/host/HostNames.h"
 #include "runtime/host/Printer.h"
 #include "runtime/host/ReplacedFile.h"
@@ -23,7 +22,7 @@ struct SymbolicFiles::Channel {
   Device device = Device::none;              // none: a host file
   std::unique_ptr<host::TextReader> reader;  // a host file, or the serial input
   std::unique_ptr<host::TextOutput> output;  // a host file, the printer, the serial output
-  std::string error;                         // why the last operation failed
+  Status failure;                            // why the last failed operation failed
 };
 
 namespace {
@@ -55,8 +54,8 @@ SymbolicFiles::SymbolicFiles(Screen& screen, Keyboard& keyboard) : screen_(scree
 // Without closeAll (a stop the frame did not see through) a file being
 // written keeps its old content; what the devices hold still goes out.
 SymbolicFiles::~SymbolicFiles() {
-  channel(SymbolicFile::printer).output->finish();
-  channel(SymbolicFile::com1).output->flush();
+  (void)channel(SymbolicFile::printer).output->finish();
+  (void)channel(SymbolicFile::com1).output->flush();
 }
 
 SymbolicFiles::Channel& SymbolicFiles::channel(SymbolicFile file) { return *channels_[indexOf(file)]; }
@@ -71,47 +70,59 @@ SymbolicFiles::Channel& SymbolicFiles::target(Channel& c) {
   return c;
 }
 
-bool SymbolicFiles::openSerialInput(std::string& error) {
+Status SymbolicFiles::openSerialInput() {
   Channel& serial = channel(SymbolicFile::com1);
-  if (!serial.reader) serial.reader = host::openSerialInput(error);
-  return serial.reader != nullptr;
+  if (serial.reader) return {};
+  Result<std::unique_ptr<host::TextReader>> reader = host::openSerialInput();
+  if (!reader.ok()) return reader.status();
+  serial.reader = std::move(*reader);
+  return {};
 }
 
 host::TextReader* SymbolicFiles::readerFor(Channel& c) {
-  if (c.device == Device::serial) openSerialInput(c.error);
+  if (c.device == Device::serial) {
+    if (Status opened = openSerialInput(); !opened.ok()) c.failure = opened;
+  }
   return target(c).reader.get();
 }
 
-bool SymbolicFiles::openRead(SymbolicFile file, const Text& name) {
+// A failure of `c`, kept for lastFailure.
+Status SymbolicFiles::failed(Channel& c, Status failure) {
+  c.failure = failure;
+  return failure;
+}
+
+Status SymbolicFiles::openRead(SymbolicFile file, const Text& name) {
   Channel& c = channel(file);
   if (isDevice(file) || c.reading || c.writing) raiseRuntimeError(fileAlreadyOpen);
   Device device = host::deviceNamed(name);
-  if (device == Device::printer) {
-    c.error = host::systemError(EBADF);  // a printer gives nothing to read
-    return false;
+  // A printer gives nothing to read.
+  if (device == Device::printer) return failed(c, Status::systemError(EBADF));
+  if (device == Device::serial) {
+    if (Status opened = openSerialInput(); !opened.ok()) return failed(c, opened);
   }
-  if (device == Device::serial && !openSerialInput(c.error)) return false;
   if (device == Device::none) {
-    c.reader = host::TextReader::openFile(host::hostPath(name), c.error);
-    if (!c.reader) return false;
+    Result<std::unique_ptr<host::TextReader>> reader = host::TextReader::openFile(host::hostPath(name));
+    if (!reader.ok()) return failed(c, reader.status());
+    c.reader = std::move(*reader);
   }
   c.device = device;
   c.reading = true;
-  return true;
+  return {};
 }
 
-bool SymbolicFiles::openWrite(SymbolicFile file, const Text& name) {
+Status SymbolicFiles::openWrite(SymbolicFile file, const Text& name) {
   Channel& c = channel(file);
   if (isDevice(file) || c.reading || c.writing) raiseRuntimeError(fileAlreadyOpen);
   Device device = host::deviceNamed(name);
   if (device == Device::none) {
-    std::unique_ptr<host::ByteSink> sink = host::replaceFile(host::hostPath(name), c.error);
-    if (!sink) return false;
-    c.output = std::make_unique<host::TextOutput>(std::move(sink));
+    Result<std::unique_ptr<host::ByteSink>> sink = host::replaceFile(host::hostPath(name));
+    if (!sink.ok()) return failed(c, sink.status());
+    c.output = std::make_unique<host::TextOutput>(std::move(*sink));
   }
   c.device = device;
   c.writing = true;
-  return true;
+  return {};
 }
 
 void SymbolicFiles::selectInput(SymbolicFile file) {
@@ -128,38 +139,29 @@ void SymbolicFiles::selectOutput(SymbolicFile file) {
 
 void SymbolicFiles::flushFile(SymbolicFile file) {
   Channel& c = target(channel(file));
-  if (c.output) c.output->flush();
+  if (c.output) (void)c.output->flush();
   if (c.device == Device::console && c.writing) screen_.present();
 }
 
 // Held output out and the work completed: a host file committed (or its old
 // content kept after a refused write), a print job handed over, the serial
 // line flushed.
-bool SymbolicFiles::finishChannel(Channel& c, std::string& error) {
+Status SymbolicFiles::finishChannel(Channel& c) {
   Channel& t = target(c);
-  if (!c.writing || !t.output) return true;
-  bool done = c.device == Device::serial ? t.output->flush() : t.output->finish();
-  if (!done) error = t.output->fault().value_or(std::string());
-  return done;
+  if (!c.writing || !t.output) return {};
+  return c.device == Device::serial ? t.output->flush() : t.output->finish();
 }
 
-void SymbolicFiles::closeFile(SymbolicFile file) {
-  std::string ignored;
-  commitFile(file, ignored);
-}
+void SymbolicFiles::closeFile(SymbolicFile file) { (void)commitFile(file); }
 
-bool SymbolicFiles::commitFile(SymbolicFile file, std::string& error) {
+Status SymbolicFiles::commitFile(SymbolicFile file) {
   Channel& c = channel(file);
-  if (isDevice(file)) {
-    std::optional<std::string> fault = deviceFault(file);
-    if (fault) error = *fault;
-    return !fault;
-  }
-  bool done = finishChannel(c, error);
-  if (!done) c.error = error;
-  std::string lastError = std::move(c.error);
+  if (isDevice(file)) return deviceStatus(file);
+  Status done = finishChannel(c);
+  if (!done.ok()) c.failure = done;
+  Status lastFailure = std::move(c.failure);
   *channels_[indexOf(file)] = Channel{};
-  channel(file).error = std::move(lastError);
+  channel(file).failure = std::move(lastFailure);
   if (input_ == file) input_ = SymbolicFile::keyboard;
   if (output_ == file) output_ = SymbolicFile::screen;
   findCurrentStreams();
@@ -177,20 +179,19 @@ bool SymbolicFiles::endOfAnyFile(SymbolicFile file) {
 // CON reads the keyboard; PRN and LPT1 cannot be read; COM1 exists when the
 // serial port opens for reading.
 bool SymbolicFiles::fileExists(const Text& name) {
-  std::string error;
   switch (host::deviceNamed(name)) {
     case Device::console: return true;
     case Device::printer: return false;
-    case Device::serial: return openSerialInput(error);
-    case Device::none: return host::TextReader::openFile(host::hostPath(name), error) != nullptr;
+    case Device::serial: return openSerialInput().ok();
+    case Device::none: return host::TextReader::openFile(host::hostPath(name)).ok();
   }
   return false;
 }
 
 bool SymbolicFiles::writeToConsole(std::string_view text) {
   screen_.writeText(text);
-  // The echo is the printer's own business: its refusal shows in deviceFault.
-  if (keyboard_.printerEcho()) channel(SymbolicFile::printer).output->write(text);
+  // The echo is the printer's own business: its refusal shows in deviceStatus.
+  if (keyboard_.printerEcho()) (void)channel(SymbolicFile::printer).output->write(text);
   return true;
 }
 
@@ -199,7 +200,7 @@ bool SymbolicFiles::writeAnyText(std::string_view text) {
   if (c.device == Device::console) return writeToConsole(text);
   Channel& t = target(c);
   if (t.output->write(text)) return true;
-  c.error = t.error = *t.output->fault();
+  c.failure = t.failure = t.output->status();
   return false;
 }
 
@@ -224,8 +225,8 @@ bool SymbolicFiles::readAnyLineView(LineView& piece) {
   if (c.device == Device::console) return readConsoleLineView(piece);
   host::TextReader* reader = readerFor(c);
   if (!reader) return false;
-  if (reader->readLineView(piece.text, piece.lineEnds, piece.zeroAt)) return true;
-  if (!reader->error().empty()) c.error = reader->error();
+  if (reader->readLineView(piece.text, piece.lineEnds)) return true;
+  if (!reader->status().ok()) c.failure = reader->status();
   return false;
 }
 
@@ -235,7 +236,6 @@ bool SymbolicFiles::readConsoleLineView(LineView& piece) {
   consoleLine_ = std::move(*line);
   piece.text = consoleLine_;
   piece.lineEnds = true;
-  piece.zeroAt = piece.text.find('\0');
   return true;
 }
 
@@ -255,27 +255,27 @@ std::optional<char> SymbolicFiles::readChar() {
   host::TextReader* reader = readerFor(c);
   if (!reader) return std::nullopt;
   std::optional<char> next = reader->readChar();
-  if (!next && !reader->error().empty()) c.error = reader->error();
+  if (!next && !reader->status().ok()) c.failure = reader->status();
   return next;
 }
 
-std::string SymbolicFiles::lastError(SymbolicFile file) const { return channel(file).error; }
+const Status& SymbolicFiles::lastFailure(SymbolicFile file) const { return channel(file).failure; }
 
-std::optional<std::string> SymbolicFiles::deviceFault(SymbolicFile file) {
+Status SymbolicFiles::deviceStatus(SymbolicFile file) {
   Channel& c = channel(file);
   Channel& t = target(c);
-  if (!t.output || !c.writing) return std::nullopt;
-  if (t.device == Device::printer) t.output->finish();  // the spooler takes the job now
-  else t.output->flush();
-  if (t.output->fault()) c.error = *t.output->fault();
-  return t.output->fault();
+  if (!t.output || !c.writing) return {};
+  if (t.device == Device::printer) (void)t.output->finish();  // the spooler takes the job now
+  else (void)t.output->flush();
+  if (t.output->failed()) c.failure = t.output->status();
+  return t.output->status();
 }
 
 void SymbolicFiles::closeAll() {
   for (int f = static_cast<int>(SymbolicFile::infid); f <= symbolicFileCount; ++f)
     closeFile(static_cast<SymbolicFile>(f));
-  channel(SymbolicFile::printer).output->finish();
-  channel(SymbolicFile::com1).output->flush();
+  (void)channel(SymbolicFile::printer).output->finish();
+  (void)channel(SymbolicFile::com1).output->flush();
   input_ = SymbolicFile::keyboard;
   output_ = SymbolicFile::screen;
   findCurrentStreams();

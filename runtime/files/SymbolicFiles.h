@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/Status.h"
 #include "runtime/core/Text.h"
 #include "runtime/files/SymbolicFile.h"
 #include "runtime/host/TextOutput.h"
@@ -29,11 +30,9 @@ struct LinePiece {
 };
 
 // The same as a view: valid only until the next read of the same input.
-// `zeroAt` is where its first byte 0 is (npos: none), since a text ends there.
 struct LineView {
   std::string_view text;
   bool lineEnds = true;
-  std::size_t zeroAt = std::string_view::npos;
 };
 
 class SymbolicFiles {
@@ -46,10 +45,10 @@ class SymbolicFiles {
   // Error 1010 when `file` is open (the four devices are always open).
   // Regular files only (a directory, FIFO or device file is refused at once);
   // PRN and LPT1 cannot be read.
-  bool openRead(SymbolicFile file, const Text& name);
+  Status openRead(SymbolicFile file, const Text& name);
   // For a regular file the old content stays until commitFile (or closeFile)
   // completes the new one: the file is replaced whole or not at all.
-  bool openWrite(SymbolicFile file, const Text& name);
+  Status openWrite(SymbolicFile file, const Text& name);
   void selectInput(SymbolicFile file);   // error 1011
   void selectOutput(SymbolicFile file);  // error 1012
   void flushFile(SymbolicFile file);
@@ -58,9 +57,9 @@ class SymbolicFiles {
   // keyboard or screen. No effect on the four devices.
   void closeFile(SymbolicFile file);
   // closeFile that tells whether everything written reached the file; on
-  // failure `error` holds the system's reason and the old content is intact.
-  // On a device it only reports, as deviceFault does.
-  bool commitFile(SymbolicFile file, std::string& error);
+  // failure the old content is intact. On a device it only reports, as
+  // deviceStatus does.
+  Status commitFile(SymbolicFile file);
   // No data left; never for the keyboard; true for a file not open for reading.
   bool endOfFile(SymbolicFile file) {
     if (file == input_ && inputReader_) return inputReader_->atEnd();
@@ -70,7 +69,8 @@ class SymbolicFiles {
   // serial port opens.
   bool fileExists(const Text& name);
 
-  // The current output and input.
+  // The current output and input. These only tell whether they succeeded (a
+  // print loop makes several calls per line); lastFailure tells why not.
   bool writeText(std::string_view text) {
     if (outputText_ && outputText_->write(text)) return true;
     return writeAnyText(text);
@@ -92,18 +92,18 @@ class SymbolicFiles {
   bool readLinePiece(LinePiece& piece);
   // The same without a copy: a view into the reading buffer.
   bool readLineView(LineView& piece) {
-    if (inputReader_ && inputReader_->readLineView(piece.text, piece.lineEnds, piece.zeroAt)) return true;
+    if (inputReader_ && inputReader_->readLineView(piece.text, piece.lineEnds)) return true;
     return readAnyLineView(piece);
   }
   std::optional<char> readChar();
 
-  // Why the last operation on `file` failed (the system's words).
-  std::string lastError(SymbolicFile file) const;
+  // The last failure of an operation on `file` (ok when none failed).
+  const Status& lastFailure(SymbolicFile file) const;
   // Writes out what `file` holds and, for the printer, waits for the spooler
   // to take the job (the next byte starts a new one); tells why the device
   // refused output, if it did: "no printer is set up", the spooler's first
   // message line, or the system's reason for a refused write.
-  std::optional<std::string> deviceFault(SymbolicFile file);
+  Status deviceStatus(SymbolicFile file);
 
   // The program's end: held output goes out, files 5 to 14 are closed (and
   // completed as by closeFile), the print job is handed over.
@@ -120,11 +120,12 @@ class SymbolicFiles {
   // Where a file's data really goes: the device channel for a file bound to
   // PRN, LPT1 or COM1, the file's own channel otherwise.
   Channel& target(Channel& c);
-  bool openSerialInput(std::string& error);
+  Status openSerialInput();
   // The reader of a file open for reading (the serial input opened on first
   // use); null when there is none.
   host::TextReader* readerFor(Channel& c);
-  bool finishChannel(Channel& c, std::string& error);
+  Status finishChannel(Channel& c);
+  Status failed(Channel& c, Status failure);
   bool writeToConsole(std::string_view text);
   // endOfFile, writeText and readLineView for every kind of file, and where
   // the quick way found no data or a refused write.

@@ -18,16 +18,23 @@ class AppendFile : public ByteSink {
     if (fd_ >= 0) ::close(fd_);
   }
 
-  bool send(const char* data, std::size_t size, std::string& error) override {
-    return (fd_ >= 0 || open(error)) && writeAll(fd_, data, size, error);
+  Status send(std::string_view bytes) override {
+    if (fd_ < 0) {
+      if (Status opened = open(); !opened.ok()) return opened;
+    }
+    return sendAll(fd_, bytes);
   }
 
  private:
-  bool open(std::string& error) {
-    fd_ = openWithoutWaiting(target_.path, O_WRONLY | O_APPEND | (target_.create ? O_CREAT : 0), error);
-    if (fd_ >= 0) return true;
-    if (error == systemError(ENOENT) && !target_.missingReason.empty()) error = target_.missingReason;
-    return false;
+  Status open() {
+    Result<int> fd = openWithoutWaiting(target_.path, O_WRONLY | O_APPEND | (target_.create ? O_CREAT : 0));
+    if (fd.ok()) {
+      fd_ = *fd;
+      return {};
+    }
+    if (fd.status().errnum() == ENOENT && !target_.missingReason.empty())
+      return Status::failure(target_.missingReason, ENOENT);
+    return fd.status();
   }
 
   AppendTarget target_;

@@ -1,22 +1,20 @@
 #pragma once
 // Moving bytes between descriptors with every write checked: short writes
 // are continued and EINTR retried, so a failure is always a real one.
-// Each returns 0 or the errno that stopped it.
-#include <cstddef>
 #include <string>
 #include <sys/types.h>
 
-namespace vorn::host {
+#include "runtime/core/Status.h"
 
-int writeAll(int fd, const char* data, std::size_t size);
+namespace vorn::host {
 
 // Bytes [0, length) of `from` to the same offsets of `to` (pread/pwrite:
 // neither descriptor's position moves). Stops early at the end of `from`.
-int copyContent(int from, int to, off_t length);
+Status copyContent(int from, int to, off_t length);
 
 // The extended attributes of the file at `fromPath` (not followed if it is a
 // link) onto `to`. Attributes the file system or the process may not set are
 // skipped: they cannot be kept by any means open to us.
-int copyExtendedAttributes(const std::string& fromPath, int to);
+Status copyExtendedAttributes(const std::string& fromPath, int to);
 
 }  // namespace vorn::host

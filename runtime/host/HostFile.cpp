@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "runtime/core/WriteAll.h"
 
 namespace vorn::host {
 
@@ -32,61 +33,43 @@ class SigpipeIgnored {
 
 }  // namespace
 
-std::string systemError(int errnum) { return std::strerror(errnum); }
-
-bool usablePath(const std::string& hostPath, std::string& error) {
-  if (hostPath.find('\0') == std::string::npos) return true;
-  error = systemError(EINVAL);
-  return false;
+Status usablePath(const std::string& hostPath) {
+  if (hostPath.find('\0') == std::string::npos) return {};
+  return Status::systemError(EINVAL);
 }
 
-int openRegularFile(const std::string& hostPath, std::string& error) {
-  if (!usablePath(hostPath, error)) return -1;
+Result<int> openRegularFile(const std::string& hostPath) {
+  if (Status usable = usablePath(hostPath); !usable.ok()) return usable;
   // O_NONBLOCK: opening a FIFO without a writer must not wait.
   int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    error = systemError(errno);
-    return -1;
-  }
+  if (fd < 0) return Status::systemError(errno);
   struct stat st;
+  Status refused;
   if (::fstat(fd, &st) != 0) {
-    error = systemError(errno);
+    refused = Status::systemError(errno);
   } else if (S_ISDIR(st.st_mode)) {
-    error = systemError(EISDIR);
+    refused = Status::systemError(EISDIR);
   } else if (!S_ISREG(st.st_mode)) {
-    error = "Not a regular file";
+    refused = Status::failure(notRegularFile);
   } else {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
   }
   ::close(fd);
-  return -1;
+  return refused;
 }
 
-int openWithoutWaiting(const std::string& path, int flags, std::string& error) {
-  if (!usablePath(path, error)) return -1;
+Result<int> openWithoutWaiting(const std::string& path, int flags) {
+  if (Status usable = usablePath(path); !usable.ok()) return usable;
   int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
-  if (fd < 0) {
-    error = systemError(errno);
-    return -1;
-  }
+  if (fd < 0) return Status::systemError(errno);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
-bool writeAll(int fd, const char* data, std::size_t size, std::string& error) {
+Status sendAll(int fd, std::string_view bytes) {
   SigpipeIgnored guard;
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = systemError(errno);
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  return writeAll(fd, bytes);
 }
 
 }  // namespace vorn::host

@@ -1,30 +1,32 @@
 #pragma once
 // Plain descriptor work every binding shares: opening a file for reading
-// (regular files only), writing all of a buffer, and the system's words for
-// an error number.
-#include <cstddef>
+// (regular files only), opening a device or FIFO without waiting, and
+// writing all of a buffer to something that may be a pipe.
 #include <string>
+#include <string_view>
+
+#include "runtime/core/Status.h"
 
 namespace vorn::host {
 
-// A descriptor for reading the regular file at `hostPath`, or -1 with `error`
-// set. Directories, FIFOs and devices are refused without blocking.
-int openRegularFile(const std::string& hostPath, std::string& error);
+// The reason given for a FIFO or a device where a file is wanted.
+inline constexpr const char* notRegularFile = "Not a regular file";
 
-// Writes every byte, retrying after interruptions and short writes. A reader
-// that went away is a refused write (EPIPE), never the end of the program.
-bool writeAll(int fd, const char* data, std::size_t size, std::string& error);
+// A descriptor for reading the regular file at `hostPath`. Directories,
+// FIFOs and devices are refused without blocking.
+Result<int> openRegularFile(const std::string& hostPath);
+
+// writeAll with SIGPIPE ignored for its duration: a reader that went away is
+// a refused write (EPIPE), never the end of the program.
+Status sendAll(int fd, std::string_view bytes);
 
 // Opens without waiting (a serial port without carrier, a FIFO without a
 // reader would block the open for ever), then makes the descriptor blocking
-// again for the reads and writes. -1 with `error` set on failure.
-int openWithoutWaiting(const std::string& path, int flags, std::string& error);
+// again for the reads and writes.
+Result<int> openWithoutWaiting(const std::string& path, int flags);
 
-// The system's words for `errnum` (strerror).
-std::string systemError(int errnum);
-
-// False, with `error` set, for a path the system would read differently
-// (an embedded zero byte would cut it short).
-bool usablePath(const std::string& hostPath, std::string& error);
+// Fails for a path the system would read differently (an embedded zero byte
+// would cut it short).
+Status usablePath(const std::string& hostPath);
 
 }  // namespace vorn::host

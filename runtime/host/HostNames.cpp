@@ -1,16 +1,14 @@
 #include "runtime/host/HostNames.h"
 
 #include <dirent.h>
-#include <langinfo.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <clocale>
-#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/core/Utf8Locale.h"
 
 namespace vorn::host {
 
@@ -75,17 +73,6 @@ Device deviceNamed(std::string_view name) {
   if (upper == "PRN" || upper == "LPT1") return Device::printer;
   if (upper == "COM1") return Device::serial;
   return Device::none;
-}
-
-bool utf8Locale() {
-  static const bool utf8 = [] {
-    const char* current = std::setlocale(LC_CTYPE, nullptr);
-    std::string saved = current ? current : "C";
-    bool result = std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    std::setlocale(LC_CTYPE, saved.c_str());
-    return result;
-  }();
-  return utf8;
 }
 
 std::string hostPath(std::string_view name) {

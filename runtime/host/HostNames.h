@@ -17,7 +17,4 @@ Device deviceNamed(std::string_view name);
 // The host path a name denotes. Empty for the empty name.
 std::string hostPath(std::string_view name);
 
-// True when the locale's character set is UTF-8 (decided once at start).
-bool utf8Locale();
-
 }  // namespace vorn::host

@@ -18,11 +18,11 @@ std::unique_ptr<ByteSink> choosePrinter() {
 
 class Printer : public ByteSink {
  public:
-  bool send(const char* data, std::size_t size, std::string& error) override {
+  Status send(std::string_view bytes) override {
     if (!chosen_) chosen_ = choosePrinter();
-    return chosen_->send(data, size, error);
+    return chosen_->send(bytes);
   }
-  bool finish(std::string& error) override { return !chosen_ || chosen_->finish(error); }
+  Status finish() override { return chosen_ ? chosen_->finish() : Status(); }
   void abandon() override {
     if (chosen_) chosen_->abandon();
   }

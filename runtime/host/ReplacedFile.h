@@ -4,12 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "runtime/core/Status.h"
 #include "runtime/host/ByteSink.h"
 
 namespace vorn::host {
 
-// Nothing, with `error` set, when `hostPath` names something other than a
-// regular file (a directory, a FIFO, a device) or cannot be replaced.
-std::unique_ptr<ByteSink> replaceFile(const std::string& hostPath, std::string& error);
+// Fails when `hostPath` names something other than a regular file (a
+// directory, a FIFO, a device) or cannot be replaced.
+Result<std::unique_ptr<ByteSink>> replaceFile(const std::string& hostPath);
 
 }  // namespace vorn::host

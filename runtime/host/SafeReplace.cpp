@@ -2,38 +2,39 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <utility>
 #include <vector>
 
+#include "runtime/core/WriteAll.h"
 #include "runtime/host/FileCopy.h"
+#include "runtime/host/HostFile.h"
 #include "runtime/host/SafeReplaceTarget.h"
 #include "runtime/host/SafeReplaceTempFile.h"
 
 namespace vorn::host {
 namespace {
 
-std::string reason(int error) { return std::strerror(error); }
-
 void closeQuietly(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
 }
 
-int syncDescriptor(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+// The outcome of a system call that sets errno when it returns non-zero.
+Status checked(int returned) { return returned == 0 ? Status() : Status::systemError(errno); }
+
+Status syncDescriptor(int fd) { return checked(::fsync(fd)); }
 
 // Makes a rename in `directory` durable. Some file systems cannot sync a
 // directory and say so with EINVAL; there is nothing more to do there.
-int syncDirectory(const std::string& directory) {
+Status syncDirectory(const std::string& directory) {
   int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = syncDescriptor(fd);
+  if (fd < 0) return Status::systemError(errno);
+  Status synced = syncDescriptor(fd);
   ::close(fd);
-  return error == EINVAL ? 0 : error;
+  return synced.errnum() == EINVAL ? Status() : synced;
 }
 
 mode_t currentUmask() {
@@ -75,18 +76,17 @@ std::string tempDirectory() {
 // Once a step fails the replacement is over; later calls give its reason.
 class Replacement : public SafeReplace {
  protected:
-  bool usable(std::string& error) const {
-    if (!failure_.empty()) error = failure_;
-    else if (finished_) error = reason(EBADF);
-    return failure_.empty() && !finished_;
+  Status usable() const {
+    if (!failure_.ok()) return failure_;
+    return finished_ ? Status::systemError(EBADF) : Status();
   }
-  bool fail(const std::string& why, std::string& error) {
-    failure_ = error = why;
+  Status fail(Status why) {
+    failure_ = std::move(why);
     finished_ = true;
-    return false;
+    return failure_;
   }
 
-  std::string failure_;
+  Status failure_;
   bool finished_ = false;
 };
 
@@ -97,22 +97,23 @@ class RenameReplace final : public Replacement {
       : target_(std::move(target)), fd_(fd), tempPath_(std::move(tempPath)) {}
   ~RenameReplace() override { discard(); }
 
-  bool write(const char* data, std::size_t size, std::string& error) override {
-    if (!usable(error)) return false;
-    if (int failure = writeAll(fd_, data, size)) return discardFailing(failure, error);
-    return true;
+  Status write(std::string_view bytes) override {
+    if (Status ready = usable(); !ready.ok()) return ready;
+    if (Status written = writeAll(fd_, bytes); !written.ok()) return discardFailing(written);
+    return {};
   }
 
-  bool commit(std::string& error) override {
-    if (!usable(error)) return false;
-    if (int failure = completeTemp()) return discardFailing(failure, error);
-    if (::rename(tempPath_.c_str(), target_.path.c_str()) != 0) return discardFailing(errno, error);
+  Status commit() override {
+    if (Status ready = usable(); !ready.ok()) return ready;
+    if (Status completed = completeTemp(); !completed.ok()) return discardFailing(completed);
+    if (Status renamed = checked(::rename(tempPath_.c_str(), target_.path.c_str())); !renamed.ok())
+      return discardFailing(renamed);
     tempPath_.clear();
     closeQuietly(fd_);
     finished_ = true;
     // Replaced; a failure here means it may not survive a crash yet.
-    if (int failure = syncDirectory(target_.directory)) return fail(reason(failure), error);
-    return true;
+    if (Status synced = syncDirectory(target_.directory); !synced.ok()) return fail(synced);
+    return {};
   }
 
   void abandon() override {
@@ -122,18 +123,21 @@ class RenameReplace final : public Replacement {
 
  private:
   // Owner first: a change of owner clears set-id bits and capabilities.
-  int completeTemp() {
-    if (!target_.exists) return ::fchmod(fd_, 0666 & ~currentUmask()) == 0 ? syncDescriptor(fd_) : errno;
+  Status completeTemp() {
+    if (!target_.exists) {
+      Status permitted = checked(::fchmod(fd_, 0666 & ~currentUmask()));
+      return permitted.ok() ? syncDescriptor(fd_) : permitted;
+    }
     const struct stat& old = target_.status;
-    if (::fchown(fd_, old.st_uid, old.st_gid) != 0) return errno;
-    if (int failure = copyExtendedAttributes(target_.path, fd_)) return failure;
-    if (::fchmod(fd_, old.st_mode & 07777) != 0) return errno;
+    if (Status owned = checked(::fchown(fd_, old.st_uid, old.st_gid)); !owned.ok()) return owned;
+    if (Status copied = copyExtendedAttributes(target_.path, fd_); !copied.ok()) return copied;
+    if (Status permitted = checked(::fchmod(fd_, old.st_mode & 07777)); !permitted.ok()) return permitted;
     return syncDescriptor(fd_);
   }
 
-  bool discardFailing(int failure, std::string& error) {
+  Status discardFailing(Status failure) {
     discard();
-    return fail(reason(failure), error);
+    return fail(std::move(failure));
   }
 
   void discard() {
@@ -157,49 +161,50 @@ class InPlaceReplace final : public Replacement {
       : fd_(fd), old_(old), backupFd_(backupFd), backupPath_(std::move(backupPath)) {}
   ~InPlaceReplace() override { abandon(); }
 
-  bool write(const char* data, std::size_t size, std::string& error) override {
-    if (!usable(error)) return false;
-    if (int failure = writeAll(fd_, data, size)) return restoreFailing(failure, error);
-    written_ += static_cast<off_t>(size);
-    return true;
+  Status write(std::string_view bytes) override {
+    if (Status ready = usable(); !ready.ok()) return ready;
+    if (Status written = writeAll(fd_, bytes); !written.ok()) return restoreFailing(written);
+    written_ += static_cast<off_t>(bytes.size());
+    return {};
   }
 
-  bool commit(std::string& error) override {
-    if (!usable(error)) return false;
-    if (::ftruncate(fd_, written_) != 0) return restoreFailing(errno, error);
-    if (int failure = syncDescriptor(fd_)) return restoreFailing(failure, error);
+  Status commit() override {
+    if (Status ready = usable(); !ready.ok()) return ready;
+    if (Status cut = checked(::ftruncate(fd_, written_)); !cut.ok()) return restoreFailing(cut);
+    if (Status synced = syncDescriptor(fd_); !synced.ok()) return restoreFailing(synced);
     closeQuietly(fd_);
     dropBackup();
     finished_ = true;
-    return true;
+    return {};
   }
 
   void abandon() override {
-    if (!finished_) restore();
+    if (!finished_) (void)restore();
     finished_ = true;
   }
 
  private:
-  bool restoreFailing(int failure, std::string& error) {
-    std::string why = reason(failure);
-    if (int lost = restore())
-      why += "; the old content could not be put back (" + reason(lost) + ") and is kept in " + backupPath_;
-    return fail(why, error);
+  Status restoreFailing(const Status& failure) {
+    Status restored = restore();
+    if (restored.ok()) return fail(failure);
+    return fail(Status::failure(failure.reason() + "; the old content could not be put back (" +
+                                    restored.reason() + ") and is kept in " + backupPath_,
+                                failure.errnum()));
   }
 
   // The old bytes, length and times back; the copy is kept if that fails.
-  int restore() {
-    int failure = copyContent(backupFd_, fd_, old_.st_size);
-    if (failure == 0 && ::ftruncate(fd_, old_.st_size) != 0) failure = errno;
-    if (failure == 0) failure = syncDescriptor(fd_);
-    if (failure == 0) {
+  Status restore() {
+    Status restored = copyContent(backupFd_, fd_, old_.st_size);
+    if (restored.ok()) restored = checked(::ftruncate(fd_, old_.st_size));
+    if (restored.ok()) restored = syncDescriptor(fd_);
+    if (restored.ok()) {
       const struct timespec times[2] = {old_.st_atim, old_.st_mtim};
       ::futimens(fd_, times);
     }
     closeQuietly(fd_);
-    if (failure == 0) dropBackup();
+    if (restored.ok()) dropBackup();
     else closeQuietly(backupFd_);
-    return failure;
+    return restored;
   }
 
   void dropBackup() {
@@ -214,104 +219,57 @@ class InPlaceReplace final : public Replacement {
   off_t written_ = 0;
 };
 
-// Not a regular file (a device, a pipe): written as it is; there is no old
-// content to keep.
-class DirectWrite final : public Replacement {
- public:
-  explicit DirectWrite(int fd) : fd_(fd) {}
-  ~DirectWrite() override { closeQuietly(fd_); }
-
-  bool write(const char* data, std::size_t size, std::string& error) override {
-    if (!usable(error)) return false;
-    if (int failure = writeAll(fd_, data, size)) {
-      closeQuietly(fd_);
-      return fail(reason(failure), error);
-    }
-    return true;
-  }
-
-  bool commit(std::string& error) override {
-    if (!usable(error)) return false;
-    finished_ = true;
-    int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0 && errno != EINTR) return fail(reason(errno), error);
-    return true;
-  }
-
-  void abandon() override {
-    closeQuietly(fd_);
-    finished_ = true;
-  }
-
- private:
-  int fd_;
-};
-
-std::unique_ptr<SafeReplace> beginRename(const ReplaceTarget& target, int& error) {
-  std::string tempPath;
-  int fd = createTempFile(target.directory, target.name, tempPath, error);
-  if (fd < 0) return nullptr;
-  return std::make_unique<RenameReplace>(target, fd, tempPath);
+Result<std::unique_ptr<SafeReplace>> beginRename(const ReplaceTarget& target) {
+  Result<TempFile> temp = createTempFile(target.directory, target.name);
+  if (!temp.ok()) return temp.status();
+  return std::unique_ptr<SafeReplace>(std::make_unique<RenameReplace>(target, temp->fd, temp->path));
 }
 
 // The copy of the old content, synced before the file may be touched.
-int backUp(int fd, const ReplaceTarget& target, off_t size, std::string& backupPath, int& error) {
-  int backup = createTempFile(target.directory, target.name, backupPath, error);
-  if (backup < 0) backup = createTempFile(tempDirectory(), target.name, backupPath, error);
-  if (backup < 0) return -1;
-  error = copyContent(fd, backup, size);
-  if (error == 0) error = syncDescriptor(backup);
-  if (error == 0) return backup;
-  ::close(backup);
-  ::unlink(backupPath.c_str());
-  return -1;
+Result<TempFile> backUp(int fd, const ReplaceTarget& target, off_t size) {
+  Result<TempFile> backup = createTempFile(target.directory, target.name);
+  if (!backup.ok()) backup = createTempFile(tempDirectory(), target.name);
+  if (!backup.ok()) return backup;
+  Status copied = copyContent(fd, backup->fd, size);
+  if (copied.ok()) copied = syncDescriptor(backup->fd);
+  if (copied.ok()) return backup;
+  ::close(backup->fd);
+  ::unlink(backup->path.c_str());
+  return copied;
 }
 
-std::unique_ptr<SafeReplace> beginInPlace(const ReplaceTarget& target, int& error) {
+Result<std::unique_ptr<SafeReplace>> beginInPlace(const ReplaceTarget& target) {
   int fd = ::open(target.path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
   struct stat old {};
   if (fd < 0 || ::fstat(fd, &old) != 0) {
-    error = errno;
+    Status failed = Status::systemError(errno);
     closeQuietly(fd);
-    return nullptr;
+    return failed;
   }
-  std::string backupPath;
-  int backup = backUp(fd, target, old.st_size, backupPath, error);
-  if (backup < 0) {
+  Result<TempFile> backup = backUp(fd, target, old.st_size);
+  if (!backup.ok()) {
     ::close(fd);
-    return nullptr;
+    return backup.status();
   }
-  return std::make_unique<InPlaceReplace>(fd, old, backup, backupPath);
+  return std::unique_ptr<SafeReplace>(std::make_unique<InPlaceReplace>(fd, old, backup->fd, backup->path));
 }
 
-std::unique_ptr<SafeReplace> beginDirect(const ReplaceTarget& target, int& error) {
-  int fd = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    error = errno;
-    return nullptr;
-  }
-  return std::make_unique<DirectWrite>(fd);
-}
-
-std::unique_ptr<SafeReplace> beginFor(const ReplaceTarget& target, int& error) {
-  if (!target.exists) return beginRename(target, error);
-  if (!S_ISREG(target.status.st_mode)) return beginDirect(target, error);
+Result<std::unique_ptr<SafeReplace>> beginFor(const ReplaceTarget& target) {
+  if (!target.exists) return beginRename(target);
+  // Replacing a FIFO or device by a file would change what the name is.
+  if (!S_ISREG(target.status.st_mode)) return Status::failure(notRegularFile);
   // A file we may not write stays as it is, even where a rename could replace it.
-  if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
-    error = errno;
-    return nullptr;
-  }
-  return renameWouldChangeFile(target) ? beginInPlace(target, error) : beginRename(target, error);
+  if (Status writable = checked(::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS)); !writable.ok())
+    return writable;
+  return renameWouldChangeFile(target) ? beginInPlace(target) : beginRename(target);
 }
 
 }  // namespace
 
-std::unique_ptr<SafeReplace> SafeReplace::begin(const std::string& hostPath, std::string& error) {
-  int failure = 0;
-  std::unique_ptr<SafeReplace> replacement;
-  if (auto target = resolveReplaceTarget(hostPath, failure)) replacement = beginFor(*target, failure);
-  if (!replacement) error = reason(failure);
-  return replacement;
+Result<std::unique_ptr<SafeReplace>> SafeReplace::begin(const std::string& hostPath) {
+  Result<ReplaceTarget> target = resolveReplaceTarget(hostPath);
+  if (!target.ok()) return target.status();
+  return beginFor(*target);
 }
 
 }  // namespace vorn::host

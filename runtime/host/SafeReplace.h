@@ -10,25 +10,24 @@
 // fails or is abandoned (by abandon() or the destructor) leaves the old file
 // byte for byte as it was and no temporary file; after a failure every later
 // call fails with the first reason.
-// A file we may not write is refused, as a plain open would refuse it. A name
-// that is not a regular file (a device, a pipe) is written as it is, with no
-// copy: there is no old content to keep.
-#include <cstddef>
+// A file we may not write is refused, as a plain open would refuse it, and
+// so is a name that is not a regular file (a directory, a device, a pipe).
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
+
+#include "runtime/core/Status.h"
 
 namespace vorn::host {
 
 class SafeReplace {
  public:
-  // Nothing, with `error` set to the system's reason, when the file cannot be
-  // created or replaced.
-  static std::unique_ptr<SafeReplace> begin(const std::string& hostPath, std::string& error);
+  // Fails when the file cannot be created or replaced.
+  static Result<std::unique_ptr<SafeReplace>> begin(const std::string& hostPath);
   virtual ~SafeReplace() = default;
 
-  virtual bool write(const char* data, std::size_t size, std::string& error) = 0;
-  virtual bool commit(std::string& error) = 0;
+  virtual Status write(std::string_view bytes) = 0;
+  virtual Status commit() = 0;
   virtual void abandon() = 0;
 };
 

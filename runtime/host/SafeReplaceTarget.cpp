@@ -23,69 +23,53 @@ std::string joined(const std::string& directory, const std::string& name) {
   return directory == "/" ? "/" + name : directory + "/" + name;
 }
 
-std::optional<std::string> linkText(const std::string& path, int& error) {
+Result<std::string> linkText(const std::string& path) {
   std::string text(PATH_MAX, '\0');
   ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
-  if (n < 0) {
-    error = errno;
-    return std::nullopt;
-  }
+  if (n < 0) return Status::systemError(errno);
   text.resize(static_cast<std::size_t>(n));
   return text;
 }
 
-std::optional<std::string> realDirectory(const std::string& directory, int& error) {
+Result<std::string> realDirectory(const std::string& directory) {
   char* real = ::realpath(directory.c_str(), nullptr);
-  if (real == nullptr) {
-    error = errno;
-    return std::nullopt;
-  }
+  if (real == nullptr) return Status::systemError(errno);
   std::string result(real);
   std::free(real);
   return result;
 }
 
 // "dir/", "." and ".." name no file of their own: say what they are.
-int namelessError(const std::string& path) {
+Status namelessError(const std::string& path) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return errno;
-  return S_ISDIR(status.st_mode) ? EISDIR : ENOTDIR;
+  if (::stat(path.c_str(), &status) != 0) return Status::systemError(errno);
+  return Status::systemError(S_ISDIR(status.st_mode) ? EISDIR : ENOTDIR);
 }
 
 }  // namespace
 
-std::optional<ReplaceTarget> resolveReplaceTarget(const std::string& hostPath, int& error) {
+Result<ReplaceTarget> resolveReplaceTarget(const std::string& hostPath) {
   std::string path = hostPath;
   for (int links = 0; links <= maxLinksFollowed; ++links) {
     auto [directory, name] = splitLast(path);
-    if (name.empty() || name == "." || name == "..") {
-      error = namelessError(path);
-      return std::nullopt;
-    }
-    auto real = realDirectory(directory, error);
-    if (!real) return std::nullopt;
+    if (name.empty() || name == "." || name == "..") return namelessError(path);
+    Result<std::string> real = realDirectory(directory);
+    if (!real.ok()) return real.status();
     ReplaceTarget target{joined(*real, name), *real, name};
     if (::lstat(target.path.c_str(), &target.status) != 0) {
-      if (errno != ENOENT) {
-        error = errno;
-        return std::nullopt;
-      }
+      if (errno != ENOENT) return Status::systemError(errno);
       return target;
     }
-    if (S_ISDIR(target.status.st_mode)) {
-      error = EISDIR;
-      return std::nullopt;
-    }
+    if (S_ISDIR(target.status.st_mode)) return Status::systemError(EISDIR);
     if (!S_ISLNK(target.status.st_mode)) {
       target.exists = true;
       return target;
     }
-    auto text = linkText(target.path, error);
-    if (!text) return std::nullopt;
+    Result<std::string> text = linkText(target.path);
+    if (!text.ok()) return text.status();
     path = !text->empty() && (*text)[0] == '/' ? *text : joined(*real, *text);
   }
-  error = ELOOP;
-  return std::nullopt;
+  return Status::systemError(ELOOP);
 }
 
 }  // namespace vorn::host

@@ -2,9 +2,10 @@
 // Which file a replacement writes: the name followed through symbolic links
 // (in the directories and in the last component) to the real file, which
 // may not exist yet (a dangling link names the file to create).
-#include <optional>
 #include <string>
 #include <sys/stat.h>
+
+#include "runtime/core/Status.h"
 
 namespace vorn::host {
 
@@ -16,9 +17,8 @@ struct ReplaceTarget {
   struct stat status {};  // when it exists
 };
 
-// Nothing, with `error` set to an errno, when the name cannot denote a file
-// to write: a missing or unreadable directory, a directory itself (EISDIR),
-// a loop of links (ELOOP).
-std::optional<ReplaceTarget> resolveReplaceTarget(const std::string& hostPath, int& error);
+// Fails when the name cannot denote a file to write: a missing or unreadable
+// directory, a directory itself (EISDIR), a loop of links (ELOOP).
+Result<ReplaceTarget> resolveReplaceTarget(const std::string& hostPath);
 
 }  // namespace vorn::host

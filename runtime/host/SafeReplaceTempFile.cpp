@@ -38,21 +38,14 @@ std::string tempName(const std::string& name) {
 
 }  // namespace
 
-int createTempFile(const std::string& directory, const std::string& name, std::string& path, int& error) {
+Result<TempFile> createTempFile(const std::string& directory, const std::string& name) {
   for (int attempt = 0; attempt < attempts; ++attempt) {
     std::string candidate = (directory == "/" ? "" : directory) + "/" + tempName(name);
     int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-    if (fd >= 0) {
-      path = candidate;
-      return fd;
-    }
-    if (errno != EEXIST) {
-      error = errno;
-      return -1;
-    }
+    if (fd >= 0) return TempFile{fd, candidate};
+    if (errno != EEXIST) return Status::systemError(errno);
   }
-  error = EEXIST;
-  return -1;
+  return Status::systemError(EEXIST);
 }
 
 }  // namespace vorn::host

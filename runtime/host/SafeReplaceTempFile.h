@@ -4,11 +4,16 @@
 // so that it is hidden from plain listings and tells what it belongs to.
 #include <string>
 
+#include "runtime/core/Status.h"
 
 namespace vorn::host {
 
-// The open descriptor (read and write), with `path` set; -1 with `error` set
-// to an errno when no such file can be made in `directory`.
-int createTempFile(const std::string& directory, const std::string& name, std::string& path, int& error);
+struct TempFile {
+  int fd;            // open for reading and writing
+  std::string path;
+};
+
+// Fails when no such file can be made in `directory`.
+Result<TempFile> createTempFile(const std::string& directory, const std::string& name);
 
 }  // namespace vorn::host

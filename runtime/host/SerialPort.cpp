@@ -22,11 +22,11 @@ std::unique_ptr<ByteSink> serialOutput() {
   return appendTo({path ? path : "/dev/ttyS0", path != nullptr, {}});
 }
 
-std::unique_ptr<TextReader> openSerialInput(std::string& error) {
+Result<std::unique_ptr<TextReader>> openSerialInput() {
   const char* path = configuredPath();
-  int fd = openWithoutWaiting(path ? path : "/dev/ttyS0", O_RDONLY, error);
-  if (fd < 0) return nullptr;
-  return std::make_unique<TextReader>(fd);
+  Result<int> fd = openWithoutWaiting(path ? path : "/dev/ttyS0", O_RDONLY);
+  if (!fd.ok()) return fd.status();
+  return std::make_unique<TextReader>(*fd);
 }
 
 }  // namespace vorn::host

@@ -5,12 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "runtime/core/Status.h"
 #include "runtime/host/ByteSink.h"
 #include "runtime/host/TextReader.h"
 
 namespace vorn::host {
 
 std::unique_ptr<ByteSink> serialOutput();
-std::unique_ptr<TextReader> openSerialInput(std::string& error);
+Result<std::unique_ptr<TextReader>> openSerialInput();
 
 }  // namespace vorn::host

@@ -38,20 +38,20 @@ std::string firstLine(int fd) {
 class Spooler : public ByteSink {
  public:
   explicit Spooler(std::string program) : program_(std::move(program)) {}
-  ~Spooler() override {
-    std::string ignored;
-    finish(ignored);
+  ~Spooler() override { (void)finish(); }
+
+  Status send(std::string_view bytes) override {
+    if (pid_ < 0) {
+      if (Status started = start(); !started.ok()) return started;
+    }
+    Status sent = sendAll(pipe_, bytes);
+    if (sent.ok()) return sent;
+    Status finished = finish();  // lp went away: its own reason beats "Broken pipe"
+    return finished.ok() ? sent : finished;
   }
 
-  bool send(const char* data, std::size_t size, std::string& error) override {
-    if (pid_ < 0 && !start(error)) return false;
-    if (writeAll(pipe_, data, size, error)) return true;
-    finish(error);  // lp went away: its own reason beats "Broken pipe"
-    return false;
-  }
-
-  bool finish(std::string& error) override {
-    if (pid_ < 0) return true;
+  Status finish() override {
+    if (pid_ < 0) return {};
     ::close(pipe_);
     int status = 0;
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
@@ -59,18 +59,14 @@ class Spooler : public ByteSink {
     pid_ = -1;
     std::string message = firstLine(errors_);
     ::close(errors_);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-    error = !message.empty() ? message : program_ + " did not take the job";
-    return false;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+    return Status::failure(!message.empty() ? message : program_ + " did not take the job");
   }
 
-  void abandon() override {
-    std::string ignored;
-    finish(ignored);
-  }
+  void abandon() override { (void)finish(); }
 
  private:
-  bool start(std::string& error);
+  Status start();
 
   std::string program_;
   pid_t pid_ = -1;
@@ -78,12 +74,9 @@ class Spooler : public ByteSink {
   int errors_ = -1;
 };
 
-bool Spooler::start(std::string& error) {
+Status Spooler::start() {
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) {
-    error = systemError(errno);
-    return false;
-  }
+  if (::pipe2(ends, O_CLOEXEC) != 0) return Status::systemError(errno);
   errors_ = errorCapture();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -111,13 +104,12 @@ bool Spooler::start(std::string& error) {
   ::close(ends[0]);
   if (failed == 0) {
     pipe_ = ends[1];
-    return true;
+    return {};
   }
   ::close(ends[1]);
   if (errors_ >= 0) ::close(errors_);
   pid_ = -1;
-  error = systemError(failed);
-  return false;
+  return Status::systemError(failed);
 }
 
 }  // namespace

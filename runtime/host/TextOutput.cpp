@@ -9,7 +9,7 @@ TextOutput::TextOutput(std::unique_ptr<ByteSink> sink, std::size_t capacity)
     : sink_(std::move(sink)), buffer_(new char[capacity]), capacity_(capacity) {}
 
 bool TextOutput::writeInParts(std::string_view text) {
-  if (fault_) return false;
+  if (failed()) return false;
   while (!text.empty()) {
     const auto* lf = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
     std::size_t run = lf ? static_cast<std::size_t>(lf - text.data()) : text.size();
@@ -37,7 +37,7 @@ std::size_t TextOutput::convertLong(std::string_view text, char* out) {
 
 bool TextOutput::put(const char* data, std::size_t size) {
   while (size > 0) {
-    if (used_ == capacity_ && !flush()) return false;
+    if (used_ == capacity_ && !flush().ok()) return false;
     std::size_t n = std::min(size, capacity_ - used_);
     std::memcpy(buffer_.get() + used_, data, n);
     used_ += n;
@@ -47,25 +47,22 @@ bool TextOutput::put(const char* data, std::size_t size) {
   return true;
 }
 
-bool TextOutput::flush() {
-  if (fault_) return false;
-  if (used_ == 0) return true;
-  std::string error;
-  bool sent = sink_->send(buffer_.get(), used_, error);
+Status TextOutput::flush() {
+  if (failed() || used_ == 0) return status_;
+  Status sent = sink_->send(std::string_view(buffer_.get(), used_));
   used_ = 0;
-  if (!sent) fail(error);
+  if (!sent.ok()) fail(sent);
   return sent;
 }
 
-bool TextOutput::finish() {
-  if (!flush()) {
+Status TextOutput::finish() {
+  if (Status flushed = flush(); !flushed.ok()) {
     sink_->abandon();
-    return false;
+    return flushed;
   }
-  std::string error;
-  if (sink_->finish(error)) return true;
-  fail(error);
-  return false;
+  Status finished = sink_->finish();
+  if (!finished.ok()) fail(finished);
+  return finished;
 }
 
 void TextOutput::abandon() {
@@ -73,8 +70,8 @@ void TextOutput::abandon() {
   sink_->abandon();
 }
 
-void TextOutput::fail(std::string reason) {
-  if (!fault_) fault_ = std::move(reason);
+void TextOutput::fail(Status refusal) {
+  if (status_.ok()) status_ = std::move(refusal);
 }
 
 }  // namespace vorn::host

@@ -1,15 +1,16 @@
 #pragma once
 // Text-mode output, buffered: every LF goes out as CR LF (a CR written
 // passes unchanged) in blocks to a ByteSink. Once the sink has refused a
-// write, every later write fails at once and the first reason is kept.
+// write, every later write fails at once and the first reason is kept. The
+// writes only tell whether they were taken (a print loop makes several per
+// line); status() tells why not.
 #include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
 
+#include "runtime/core/Status.h"
 #include "runtime/host/ByteSink.h"
 
 namespace vorn::host {
@@ -24,7 +25,7 @@ class TextOutput {
   // refusal may surface at a later call). Inline: a print loop writes a few
   // times per line, and most writes fit the buffer whole.
   bool write(std::string_view text) {
-    if (2 * text.size() > capacity_ - used_ || fault_) return writeInParts(text);
+    if (2 * text.size() > capacity_ - used_ || failed()) return writeInParts(text);
     char* out = buffer_.get() + used_;
     used_ += text.size() <= shortText ? convertShort(text, out) : convertLong(text, out);
     return true;
@@ -32,28 +33,29 @@ class TextOutput {
   // write for a text known to hold no LF: copied as it is.
   bool writeWithoutLineFeeds(std::string_view text) {
     assert(std::memchr(text.data(), '\n', text.size()) == nullptr);
-    if (text.size() > capacity_ - used_ || fault_) return writeInParts(text);
+    if (text.size() > capacity_ - used_ || failed()) return writeInParts(text);
     std::memcpy(buffer_.get() + used_, text.data(), text.size());
     used_ += text.size();
     return true;
   }
   // The same, then a short `end` (a line end) as write gives it, in one step.
   bool writeWithoutLineFeeds(std::string_view text, std::string_view end) {
-    if (text.size() + 2 * end.size() > capacity_ - used_ || end.size() > shortText || fault_)
+    if (text.size() + 2 * end.size() > capacity_ - used_ || end.size() > shortText || failed())
       return writeWithoutLineFeeds(text) && write(end);
     char* out = buffer_.get() + used_;
     std::memcpy(out, text.data(), text.size());
     used_ += text.size() + convertShort(end, out + text.size());
     return true;
   }
-  bool flush();
+  Status flush();
   // Held output out, then the sink's work completed; abandoned instead when a
   // write was refused.
-  bool finish();
+  Status finish();
   void abandon();
 
-  bool failed() const { return fault_.has_value(); }
-  const std::optional<std::string>& fault() const { return fault_; }
+  bool failed() const { return !status_.ok(); }
+  // The first refusal; ok while there was none.
+  const Status& status() const { return status_; }
 
  private:
   bool writeInParts(std::string_view text);  // flushing on the way
@@ -71,13 +73,13 @@ class TextOutput {
     return static_cast<std::size_t>(out - start);
   }
   static std::size_t convertLong(std::string_view text, char* out);
-  void fail(std::string reason);
+  void fail(Status refusal);
 
   std::unique_ptr<ByteSink> sink_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
   std::size_t used_ = 0;
-  std::optional<std::string> fault_;
+  Status status_;
 };
 
 }  // namespace vorn::host

@@ -34,10 +34,10 @@ TextReader::~TextReader() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::unique_ptr<TextReader> TextReader::openFile(const std::string& hostPath, std::string& error) {
-  int fd = openRegularFile(hostPath, error);
-  if (fd < 0) return nullptr;
-  return std::make_unique<TextReader>(fd);
+Result<std::unique_ptr<TextReader>> TextReader::openFile(const std::string& hostPath) {
+  Result<int> fd = openRegularFile(hostPath);
+  if (!fd.ok()) return fd.status();
+  return std::make_unique<TextReader>(*fd);
 }
 
 // Reads more bytes behind the held ones (moving them to the front first);
@@ -59,7 +59,7 @@ bool TextReader::fillBlock() {
     ssize_t n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      if (n < 0) error_ = systemError(errno);
+      if (n < 0) status_ = Status::systemError(errno);
       ended_ = true;
       return false;
     }
@@ -67,12 +67,6 @@ bool TextReader::fillBlock() {
     end_ += kept;
     if (kept > 0) return true;
   }
-  return true;
-}
-
-bool TextReader::readLineViewOnward(std::string_view& piece, bool& lineEnds, std::size_t& zeroAt) {
-  if (!nextPiece(piece, lineEnds)) return false;
-  zeroAt = piece.find('\0');
   return true;
 }
 
@@ -109,8 +103,7 @@ bool TextReader::nextPiece(std::string_view& piece, bool& lineEnds) {
 
 bool TextReader::readLinePiece(std::string& piece, bool& lineEnds) {
   std::string_view view;
-  std::size_t zeroAt;
-  if (!readLineView(view, lineEnds, zeroAt)) return false;
+  if (!readLineView(view, lineEnds)) return false;
   piece.assign(view);
   return true;
 }

@@ -1,15 +1,16 @@
 #pragma once
 // Text-mode reading from a descriptor in blocks: every CR byte is dropped as
-// a block comes in, lines are found in place (with their first byte 0, the
-// end of a text, in the same scan), and a line longer than the block comes in
-// pieces. A read error ends the data as the end of the file does (the reason
-// is kept).
+// a block comes in, lines are found in place, and a line longer than the
+// block comes in pieces. A read error ends the data as the end of the file
+// does (the reason is kept).
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "runtime/core/Status.h"
 
 namespace vorn::host {
 
@@ -23,36 +24,34 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  // A regular file, or nothing with `error` set.
-  static std::unique_ptr<TextReader> openFile(const std::string& hostPath, std::string& error);
+  // A regular file; anything else is refused.
+  static Result<std::unique_ptr<TextReader>> openFile(const std::string& hostPath);
 
   // True when no byte is left.
   bool atEnd() { return begin_ == end_ && !fill(); }
   // The next piece of a line, without the LF, as a view into the block: valid
   // until the next read. `lineEnds` false when the line goes on in the next
   // piece (a piece is at most one block). A last line without LF is whole.
-  // `zeroAt`: where the piece's first byte 0 is (npos: none). False when no
-  // byte is left.
-  bool readLineView(std::string_view& piece, bool& lineEnds, std::size_t& zeroAt) {
+  // False when no byte is left.
+  bool readLineView(std::string_view& piece, bool& lineEnds) {
     // Inline for the usual case, a whole line without a byte 0 among the
     // held bytes: one scan stops at its LF, or at a 0 (the one behind the
     // held bytes at the latest).
     const char* from = buffer_.get() + begin_;
     const char* stop = ::strchrnul(from, '\n');
-    if (*stop == '\0') return readLineViewOnward(piece, lineEnds, zeroAt);
+    if (*stop == '\0') return nextPiece(piece, lineEnds);
     piece = std::string_view(from, static_cast<std::size_t>(stop - from));
     begin_ += piece.size() + 1;
     lineEnds = true;
     midLine_ = false;
-    zeroAt = std::string_view::npos;
     return true;
   }
   // The same copied into `piece` (its storage reused).
   bool readLinePiece(std::string& piece, bool& lineEnds);
   std::optional<char> readChar();
 
-  // Why reading stopped early, if it did.
-  const std::string& error() const { return error_; }
+  // Why reading stopped early; ok when it did not.
+  const Status& status() const { return status_; }
 
  private:
   // More bytes behind the held ones (moved to the front first); false at the
@@ -60,7 +59,6 @@ class TextReader {
   bool fill();
   bool fillBlock();
   // readLineView for a line with a byte 0 or not all held.
-  bool readLineViewOnward(std::string_view& piece, bool& lineEnds, std::size_t& zeroAt);
   bool nextPiece(std::string_view& piece, bool& lineEnds);
 
   int fd_;
@@ -70,7 +68,7 @@ class TextReader {
   std::size_t end_ = 0;
   bool ended_ = false;
   bool midLine_ = false;  // the last piece did not end its line
-  std::string error_;
+  Status status_;
 };
 
 // Removes every CR from `data`; the new size.

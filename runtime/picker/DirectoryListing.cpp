@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
 #include "runtime/picker/MaskMatch.h"
 
@@ -40,7 +41,7 @@ std::string currentDirectory() {
   return path;
 }
 
-Text fromHost(const std::string& name) { return host::utf8Locale() ? cp437::fromUtf8(name) : name; }
+Text fromHost(const std::string& name) { return utf8Locale() ? cp437::fromUtf8(name) : name; }
 
 bool isPlainFile(DIR* dir, const dirent& entry) {
   if (entry.d_name[0] == '.') return false;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "runtime/core/CodePage437.h"
-#include "runtime/host/HostNames.h"
+#include "runtime/core/Utf8Locale.h"
 #include "runtime/services/Platform.h"
 
 namespace vorn {
@@ -44,16 +44,16 @@ Text commandLine() {
   Text tail;
   for (const std::string& argument : p.arguments) {
     tail += ' ';
-    tail += host::utf8Locale() ? cp437::fromUtf8(argument) : argument;
+    tail += utf8Locale() ? cp437::fromUtf8(argument) : argument;
   }
   return tail;
 }
 
 void pollKeyboard() { platform().keyboard.pollKeyboard(); }
 
-bool openRead(SymbolicFile file, const Text& name) { return entered().files.openRead(file, name); }
+bool openRead(SymbolicFile file, const Text& name) { return entered().files.openRead(file, name).ok(); }
 
-bool openWrite(SymbolicFile file, const Text& name) { return entered().files.openWrite(file, name); }
+bool openWrite(SymbolicFile file, const Text& name) { return entered().files.openWrite(file, name).ok(); }
 
 void selectInput(SymbolicFile file) { entered().files.selectInput(file); }
 
@@ -66,5 +66,13 @@ void closeFile(SymbolicFile file) { entered().files.closeFile(file); }
 bool endOfFile(SymbolicFile file) { return entered().files.endOfFile(file); }
 
 bool fileExists(const Text& name) { return entered().files.fileExists(name); }
+
+void gotoXY(int row, int column) { platform().screen.gotoXY(row, column); }
+
+Status lastFailure(SymbolicFile file) { return platform().files.lastFailure(file); }
+
+Status commitFile(SymbolicFile file) { return platform().files.commitFile(file); }
+
+Status deviceStatus(SymbolicFile file) { return platform().files.deviceStatus(file); }
 
 }  // namespace vorn

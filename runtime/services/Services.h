@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "runtime/core/ProgramStop.h"
+#include "runtime/core/Status.h"
 #include "runtime/core/Text.h"
 #include "runtime/core/Texts.h"
 #include "runtime/files/SymbolicFile.h"
@@ -38,5 +39,19 @@ void flushFile(SymbolicFile file);
 void closeFile(SymbolicFile file);
 bool endOfFile(SymbolicFile file);
 bool fileExists(const Text& name);
+
+// The operations below only place the cursor or tell how a file fared; they
+// do not pass through pollKeyboard.
+// The cursor to (row, column) of the current window.
+void gotoXY(int row, int column);
+// Why the last failed operation on `file` failed (ok when none failed).
+Status lastFailure(SymbolicFile file);
+// closeFile that tells whether everything written reached the file; on
+// failure a file that existed under the name is as it was. On a device it
+// reports as deviceStatus.
+Status commitFile(SymbolicFile file);
+// Held output of a device out now (the printer's job handed over), and why
+// the device refused output, if it did.
+Status deviceStatus(SymbolicFile file);
 
 }  // namespace vorn

@@ -1,7 +1,6 @@
 #include "runtime/terminal/TtyTerminal.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -9,10 +8,11 @@
 
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <cstring>
 #include <string>
 
+#include "runtime/core/Utf8Locale.h"
+#include "runtime/core/WriteAll.h"
 #include "runtime/terminal/EscapeSequences.h"
 #include "runtime/terminal/KeyDecoder.h"
 #include "runtime/terminal/Painter.h"
@@ -42,14 +42,6 @@ std::string restoreSequence() {
   return out;
 }
 
-bool localeIsUtf8() {
-  std::string previous = std::setlocale(LC_CTYPE, nullptr);
-  std::setlocale(LC_CTYPE, "");
-  std::string codeset = nl_langinfo(CODESET);
-  std::setlocale(LC_CTYPE, previous.c_str());
-  return strcasecmp(codeset.c_str(), "UTF-8") == 0 || strcasecmp(codeset.c_str(), "utf8") == 0;
-}
-
 // No echo, no line editing, no signals from keys (Ctrl-C is byte 3), no flow
 // control (Ctrl-S and Ctrl-Q are keys), no output processing.
 termios rawMode(termios mode) {
@@ -63,21 +55,8 @@ termios rawMode(termios mode) {
   return mode;
 }
 
-void writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty() && fd >= 0) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd out{fd, POLLOUT, 0};
-      poll(&out, 1, -1);
-    } else {
-      return;  // the terminal is gone; nothing more to tell it
-    }
-  }
-}
+// A terminal that is gone is told nothing more: a refused write is let go.
+void sendToTerminal(int fd, std::string_view bytes) { (void)writeAll(fd, bytes); }
 
 KeyEvent eventOf(KeyEvent::Kind kind, int signo = 0) {
   KeyEvent event;
@@ -123,7 +102,7 @@ struct TtyTerminal::State {
 
   void repaintAfterResize() {
     resizeToTerminal();
-    if (lastFrame) writeAll(fd, painter.paint(*lastFrame, lastCursor, lastCursorVisible, synchronized()));
+    if (lastFrame) sendToTerminal(fd, painter.paint(*lastFrame, lastCursor, lastCursorVisible, synchronized()));
   }
 
   bool synchronized() const {
@@ -219,7 +198,7 @@ std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
     close(fd);
     return nullptr;
   }
-  auto state = std::make_unique<State>(fd, options, localeIsUtf8());
+  auto state = std::make_unique<State>(fd, options, utf8Locale());
   state->original = original;
   state->decoder.addTerminfoKeys();
   termios raw = rawMode(original);
@@ -230,7 +209,7 @@ std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
   }
   state->resizeToTerminal();
   state->syncAnswerAwaited = options.synchronizedOutput && terminfo::numberCap("colors") >= 8;
-  writeAll(fd, startSequence(*state));
+  sendToTerminal(fd, startSequence(*state));
   return std::unique_ptr<TtyTerminal>(new TtyTerminal(std::move(state)));
 }
 
@@ -248,7 +227,7 @@ void TtyTerminal::present(const CellGrid& cells, ScreenPos cursor, bool cursorVi
     pollfd in{s.fd, POLLIN, 0};
     if (poll(&in, 1, 0) > 0) s.readInput();
   }
-  writeAll(s.fd, s.painter.paint(cells, cursor, cursorVisible, s.synchronized()));
+  sendToTerminal(s.fd, s.painter.paint(cells, cursor, cursorVisible, s.synchronized()));
   s.lastFrame = cells;
   s.lastCursor = cursor;
   s.lastCursorVisible = cursorVisible;
@@ -285,7 +264,7 @@ void TtyTerminal::setMouseReporting(bool on) {
     out.append(esc::mouseDragOff);
     out.append(esc::mouseButtonsOff);
   }
-  writeAll(s.fd, out);
+  sendToTerminal(s.fd, out);
   s.mouseOn = on;
 }
 
@@ -293,7 +272,7 @@ void TtyTerminal::restore() {
   State& s = *state_;
   if (s.restored) return;
   s.restored = true;
-  writeAll(s.fd, restoreSequence());
+  sendToTerminal(s.fd, restoreSequence());
   tcsetattr(s.fd, TCSADRAIN, &s.original);
   ttysignals::uninstall();
   close(s.fd);

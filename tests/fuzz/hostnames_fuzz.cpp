@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/RunDirectory.h"
@@ -38,8 +39,8 @@ std::vector<std::string> split(std::string_view text, bool (*isSeparator)(char))
   return parts;
 }
 
-std::string toHost(std::string_view name) { return host::utf8Locale() ? cp437::toUtf8(name) : std::string(name); }
-std::string fromHost(std::string_view name) { return host::utf8Locale() ? cp437::fromUtf8(name) : std::string(name); }
+std::string toHost(std::string_view name) { return utf8Locale() ? cp437::toUtf8(name) : std::string(name); }
+std::string fromHost(std::string_view name) { return utf8Locale() ? cp437::fromUtf8(name) : std::string(name); }
 
 bool sameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -54,10 +54,15 @@ class SymbolicFilesTest : public ::testing::Test {
     return lines;
   }
   bool save(const Text& name, std::string_view text, std::string& error) {
-    if (!files.openWrite(SymbolicFile::savefid, name)) return false;
-    files.selectOutput(SymbolicFile::savefid);
-    bool written = files.writeText(text);
-    return files.commitFile(SymbolicFile::savefid, error) && written;
+    Status done = files.openWrite(SymbolicFile::savefid, name);
+    if (done.ok()) {
+      files.selectOutput(SymbolicFile::savefid);
+      bool written = files.writeText(text);
+      done = files.commitFile(SymbolicFile::savefid);
+      EXPECT_TRUE(written || !done.ok());  // a refused write fails the commit too
+    }
+    error = done.reason();
+    return done.ok();
   }
 };
 
@@ -76,21 +81,21 @@ TEST_F(SymbolicFilesTest, DevicesArePresetAndOpenEachTheirWay) {
       {[&] { files.selectOutput(SymbolicFile::keyboard); }, fileNotOpenForOutput},
       {[&] { files.selectInput(SymbolicFile::infid); }, fileNotOpenForInput},
       {[&] { files.selectOutput(SymbolicFile::outfid); }, fileNotOpenForOutput},
-      {[&] { files.openRead(SymbolicFile::keyboard, "X"); }, fileAlreadyOpen},
-      {[&] { files.openWrite(SymbolicFile::printer, "X"); }, fileAlreadyOpen},
+      {[&] { (void)files.openRead(SymbolicFile::keyboard, "X"); }, fileAlreadyOpen},
+      {[&] { (void)files.openWrite(SymbolicFile::printer, "X"); }, fileAlreadyOpen},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(runtimeErrorOf(cases[i].operation), cases[i].error) << i;
 }
 
 TEST_F(SymbolicFilesTest, OpeningAnOpenFileIsError1010) {
   writeFile(dir / "IN.TXT", "x");
-  ASSERT_TRUE(files.openRead(SymbolicFile::infid, "IN.TXT"));
-  EXPECT_EQ(runtimeErrorOf([&] { files.openRead(SymbolicFile::infid, "IN.TXT"); }), fileAlreadyOpen);
-  EXPECT_EQ(runtimeErrorOf([&] { files.openWrite(SymbolicFile::infid, "OUT.TXT"); }), fileAlreadyOpen);
+  ASSERT_TRUE(files.openRead(SymbolicFile::infid, "IN.TXT").ok());
+  EXPECT_EQ(runtimeErrorOf([&] { (void)files.openRead(SymbolicFile::infid, "IN.TXT"); }), fileAlreadyOpen);
+  EXPECT_EQ(runtimeErrorOf([&] { (void)files.openWrite(SymbolicFile::infid, "OUT.TXT"); }), fileAlreadyOpen);
   EXPECT_EQ(runtimeErrorOf([&] { files.selectOutput(SymbolicFile::infid); }), fileNotOpenForOutput);
   files.closeFile(SymbolicFile::infid);
   files.closeFile(SymbolicFile::infid);  // a closed file is no error
-  EXPECT_TRUE(files.openWrite(SymbolicFile::infid, "OUT.TXT"));
+  EXPECT_TRUE(files.openWrite(SymbolicFile::infid, "OUT.TXT").ok());
 }
 
 TEST_F(SymbolicFilesTest, WritingTranslatesLineFeedsAndReplacesTheFile) {
@@ -102,7 +107,7 @@ TEST_F(SymbolicFilesTest, WritingTranslatesLineFeedsAndReplacesTheFile) {
   ASSERT_TRUE(save("REPORT.TXT", "x\r\n", error));
   EXPECT_EQ(readFile(dir / "report.txt"), "x\r\r\n");  // a CR written passes unchanged
 
-  ASSERT_TRUE(files.openWrite(SymbolicFile::outfid, "REPORT.TXT"));
+  ASSERT_TRUE(files.openWrite(SymbolicFile::outfid, "REPORT.TXT").ok());
   files.closeFile(SymbolicFile::outfid);
   EXPECT_EQ(readFile(dir / "report.txt"), "");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // nothing left beside it
@@ -120,11 +125,11 @@ TEST_F(SymbolicFilesTest, WriteRefusalsLeaveTheFileClosed) {
       {"NODIR\\X.TXT", "No such file or directory"},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(files.openWrite(SymbolicFile::outfid, c.name)) << c.name;
-    EXPECT_EQ(files.lastError(SymbolicFile::outfid), c.error) << c.name;
+    EXPECT_FALSE(files.openWrite(SymbolicFile::outfid, c.name).ok()) << c.name;
+    EXPECT_EQ(files.lastFailure(SymbolicFile::outfid).reason(), c.error) << c.name;
   }
   EXPECT_TRUE(std::filesystem::is_fifo(dir / "FIFO"));
-  EXPECT_TRUE(files.openWrite(SymbolicFile::outfid, "NEW.TXT"));
+  EXPECT_TRUE(files.openWrite(SymbolicFile::outfid, "NEW.TXT").ok());
 }
 
 TEST_F(SymbolicFilesTest, ReadingDropsCarriageReturns) {
@@ -142,7 +147,7 @@ TEST_F(SymbolicFilesTest, ReadingDropsCarriageReturns) {
   };
   for (const Case& c : cases) {
     writeFile(dir / "IN.TXT", c.bytes);
-    ASSERT_TRUE(files.openRead(SymbolicFile::infid, "in.txt"));
+    ASSERT_TRUE(files.openRead(SymbolicFile::infid, "in.txt").ok());
     EXPECT_EQ(linesOf(SymbolicFile::infid), c.lines);
     EXPECT_TRUE(files.endOfFile(SymbolicFile::infid));
     files.closeFile(SymbolicFile::infid);
@@ -155,7 +160,7 @@ TEST_F(SymbolicFilesTest, LongLineComesInPiecesThatMakeTheLine) {
   for (std::size_t i = 0; i < 2 * host::TextReader::defaultBlockSize + 1000; ++i)
     line += static_cast<char>('a' + i % 26);
   writeFile(dir / "LONG.TXT", line + "\r\nnext");
-  ASSERT_TRUE(files.openRead(SymbolicFile::infid, "LONG.TXT"));
+  ASSERT_TRUE(files.openRead(SymbolicFile::infid, "LONG.TXT").ok());
   files.selectInput(SymbolicFile::infid);
   LinePiece piece;
   std::string joined;
@@ -173,7 +178,7 @@ TEST_F(SymbolicFilesTest, LongLineComesInPiecesThatMakeTheLine) {
 
 TEST_F(SymbolicFilesTest, ReadCharGivesBytesWithoutCarriageReturns) {
   writeFile(dir / "IN.TXT", "a\r\nb");
-  ASSERT_TRUE(files.openRead(SymbolicFile::infid, "IN.TXT"));
+  ASSERT_TRUE(files.openRead(SymbolicFile::infid, "IN.TXT").ok());
   files.selectInput(SymbolicFile::infid);
   std::string read;
   while (std::optional<char> c = files.readChar()) read += *c;
@@ -186,23 +191,23 @@ TEST_F(SymbolicFilesTest, OnlyReadableRegularFilesOpenAndExist) {
   writeFile(dir / "FILE", "");
   for (const char* name : {"DIR", "FIFO", "/dev/zero", "MISSING", "", "PRN", "lpt1"}) {
     EXPECT_FALSE(files.fileExists(name)) << name;
-    EXPECT_FALSE(files.openRead(SymbolicFile::infid, name)) << name;
-    EXPECT_FALSE(files.lastError(SymbolicFile::infid).empty()) << name;
+    EXPECT_FALSE(files.openRead(SymbolicFile::infid, name).ok()) << name;
+    EXPECT_FALSE(files.lastFailure(SymbolicFile::infid).reason().empty()) << name;
   }
-  EXPECT_EQ(files.lastError(SymbolicFile::infid), "Bad file descriptor");  // a printer is not read
+  EXPECT_EQ(files.lastFailure(SymbolicFile::infid).reason(), "Bad file descriptor");  // a printer is not read
   EXPECT_TRUE(files.fileExists("file"));
   EXPECT_TRUE(files.fileExists("con"));
-  EXPECT_TRUE(files.openRead(SymbolicFile::infid, "FILE"));  // still closed after the refusals
+  EXPECT_TRUE(files.openRead(SymbolicFile::infid, "FILE").ok());  // still closed after the refusals
   EXPECT_TRUE(files.endOfFile(SymbolicFile::infid));          // an empty file, at once
 }
 
 TEST_F(SymbolicFilesTest, ConsoleNameReadsTheKeyboardAndWritesTheScreen) {
   terminal.feed("typed\r");
-  ASSERT_TRUE(files.openRead(SymbolicFile::cmdfile, "Con"));
+  ASSERT_TRUE(files.openRead(SymbolicFile::cmdfile, "Con").ok());
   files.selectInput(SymbolicFile::cmdfile);
   EXPECT_FALSE(files.endOfFile(SymbolicFile::cmdfile));
   EXPECT_EQ(files.readLine(), "typed");
-  ASSERT_TRUE(files.openWrite(SymbolicFile::outfid, "CON"));
+  ASSERT_TRUE(files.openWrite(SymbolicFile::outfid, "CON").ok());
   files.selectOutput(SymbolicFile::outfid);
   EXPECT_TRUE(files.writeText("shown\n"));
   screen.present();
@@ -218,7 +223,7 @@ TEST_F(SymbolicFilesTest, PrinterGetsTextModeBytesWhenFlushed) {
   EXPECT_EQ(readFile(dir / "printout"), "");  // held
   files.flushFile(SymbolicFile::printer);
   EXPECT_EQ(readFile(dir / "printout"), "\fline\r\r\n");
-  EXPECT_EQ(files.deviceFault(SymbolicFile::printer), std::nullopt);
+  EXPECT_TRUE(files.deviceStatus(SymbolicFile::printer).ok());
 }
 
 TEST_F(SymbolicFilesTest, SavingUnderPrnPrints) {
@@ -243,8 +248,8 @@ TEST_F(SymbolicFilesTest, UnwritablePrinterFailsWritesAndSaysWhy) {
   fresh.writeText("x");  // held, not yet refused
   fresh.flushFile(SymbolicFile::printer);
   EXPECT_FALSE(fresh.writeText("y"));
-  EXPECT_EQ(fresh.deviceFault(SymbolicFile::printer), "No such file or directory");
-  EXPECT_EQ(fresh.lastError(SymbolicFile::printer), "No such file or directory");
+  EXPECT_EQ(fresh.deviceStatus(SymbolicFile::printer).reason(), "No such file or directory");
+  EXPECT_EQ(fresh.lastFailure(SymbolicFile::printer).reason(), "No such file or directory");
 }
 
 TEST_F(SymbolicFilesTest, SpoolerRefusalIsTheDeviceFault) {
@@ -254,13 +259,15 @@ TEST_F(SymbolicFilesTest, SpoolerRefusalIsTheDeviceFault) {
   SymbolicFiles fresh(screen, keyboard);
   fresh.selectOutput(SymbolicFile::printer);
   EXPECT_TRUE(fresh.writeText("page\n"));
-  EXPECT_EQ(fresh.deviceFault(SymbolicFile::printer), "lp: Error - no default destination available.");
+  Status verdict = fresh.deviceStatus(SymbolicFile::printer);
+  EXPECT_FALSE(verdict.ok());
+  EXPECT_EQ(verdict.reason(), "lp: Error - no default destination available.");
 }
 
 TEST_F(SymbolicFilesTest, ClosingFallsBackToKeyboardAndScreen) {
   writeFile(dir / "IN.TXT", "x");
-  ASSERT_TRUE(files.openRead(SymbolicFile::infid, "IN.TXT"));
-  ASSERT_TRUE(files.openWrite(SymbolicFile::outfid, "OUT.TXT"));
+  ASSERT_TRUE(files.openRead(SymbolicFile::infid, "IN.TXT").ok());
+  ASSERT_TRUE(files.openWrite(SymbolicFile::outfid, "OUT.TXT").ok());
   files.selectInput(SymbolicFile::infid);
   files.selectOutput(SymbolicFile::outfid);
   files.writeText("kept");
@@ -268,7 +275,7 @@ TEST_F(SymbolicFilesTest, ClosingFallsBackToKeyboardAndScreen) {
   EXPECT_EQ(files.currentInput(), SymbolicFile::keyboard);
   EXPECT_EQ(files.currentOutput(), SymbolicFile::screen);
   EXPECT_EQ(readFile(dir / "OUT.TXT"), "kept");
-  EXPECT_TRUE(files.openRead(SymbolicFile::infid, "IN.TXT"));  // closed by closeAll
+  EXPECT_TRUE(files.openRead(SymbolicFile::infid, "IN.TXT").ok());  // closed by closeAll
 }
 
 // A write that the system refuses (the file size limit here) fails the save

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
 #include "tests/support/InDirectory.h"
 #include "tests/support/TempDir.h"

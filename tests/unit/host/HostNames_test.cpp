@@ -1,3 +1,4 @@
+#include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
 
 #include <gtest/gtest.h>

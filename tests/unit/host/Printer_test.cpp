@@ -20,45 +20,35 @@ using test::TempDir;
 using test::writeFile;
 using test::writeScript;
 
-bool send(ByteSink& sink, const std::string& bytes, std::string& error) {
-  return sink.send(bytes.data(), bytes.size(), error);
-}
 
 TEST(Printer, FileInVornPrinterGetsEveryByteAppended) {
   TempDir dir;
   writeFile(dir / "printout", "before|");
   ScopedEnv printer("VORN_PRINTER", (dir / "printout").c_str());
   auto sink = printerOutput();
-  std::string error;
-  EXPECT_TRUE(send(*sink, std::string("\f\r\r\n\0x", 6), error));
-  EXPECT_TRUE(sink->finish(error));
+  EXPECT_TRUE(sink->send(std::string_view("\f\r\r\n\0x", 6)).ok());
+  EXPECT_TRUE(sink->finish().ok());
   EXPECT_EQ(readFile(dir / "printout"), std::string("before|\f\r\r\n\0x", 13));
 }
 
 TEST(Printer, NotTouchedBeforeTheFirstByte) {
   TempDir dir;
   ScopedEnv printer("VORN_PRINTER", (dir / "printout").c_str());
-  std::string error;
-  EXPECT_TRUE(printerOutput()->finish(error));
+  EXPECT_TRUE(printerOutput()->finish().ok());
   EXPECT_FALSE(std::filesystem::exists(dir / "printout"));
 }
 
 TEST(Printer, UnwritableFileIsRefusedWithTheReason) {
   TempDir dir;
   ScopedEnv printer("VORN_PRINTER", (dir / "no/such/dir").c_str());
-  auto sink = printerOutput();
-  std::string error;
-  EXPECT_FALSE(send(*sink, "x", error));
-  EXPECT_EQ(error, "No such file or directory");
+  EXPECT_EQ(printerOutput()->send("x").reason(), "No such file or directory");
 }
 
 TEST(Printer, FifoWithoutReaderIsRefusedNotWaitedFor) {
   TempDir dir;
   ::mkfifo((dir / "fifo").c_str(), 0600);
   ScopedEnv printer("VORN_PRINTER", (dir / "fifo").c_str());
-  std::string error;
-  EXPECT_FALSE(send(*printerOutput(), "x", error));
-  EXPECT_EQ(error, "No such device or address");
+  EXPECT_EQ(printerOutput()->send("x").reason(), "No such device or address");
 }
 
 TEST(Printer, SpoolerGetsTheBytesAsOneRawJob) {
@@ -67,15 +57,15 @@ TEST(Printer, SpoolerGetsTheBytesAsOneRawJob) {
   ScopedEnv printer("VORN_PRINTER", nullptr);
   ScopedEnv path("PATH", dir.path().c_str());
   auto sink = printerOutput();
-  std::string error;
-  EXPECT_TRUE(send(*sink, "page one\r\n", error));
-  EXPECT_TRUE(send(*sink, "\f", error));
-  EXPECT_TRUE(sink->finish(error)) << error;
+  EXPECT_TRUE(sink->send("page one\r\n").ok());
+  EXPECT_TRUE(sink->send("\f").ok());
+  Status finished = sink->finish();
+  EXPECT_TRUE(finished.ok()) << finished.reason();
   EXPECT_EQ(readFile(dir / "job"), "page one\r\n\f");
   EXPECT_EQ(readFile(dir / "args"), "-s -o raw\n");
   // The next byte is a new job.
-  EXPECT_TRUE(send(*sink, "two", error));
-  EXPECT_TRUE(sink->finish(error));
+  EXPECT_TRUE(sink->send("two").ok());
+  EXPECT_TRUE(sink->finish().ok());
   EXPECT_EQ(readFile(dir / "job"), "two");
 }
 
@@ -85,13 +75,13 @@ TEST(Printer, SpoolerThatFailsGivesItsFirstMessageLine) {
   ScopedEnv printer("VORN_PRINTER", nullptr);
   ScopedEnv path("PATH", dir.path().c_str());
   auto sink = printerOutput();
-  std::string error;
   // Far more than a pipe holds: writing on after lp has gone must fail, not
   // kill the program with SIGPIPE.
   std::string megabyte(1 << 20, 'x');
-  bool sent = send(*sink, megabyte, error) && sink->finish(error);
-  EXPECT_FALSE(sent);
-  EXPECT_EQ(error, "lp: The printer is not responding");
+  Status sent = sink->send(megabyte);
+  if (sent.ok()) sent = sink->finish();
+  EXPECT_FALSE(sent.ok());
+  EXPECT_EQ(sent.reason(), "lp: The printer is not responding");
 }
 
 TEST(Printer, NothingSetUp) {
@@ -99,23 +89,22 @@ TEST(Printer, NothingSetUp) {
   TempDir dir;
   ScopedEnv printer("VORN_PRINTER", nullptr);
   ScopedEnv path("PATH", dir.path().c_str());
-  std::string error;
-  EXPECT_FALSE(send(*printerOutput(), "x", error));
-  EXPECT_EQ(error, noPrinterReason);
+  Status sent = printerOutput()->send("x");
+  EXPECT_FALSE(sent.ok());
+  EXPECT_EQ(sent.reason(), noPrinterReason);
 }
 
 TEST(SerialPort, VornCom1FileBothWays) {
   TempDir dir;
   writeFile(dir / "com1", "AT\r\n");
   ScopedEnv com1("VORN_COM1", (dir / "com1").c_str());
-  std::string error;
-  auto input = openSerialInput(error);
-  ASSERT_NE(input, nullptr) << error;
+  auto input = openSerialInput();
+  ASSERT_TRUE(input.ok()) << input.reason();
   std::string line;
   bool lineEnds;
-  ASSERT_TRUE(input->readLinePiece(line, lineEnds));
+  ASSERT_TRUE((*input)->readLinePiece(line, lineEnds));
   EXPECT_EQ(line, "AT");
-  EXPECT_TRUE(send(*serialOutput(), "OK\r\n", error));
+  EXPECT_TRUE(serialOutput()->send("OK\r\n").ok());
   EXPECT_EQ(readFile(dir / "com1"), "AT\r\nOK\r\n");
 }
 

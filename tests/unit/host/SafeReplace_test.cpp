@@ -51,9 +51,11 @@ struct stat statusOf(const fs::path& path) {
 
 // The whole of a replacement: begin, write, commit; the first reason if not.
 bool replace(const fs::path& path, const std::string& content, std::string& error) {
-  auto replacement = SafeReplace::begin(path, error);
-  return replacement && replacement->write(content.data(), content.size(), error) &&
-         replacement->commit(error);
+  auto replacement = SafeReplace::begin(path);
+  Status done = replacement.ok() ? (*replacement)->write(content) : replacement.status();
+  if (done.ok()) done = (*replacement)->commit();
+  error = done.reason();
+  return done.ok();
 }
 
 // Runs `body` in a child process; its exit code, or -1 if it died.
@@ -147,13 +149,6 @@ TEST_F(SafeReplaceTest, HardLinkedFileIsWrittenInPlace) {
   EXPECT_EQ(entries(dir), (std::set<std::string>{"a", "b"}));
 }
 
-TEST_F(SafeReplaceTest, NonRegularFileIsWrittenAsItIs) {
-  fs::create_symlink("/dev/null", dir / "null");
-  EXPECT_TRUE(replace(dir / "null", "discarded", error)) << error;
-  EXPECT_TRUE(fs::is_symlink(dir / "null"));
-  EXPECT_EQ(entries(dir), (std::set<std::string>{"null"}));
-}
-
 TEST_F(SafeReplaceTest, NamesThatDenoteNoWritableFileFailWithTheSystemsReason) {
   fs::create_directory(dir / "sub");
   writeFile(dir / "plain", "x");
@@ -172,9 +167,9 @@ TEST_F(SafeReplaceTest, NamesThatDenoteNoWritableFileFailWithTheSystemsReason) {
       {"", "No such file or directory"},
   };
   for (const auto& c : cases) {
-    error.clear();
-    EXPECT_EQ(SafeReplace::begin(c.path, error), nullptr) << c.path;
-    EXPECT_EQ(error, c.reason) << c.path;
+    auto replacement = SafeReplace::begin(c.path);
+    EXPECT_FALSE(replacement.ok()) << c.path;
+    EXPECT_EQ(replacement.reason(), c.reason) << c.path;
   }
   EXPECT_EQ(entries(dir), (std::set<std::string>{"sub", "plain", "tosub", "loop"}));
 }
@@ -204,16 +199,17 @@ class SafeReplaceFailureTest : public SafeReplaceTest, public ::testing::WithPar
 
 TEST_P(SafeReplaceFailureTest, AbandonAndDestructorLeaveTheOldFile) {
   for (const std::string& content : {std::string("short"), std::string(5000, 'n')}) {
-    auto replacement = SafeReplace::begin(dir / "f", error);
-    ASSERT_NE(replacement, nullptr) << error;
-    ASSERT_TRUE(replacement->write(content.data(), content.size(), error)) << error;
-    replacement->abandon();
+    auto replacement = SafeReplace::begin(dir / "f");
+    ASSERT_TRUE(replacement.ok()) << replacement.reason();
+    ASSERT_TRUE((*replacement)->write(content).ok());
+    (*replacement)->abandon();
     expectOldFileIntact();
-    EXPECT_FALSE(replacement->commit(error));
+    EXPECT_FALSE((*replacement)->commit().ok());
 
-    replacement = SafeReplace::begin(dir / "f", error);
-    ASSERT_TRUE(replacement->write(content.data(), content.size(), error)) << error;
-    replacement.reset();
+    replacement = SafeReplace::begin(dir / "f");
+    ASSERT_TRUE(replacement.ok()) << replacement.reason();
+    ASSERT_TRUE((*replacement)->write(content).ok());
+    replacement->reset();
     expectOldFileIntact();
   }
 }
@@ -223,13 +219,13 @@ TEST_P(SafeReplaceFailureTest, WriteOverTheFileSizeLimitFailsCleanly) {
     ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit = {1000, 1000};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
-    std::string why;
-    auto replacement = SafeReplace::begin(dir / "f", why);
-    if (!replacement) return 11;
-    std::string content(3000, 'n');
-    if (replacement->write(content.data(), content.size(), why)) return 12;
-    if (why != "File too large") return 13;
-    if (replacement->commit(why) || why != "File too large") return 14;
+    auto replacement = SafeReplace::begin(dir / "f");
+    if (!replacement.ok()) return 11;
+    Status written = (*replacement)->write(std::string(3000, 'n'));
+    if (written.ok()) return 12;
+    if (written.reason() != "File too large") return 13;
+    Status committed = (*replacement)->commit();
+    if (committed.ok() || committed.reason() != "File too large") return 14;
     return 0;
   });
   EXPECT_EQ(code, 0);
@@ -268,9 +264,9 @@ TEST_F(SafeReplaceUnprivilegedTest, ReadOnlyDirectoryFileWrittenInPlaceCopyInTmp
   asUnprivileged([&] {
     ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
     std::string why;
-    auto abandoned = SafeReplace::begin(dir / "ro" / "f", why);
-    if (!abandoned || !abandoned->write("xx", 2, why)) return 1;
-    abandoned.reset();
+    auto abandoned = SafeReplace::begin(dir / "ro" / "f");
+    if (!abandoned.ok() || !(*abandoned)->write("xx").ok()) return 1;
+    abandoned->reset();
     if (readFile(dir / "ro" / "f") != "old content") return 2;
     return replace(dir / "ro" / "f", "new", why) ? 0 : 3;
   });
@@ -300,8 +296,8 @@ TEST_F(SafeReplaceUnprivilegedTest, ReadOnlyFileIsRefusedInAWritableDirectory) {
   writeFile(dir / "rw" / "f", "old", 0444);
   giveAway(dir / "rw" / "f");
   asUnprivileged([&] {
-    std::string why;
-    return !SafeReplace::begin(dir / "rw" / "f", why) && why == "Permission denied" ? 0 : 1;
+    auto refused = SafeReplace::begin(dir / "rw" / "f");
+    return !refused.ok() && refused.reason() == "Permission denied" ? 0 : 1;
   });
   EXPECT_EQ(readFile(dir / "rw" / "f"), "old");
   EXPECT_EQ(entries(dir / "rw"), (std::set<std::string>{"f"}));

@@ -18,18 +18,14 @@ struct Recorder {
 class RecordingSink : public ByteSink {
  public:
   explicit RecordingSink(Recorder& r) : r_(r) {}
-  bool send(const char* data, std::size_t size, std::string& error) override {
-    if (r_.sends++ == r_.refuseAt) {
-      error = "No space left on device";
-      return false;
-    }
-    r_.bytes.append(data, size);
-    return true;
+  Status send(std::string_view bytes) override {
+    if (r_.sends++ == r_.refuseAt) return Status::failure("No space left on device");
+    r_.bytes.append(bytes);
+    return {};
   }
-  bool finish(std::string& error) override {
+  Status finish() override {
     r_.finished = true;
-    if (r_.finishFails) error = "Input/output error";
-    return !r_.finishFails;
+    return r_.finishFails ? Status::failure("Input/output error") : Status();
   }
   void abandon() override { r_.abandoned = true; }
 
@@ -54,7 +50,7 @@ TEST(TextOutput, LineFeedsGoOutAsCrLf) {
       Recorder r;
       TextOutput out(std::make_unique<RecordingSink>(r), capacity);
       for (const std::string& w : c.writes) EXPECT_TRUE(out.write(w));
-      EXPECT_TRUE(out.finish());
+      EXPECT_TRUE(out.finish().ok());
       EXPECT_EQ(r.bytes, c.bytes) << "capacity " << capacity;
       EXPECT_TRUE(r.finished);
     }
@@ -71,7 +67,7 @@ TEST(TextOutput, TextsWithoutLineFeedsGoOutUnchanged) {
     EXPECT_TRUE(out.writeWithoutLineFeeds("", "\n"));
     EXPECT_TRUE(out.writeWithoutLineFeeds("de\rf"));
     EXPECT_TRUE(out.writeWithoutLineFeeds("gh", "\n\nij\n"));  // a longer end
-    EXPECT_TRUE(out.finish());
+    EXPECT_TRUE(out.finish().ok());
     EXPECT_EQ(r.bytes, "abc\r\r\n\r\nde\rfgh\r\n\r\nij\r\n") << "capacity " << capacity;
   }
 }
@@ -83,7 +79,7 @@ TEST(TextOutput, HeldUntilFullOrFlushed) {
   EXPECT_EQ(r.sends, 0);
   out.write("de");
   EXPECT_EQ(r.bytes, "abcd");
-  out.flush();
+  EXPECT_TRUE(out.flush().ok());
   EXPECT_EQ(r.bytes, "abcde");
 }
 
@@ -95,10 +91,10 @@ TEST(TextOutput, ARefusalFailsThatAndEveryLaterWrite) {
   EXPECT_FALSE(out.write("efgh" "ij"));  // the second block is refused
   int sends = r.sends;
   EXPECT_FALSE(out.write("k"));
-  EXPECT_FALSE(out.flush());
+  EXPECT_FALSE(out.flush().ok());
   EXPECT_EQ(r.sends, sends);  // nothing more is tried
-  EXPECT_EQ(out.fault(), "No space left on device");
-  EXPECT_FALSE(out.finish());
+  EXPECT_EQ(out.status().reason(), "No space left on device");
+  EXPECT_FALSE(out.finish().ok());
   EXPECT_TRUE(r.abandoned);
   EXPECT_FALSE(r.finished);
 }
@@ -108,8 +104,8 @@ TEST(TextOutput, AFailedFinishIsAFault) {
   r.finishFails = true;
   TextOutput out(std::make_unique<RecordingSink>(r));
   out.write("x");
-  EXPECT_FALSE(out.finish());
-  EXPECT_EQ(out.fault(), "Input/output error");
+  EXPECT_FALSE(out.finish().ok());
+  EXPECT_EQ(out.status().reason(), "Input/output error");
   EXPECT_FALSE(out.write("y"));
 }
 

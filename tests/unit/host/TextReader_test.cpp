@@ -84,9 +84,10 @@ TEST(TextReader, LongLinesComeInPiecesOfTheBlock) {
   EXPECT_EQ(allPieces(*reader), expected);
 }
 
-// A view is the piece readLinePiece copies, and knows the piece's first 0;
-// nothing left in the block from earlier lines is taken for a line.
-TEST(TextReader, ViewsFindTheFirstByteZero) {
+// A view is the piece readLinePiece copies, bytes 0 included (the quick scan
+// for a line end stops at them); nothing left in the block from earlier lines
+// is taken for a line.
+TEST(TextReader, ViewsKeepBytesZero) {
   using namespace std::string_literals;
   const std::string files[] = {"\0a\n"s + "ab\0c\0\r\n"s + "abcdef\0\n"s + "\0"s + "\n\nxyz\0"s, "abcd\nxy"};
   TempDir dir;
@@ -97,9 +98,7 @@ TEST(TextReader, ViewsFindTheFirstByteZero) {
       TextReader reader(::open((dir / "in").c_str(), O_RDONLY), block);
       std::string_view view;
       bool lineEnds;
-      std::size_t zeroAt;
-      while (reader.readLineView(view, lineEnds, zeroAt)) {
-        EXPECT_EQ(zeroAt, view.find('\0')) << "block " << block << " after " << lines;
+      while (reader.readLineView(view, lineEnds)) {
         lines += std::string(view) + (lineEnds ? "\n" : "");
       }
       std::string expected = bytes;
@@ -130,7 +129,7 @@ TEST(TextReader, ReadErrorEndsTheDataWithItsReason) {
   bool lineEnds;
   EXPECT_FALSE(reader.readLinePiece(piece, lineEnds));
   EXPECT_TRUE(reader.atEnd());
-  EXPECT_EQ(reader.error(), "Is a directory");
+  EXPECT_EQ(reader.status().reason(), "Is a directory");
 }
 
 TEST(TextReader, OnlyRegularFilesOpen) {
@@ -147,13 +146,12 @@ TEST(TextReader, OnlyRegularFilesOpen) {
       {std::string("in\0x", 4), "Invalid argument"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_EQ(TextReader::openFile(c.path, error), nullptr) << c.path;
-    EXPECT_EQ(error, c.error) << c.path;
+    auto reader = TextReader::openFile(c.path);
+    EXPECT_FALSE(reader.ok()) << c.path;
+    EXPECT_EQ(reader.reason(), c.error) << c.path;
   }
   writeFile(dir / "in", "x");
-  std::string error;
-  EXPECT_NE(TextReader::openFile(dir / "in", error), nullptr);
+  EXPECT_TRUE(TextReader::openFile(dir / "in").ok());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/ProgramStop.h"
+#include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
 #include "runtime/picker/DirectoryListing.h"
 #include "runtime/services/Platform.h"
@@ -195,7 +196,7 @@ TEST_F(PickFileTest, ControlBytesInNamesShowAsGlyphsAndTheNameFindsTheFile) {
 }
 
 TEST_F(PickFileTest, UnicodeNamesAreListedInTheCodePage) {
-  if (!host::utf8Locale()) GTEST_SKIP() << "needs a UTF-8 locale";
+  if (!utf8Locale()) GTEST_SKIP() << "needs a UTF-8 locale";
   file("\xc3\xa9t\xc3\xa9.txt");  // été.txt
   PickerRun run;
   EXPECT_EQ(run.pick(dir.path(), enter), "\x82t\x82.txt");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
 #include "runtime/services/Platform.h"
 #include "runtime/terminal/MemoryTerminal.h"
@@ -39,7 +40,7 @@ TEST(CommandLine, ABlankBeforeEachArgument) {
 
 TEST(CommandLine, Utf8ArgumentsBecomeCodePage437InAUtf8Locale) {
   OnPlatform on({"r\xC3\xA9sum\xC3\xA9.txt"});
-  EXPECT_EQ(commandLine(), host::utf8Locale() ? Text(" r\x82sum\x82.txt") : Text(" r\xC3\xA9sum\xC3\xA9.txt"));
+  EXPECT_EQ(commandLine(), utf8Locale() ? Text(" r\x82sum\x82.txt") : Text(" r\xC3\xA9sum\xC3\xA9.txt"));
 }
 
 TEST(Services, WindowsAndTextReachTheScreen) {

@@ -1,9 +1,7 @@
 #include "editor/EmergencySave.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,19 +19,20 @@ namespace fs = std::filesystem;
 using test::readFile;
 using test::TempDir;
 
-mode_t modeOf(const std::string& path) {
-  struct stat st {};
-  lstat(path.c_str(), &st);
-  return st.st_mode & 07777;
-}
-
 TEST(EmergencySave, BytesAreWhatASaveWrites) {
   std::string everyByte;
   for (int b = 1; b < 256; ++b)
     if (b != '\n') everyByte += static_cast<char>(b);
-  EXPECT_EQ(savedBytes(""), "");
-  EXPECT_EQ(savedBytes("a\n\nb"), "a\r\n\r\nb");
-  EXPECT_EQ(savedBytes(everyByte + "\n"), everyByte + "\r\n");
+  const struct {
+    std::string text;
+    std::string bytes;
+  } cases[] = {{"", ""}, {"a\n\nb", "a\r\n\r\nb"}, {everyByte + "\n", everyByte + "\r\n"}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::optional<std::string> written = writeEmergencyFile(dir.path("T.TXT"), c.text, "");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(readFile(*written), c.bytes);
+  }
 }
 
 TEST(EmergencySave, NamesAreTriedInOrder) {
@@ -42,22 +41,6 @@ TEST(EmergencySave, NamesAreTriedInOrder) {
   EXPECT_EQ(names[0], "/d/REPORT.TXT.save");
   EXPECT_EQ(names[1], "/d/REPORT.TXT.save1");
   EXPECT_EQ(names[2], "/d/REPORT.TXT.save2");
-}
-
-TEST(EmergencySave, NewFileIsOwnerOnlyAndNeverReplacesOrFollows) {
-  TempDir dir;
-  ASSERT_TRUE(writeNewFile(dir.path("new"), "text\r\n"));
-  EXPECT_EQ(readFile(dir.path("new")), "text\r\n");
-  EXPECT_EQ(modeOf(dir.path("new")), 0600u);
-
-  EXPECT_FALSE(writeNewFile(dir.path("new"), "other"));
-  EXPECT_EQ(errno, EEXIST);
-  EXPECT_EQ(readFile(dir.path("new")), "text\r\n");
-
-  // A link, even a dangling one, is a taken name: its target is not created.
-  ASSERT_EQ(symlink(dir.path("target").c_str(), dir.path("link").c_str()), 0);
-  EXPECT_FALSE(writeNewFile(dir.path("link"), "other"));
-  EXPECT_FALSE(fs::exists(dir.path("target")));
 }
 
 TEST(EmergencySave, TakenNamesAreSkipped) {
