@@ -22,13 +22,14 @@ bool Editor::useCharacterSet(CharsetKind kind) {
   characters_ = &characterSet(kind);
   lineColumns_.forget();
   goalColumn_.reset();
-  // The cursor and the anchor stand between characters.
-  auto boundary = [&](std::size_t pos) {
-    return characters_->isBoundary(buffer_, pos) ? pos : characters_->previous(buffer_, pos);
-  };
-  cursor_ = boundary(cursor_);
-  if (anchor_) anchor_ = boundary(*anchor_);
+  cursor_ = characterStartAt(cursor_);
+  if (anchor_) anchor_ = characterStartAt(*anchor_);
   return true;
+}
+
+// The cursor and the anchor stand between characters, never inside one.
+std::size_t Editor::characterStartAt(std::size_t pos) const {
+  return characters_->isBoundary(buffer_, pos) ? pos : characters_->previous(buffer_, pos);
 }
 
 LineNumber Editor::line() const { return LineNumber(buffer_.lineOf(cursor_)); }
@@ -51,7 +52,7 @@ void Editor::place(std::size_t offset, bool extend) {
   } else {
     anchor_.reset();
   }
-  cursor_ = std::min(offset, buffer_.size());
+  cursor_ = characterStartAt(std::min(offset, buffer_.size()));
 }
 
 void Editor::moveTo(TextOffset offset, bool extend) {

@@ -121,6 +121,7 @@ class Editor {
 
  private:
   void place(std::size_t offset, bool extend);
+  std::size_t characterStartAt(std::size_t pos) const;
   long moveVertically(long lines, bool extend);  // gives the lines moved
   void scrollTop(long lines);  // the view alone
   std::size_t lineEndAt(std::size_t pos) const { return buffer_.lineEnd(pos); }
