@@ -185,20 +185,20 @@ void EditSession::handleMouse(const KeyEvent& e) {
 // A PC text takes the character typed as its code page byte, a UTF-8 text as
 // UTF-8 (`codePoint` when it came as one, else the byte's glyph).
 void EditSession::typeKey(std::uint8_t pcByte, char32_t codePoint) {
-  if (editor_.characters().kind() == CharsetKind::pc) return editor_.typeChar(pcByte);
+  if (!inUtf8()) return editor_.typeChar(pcByte);
   editor_.typeCharacter(codePoint != 0 ? codePoint : pcByte < 0x80 ? pcByte : cp437::toUnicode(pcByte));
 }
 
 // A character the code page lacks goes into a UTF-8 text; input that was no
 // character at all goes nowhere.
 void EditSession::typeUnmappable(char32_t codePoint) {
-  bool utf8 = editor_.characters().kind() == CharsetKind::utf8;
+  bool utf8 = inUtf8();
   if (utf8 && codePoint != 0 && editor_.typeCharacter(codePoint)) return;
   message_ = utf8 ? " Not a UTF-8 character" : " Character not in the code page";
 }
 
 void EditSession::handlePaste(const KeyEvent& e) {
-  if (editor_.characters().kind() == CharsetKind::pc) {
+  if (!inUtf8()) {
     editor_.pasteText(e.text);
     if (e.omitted > 0)
       message_ = " " + std::to_string(e.omitted) + " pasted characters not in the code page were left out";
@@ -211,13 +211,17 @@ void EditSession::handlePaste(const KeyEvent& e) {
 
 // F2: the other character set for this text; the bytes stay as they are.
 void EditSession::switchCharacterSet() {
-  bool toUtf8 = editor_.characters().kind() == CharsetKind::pc;
+  bool toUtf8 = !inUtf8();
   if (!editor_.useCharacterSet(toUtf8 ? CharsetKind::utf8 : CharsetKind::pc))
     message_ = " Not valid UTF-8: the text stays in the PC set";
 }
 
-Text EditSession::inTextCharacters(const Text& typed) const {
-  return editor_.characters().kind() == CharsetKind::utf8 ? cp437::toUtf8(typed) : typed;
-}
+bool EditSession::inUtf8() const { return editor_.characters().kind() == CharsetKind::utf8; }
+
+// The search and replace texts are kept in UTF-8, whatever the set of the
+// text they were typed for: F2 may switch it before the next search.
+Text EditSession::answerInUtf8(const Text& answer, bool utf8) { return utf8 ? answer : cp437::toUtf8(answer); }
+
+Text EditSession::inTextCharacters(const Text& utf8) const { return inUtf8() ? utf8 : cp437::fromUtf8(utf8); }
 
 }  // namespace vorn

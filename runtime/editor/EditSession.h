@@ -44,7 +44,9 @@ class EditSession {
   void typeKey(std::uint8_t pcByte, char32_t codePoint);
   void typeUnmappable(char32_t codePoint);
   void switchCharacterSet();
-  Text inTextCharacters(const Text& typed) const;  // a prompt's answer as the text's bytes
+  bool inUtf8() const;
+  static Text answerInUtf8(const Text& answer, bool utf8);
+  Text inTextCharacters(const Text& utf8) const;  // a search or replace text as the text's bytes
   Rect textArea() const;
   void draw();
 

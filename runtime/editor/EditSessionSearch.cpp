@@ -2,6 +2,7 @@
 #include <charconv>
 #include <string>
 
+#include "runtime/core/CodePage437.h"
 #include "runtime/editor/EditSession.h"
 #include "runtime/editor/HelpWindow.h"
 #include "runtime/editor/PromptWindow.h"
@@ -14,9 +15,11 @@ std::optional<Text> EditSession::askSearchText(const Text& header, const Text& l
   spec.label = label;
   spec.note = [this] { return Text(matchCase_ ? " Tab: ignore case      [matching case]" : " Tab: match case       [ignoring case]"); };
   spec.onTab = [this] { matchCase_ = !matchCase_; };
+  spec.utf8 = inUtf8();
   std::optional<Text> answer = promptWindow(context_.screen, context_.keyboard, spec);
   // An empty answer searches for the text searched last.
   if (answer && answer->empty()) answer = searchText_;
+  else if (answer) answer = answerInUtf8(*answer, spec.utf8);
   if (!answer || answer->empty()) return std::nullopt;
   searchText_ = *answer;
   return answer;
@@ -35,7 +38,7 @@ void EditSession::findNext() {
   if (editor_.findFrom(pattern, 0, TextBuffer::npos, matchCase_))
     message_ = " Search went on from the start of the text";
   else
-    message_ = " Not found: " + searchText_;
+    message_ = " Not found: " + cp437::fromUtf8(searchText_);
 }
 
 EditSession::ReplaceAnswer EditSession::askReplace() {
@@ -94,8 +97,10 @@ void EditSession::replace() {
   PromptSpec spec;
   spec.header = "Replace";
   spec.label = " With: ";
+  spec.utf8 = inUtf8();
   std::optional<Text> with = promptWindow(context_.screen, context_.keyboard, spec);
   if (!with) return;
+  with = answerInUtf8(*with, spec.utf8);
 
   auto selection = editor_.selection();
   ReplaceRange range;
@@ -122,7 +127,7 @@ void EditSession::replace() {
       range.replaced(match, matched.length(), replacement.size());
     }
   }
-  message_ = found ? " Replaced: " + std::to_string(count) : " Not found: " + *pattern;
+  message_ = found ? " Replaced: " + std::to_string(count) : " Not found: " + cp437::fromUtf8(*pattern);
 }
 
 void EditSession::gotoLine() {

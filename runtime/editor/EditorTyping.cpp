@@ -186,7 +186,7 @@ void Editor::replay(const UndoStep& step, bool backwards) {
     std::for_each(step.changes.rbegin(), step.changes.rend(), replayChange);
   else
     std::for_each(step.changes.begin(), step.changes.end(), replayChange);
-  cursor_ = std::min(backwards ? step.cursorBefore : step.cursorAfter, buffer_.size());
+  cursor_ = characterStartAt(std::min(backwards ? step.cursorBefore : step.cursorAfter, buffer_.size()));
   anchor_.reset();
   mark_ = false;
   goalColumn_.reset();

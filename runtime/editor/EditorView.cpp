@@ -6,6 +6,11 @@
 
 namespace vorn {
 
+Cell glyphCell(const Glyph& glyph, std::uint8_t attr) {
+  if (glyph.pcByte) return Cell{static_cast<std::uint8_t>(glyph.shown), attr};
+  return Cell{' ', attr, false, glyph.shown};
+}
+
 namespace {
 
 // One text row of the view on the screen: the columns from `firstColumn` on
@@ -22,11 +27,6 @@ struct RowPainter {
     if (shows(column)) screen.at(start.row, start.col + static_cast<int>(column - firstColumn)) = cell;
   }
 };
-
-Cell glyphCell(const Glyph& glyph, std::uint8_t attr) {
-  if (glyph.pcByte) return Cell{static_cast<std::uint8_t>(glyph.shown), attr};
-  return Cell{' ', attr, false, glyph.shown};
-}
 
 // A wide character in two cells, or a stand-in in what shows of it when the
 // window's edge cuts it: never half a glyph.

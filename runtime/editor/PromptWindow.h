@@ -15,6 +15,7 @@ struct PromptSpec {
   Text header;  // on the frame
   Text label;   // before the answer
   bool digitsOnly = false;
+  bool utf8 = false;  // the answer in UTF-8, any character; otherwise code page 437 bytes
   std::function<Text()> note;  // the second row; may be empty
   std::function<void()> onTab;
 };

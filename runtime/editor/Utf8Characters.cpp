@@ -40,16 +40,36 @@ std::size_t codePointBefore(const TextBuffer& text, std::size_t pos) {
   return pos - 1;
 }
 
-// A place a little before `pos` that starts a character: a line start, or
-// far enough back that no cluster reaches over it in any text but a
-// contrived one.
+int boundClass(char32_t c) { return utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->boundclass; }
+
+// Whether a character can never start right before `after` (a mark, a
+// joiner, a modifier, the second half of a flag), or right after `before`.
+bool joins(char32_t before, char32_t after) {
+  switch (boundClass(after)) {
+    case UTF8PROC_BOUNDCLASS_EXTEND:
+    case UTF8PROC_BOUNDCLASS_ZWJ:
+    case UTF8PROC_BOUNDCLASS_SPACINGMARK:
+    case UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR:
+    case UTF8PROC_BOUNDCLASS_E_MODIFIER:
+    case UTF8PROC_BOUNDCLASS_V:  // Hangul vowel and trailing jamo
+    case UTF8PROC_BOUNDCLASS_T: return true;
+    default: break;
+  }
+  int b = boundClass(before);
+  return b == UTF8PROC_BOUNDCLASS_ZWJ || b == UTF8PROC_BOUNDCLASS_PREPEND || b == UTF8PROC_BOUNDCLASS_L;
+}
+
+// A place before `pos` where a character starts, from which walking forward
+// finds the characters as they are: a line start, or a few code points back
+// and then on to where nothing joins across.
 std::size_t safeStart(const TextBuffer& text, std::size_t pos) {
-  constexpr int lookBack = 32;
+  constexpr int lookBack = 4;
   std::size_t p = pos;
-  for (int steps = 0; p > 0 && steps < lookBack; ++steps) {
+  for (int steps = 0; p > 0; ++steps) {
     std::size_t q = codePointBefore(text, p);
+    if (text.at(q) == '\n') return q;  // a line feed stands alone
+    if (steps >= lookBack && p < text.size() && !joins(decodeAt(text, q).c, decodeAt(text, p).c)) return p;
     p = q;
-    if (text.at(q) == '\n') break;  // a line feed stands alone
   }
   return p;
 }

@@ -62,10 +62,12 @@ TEST(VornedUtf8, FindIgnoresCaseAndReplaceKeepsTheFileUtf8) {
   EXPECT_TRUE(e.session.waitForText("Col 5 ")) << e.session.row(1);  // after ÜBER
   e.session.type(keys::ctrl('R'));
   ASSERT_TRUE(typeWhenShown(e.session, "Replace:", "k\xC3\xB6ln" + keys::enter));
-  ASSERT_TRUE(typeWhenShown(e.session, "With:", "Z\xC3\xBC" "rich" + keys::enter));
+  ASSERT_TRUE(typeWhenShown(e.session, "With:", "K\xC3\xB8" "benhavn \xE6\xBC\xA2"));  // ø and 漢: not in the PC set
+  EXPECT_TRUE(e.session.waitForText("With: K\xC3\xB8" "benhavn \xE6\xBC\xA2 "));
+  e.session.type(keys::enter);
   ASSERT_TRUE(typeWhenShown(e.session, "Replace this one?", "y"));
   EXPECT_TRUE(e.session.waitForText("Replaced: 1"));
-  EXPECT_TRUE(e.saved("\xC3\x9C" "BER alles, \xC3\xBC" "ber Z\xC3\xBC" "rich\r\n"));
+  EXPECT_TRUE(e.saved("\xC3\x9C" "BER alles, \xC3\xBC" "ber K\xC3\xB8" "benhavn \xE6\xBC\xA2\r\n"));
 }
 
 TEST(VornedUtf8, APasteKeepsItsCharactersAndLeavesOutWhatIsNoUtf8) {
