@@ -20,6 +20,12 @@ std::vector<std::size_t> stepsBackward(const CharacterSet& set, const TextBuffer
   return steps;
 }
 
+std::string marks(int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += "\xCC\x81";
+  return s;
+}
+
 struct StepCase {
   const char* what;
   std::string text;
@@ -38,6 +44,7 @@ TEST(Utf8Characters, StepsByWhatAReaderSeesAsOneCharacterAndKnowsItsWidth) {
       {"two flags are two", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", {8, 16}, {1, 1}},
       {"an invalid byte is a character of its own", "a\xFF\xC3", {1, 2, 3}, {1, 1, 1}},
       {"a line feed is never joined", "e\n\xCC\x81", {1, 2, 4}, {1, 1, 1}},
+      {"a long run of marks stays with its letter", "a" + marks(40) + "b", {81, 82}, {1, 1}},
   };
   const CharacterSet& set = utf8Characters();
   for (const StepCase& c : cases) {

@@ -509,6 +509,14 @@ TEST(EditorUtf8View, WideCharactersTakeTwoCellsAndAreNeverCutInHalf) {
   EXPECT_EQ(second[0].ch, 1);  // a control byte: its PC glyph, colours swapped
   EXPECT_EQ(second[0].attr, controlAttribute(0x07));
   EXPECT_EQ(second[1].attr, 0x07);
+  std::string wide;
+  for (int i = 0; i < 20; ++i) wide += "\xE6\xBC\xA2";
+  Editor scrolled(wide, TextOffset(wide.size()), CharsetKind::utf8);
+  drawEditor(screen, Rect{0, 0, 3, 8}, scrolled, "t", 0x07);
+  ASSERT_EQ(scrolled.leftColumn().value, 35u);  // inside the wide character at 34
+  EXPECT_EQ(screen.cells()[1][0].ch, '?');
+  EXPECT_EQ(screen.cells()[1][1].unicode, U'\u6F22');
+  EXPECT_TRUE(screen.cells()[1][2].wideTail);
   Editor pc("\x01\xE6", TextOffset());
   drawEditor(screen, Rect{0, 0, 3, 5}, pc, "t", 0x07);
   EXPECT_EQ(screen.cells()[1][0], (Cell{1, 0x07}));
