@@ -3,10 +3,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DEBIAN_PACKAGES := g++ cmake make pkg-config libgtest-dev libbenchmark-dev libvterm-dev libncurses-dev libutf8proc-dev \
-                   util-linux valgrind clang libclang-rt-14-dev
-# What `make deb` needs besides the build packages: the packaging tools, and
-# those of the package's build dependencies that the build packages lack.
-DEB_PACKAGES := build-essential debhelper devscripts lintian libcups2-dev
+                   util-linux valgrind clang libclang-rt-14-dev libcups2-dev cups
+# What `make deb` needs besides the build packages: the packaging tools.
+DEB_PACKAGES := build-essential debhelper devscripts lintian
 # Our own builds treat warnings as errors; a plain cmake or the package does not.
 CMAKE_OPTIONS := -DVORN_WERROR=ON
 

@@ -97,6 +97,7 @@ EditorRun resumeEditing(Text text, const Text& saveName) {
 Finish finishEditing(int endCode, const Text& text, const Text& saveName) {
   pollKeyboard();
   if (endCode == endCodeSave) {
+    namePrintout(saveName);  // a save to PRN or LPT1 prints under it
     if (std::optional<Finish> saved = saveUnderTypedName(text)) return *saved;
     return saveUnderSaveName(text, saveName);
   }

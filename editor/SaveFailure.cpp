@@ -31,9 +31,12 @@ Text shownName(const Text& name) {
 void reportSaveFailure(const Text& name, const std::string& reason) {
   pollKeyboard();
   // A blank row above and below the message, one between it and the request.
-  std::vector<Text> lines = {"", "  Cannot save the text as", "  " + shownName(name),
-                             "  " + (reason.empty() ? Text("The file could not be written.") : reason),
-                             "", "  Press any key to continue editing."};
+  std::vector<Text> lines = {"", "  Cannot save the text as", "  " + shownName(name)};
+  // The reason in lines broken between words.
+  for (const Text& line : breakAtBlanks(reason.empty() ? "The file could not be written." : reason,
+                                        interiorWidth - 2))
+    lines.push_back("  " + line);
+  lines.insert(lines.end(), {"", "  Press any key to continue editing."});
   int rows = 1;
   for (const Text& line : lines) rows += rowsFor(line);
   int height = std::min(editingRows, rows + 2);

@@ -27,11 +27,16 @@ std::optional<std::string> printerFault(bool linesPrinted) {
   return reason.empty() ? std::string("it refused the data") : reason;
 }
 
-// A printout that did not go out must not look as if it had.
+// A printout that did not go out must not look as if it had. The report
+// breaks between words; a full row would move on to the next by itself.
 void reportPrinterFault(const std::string& reason) {
-  writeText("\nThe printer did not accept the output: ");
-  writeText(reason);
-  writeText(reason.ends_with('.') ? "\n" : ".\n");
+  constexpr std::size_t reportWidth = 79;
+  writeText("\n");
+  Text report = "The printer did not accept the output: " + reason + (reason.ends_with('.') ? "" : ".");
+  for (const Text& line : breakAtBlanks(report, reportWidth)) {
+    writeText(line);
+    writeText("\n");
+  }
 }
 
 // The file exists: print it. Nothing when it cannot be opened (the
@@ -45,6 +50,7 @@ std::optional<bool> printNamedFile(const Text& accessName) {
   writeText(" . . .\n");
   if (!openRead(SymbolicFile::infid, accessName)) return std::nullopt;
   selectInput(SymbolicFile::infid);
+  namePrintout(accessName);
   selectOutput(SymbolicFile::printer);
   // Committed: nothing from here on leads to the missing-file report.
   bool linesPrinted = printLines();

@@ -34,4 +34,16 @@ Text stripLeadingBlanks(std::string_view text) {
   return first == std::string_view::npos ? Text() : Text(text.substr(first));
 }
 
+std::vector<Text> breakAtBlanks(std::string_view text, std::size_t width) {
+  std::vector<Text> lines;
+  while (text.size() > width) {
+    std::size_t blank = text.rfind(' ', width);
+    std::size_t cut = blank == std::string_view::npos || blank == 0 ? width : blank;
+    lines.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut < text.size() && text[cut] == ' ' ? cut + 1 : cut);
+  }
+  lines.emplace_back(text);
+  return lines;
+}
+
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "runtime/core/Text.h"
 
@@ -20,5 +21,9 @@ std::optional<std::pair<char, Text>> splitFirstChar(std::string_view text);
 
 // Removes leading blanks (code 32 only).
 Text stripLeadingBlanks(std::string_view text);
+
+// The text in lines of at most `width` bytes, each broken at its last blank
+// that fits (the blank itself goes); only a word longer than a line is cut.
+std::vector<Text> breakAtBlanks(std::string_view text, std::size_t width);
 
 }  // namespace vorn

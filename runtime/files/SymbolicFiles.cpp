@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "runtime/core/CodePage437.h"
 #include "runtime/core/ProgramStop.h"
 #include "runtime/host/HostNames.h"
 #include "runtime/host/Printer.h"
@@ -44,7 +45,10 @@ SymbolicFiles::SymbolicFiles(Screen& screen, Keyboard& keyboard) : screen_(scree
   Channel& printer = channel(SymbolicFile::printer);
   printer.device = Device::printer;
   printer.writing = true;
-  printer.output = std::make_unique<host::TextOutput>(host::printerOutput());
+  // A print server that keeps a printout waiting still hears the break key.
+  auto binding = std::make_unique<host::Printer>([this] { keyboard_.pollNow(); });
+  printer_ = binding.get();
+  printer.output = std::make_unique<host::TextOutput>(std::move(binding));
   Channel& serial = channel(SymbolicFile::com1);
   serial.device = Device::serial;
   serial.reading = serial.writing = true;
@@ -265,11 +269,15 @@ Status SymbolicFiles::deviceStatus(SymbolicFile file) {
   Channel& c = channel(file);
   Channel& t = target(c);
   if (!t.output || !c.writing) return {};
-  if (t.device == Device::printer) (void)t.output->finish();  // the spooler takes the job now
+  if (t.device == Device::printer) (void)t.output->finish();  // the job is handed over now
   else (void)t.output->flush();
   if (t.output->failed()) c.failure = t.output->status();
   return t.output->status();
 }
+
+void SymbolicFiles::namePrintout(const Text& title) { printer_->nameJobs(cp437::toUtf8(title)); }
+
+void SymbolicFiles::abandonPrintout() { channel(SymbolicFile::printer).output->abandon(); }
 
 void SymbolicFiles::closeAll() {
   for (int f = static_cast<int>(SymbolicFile::infid); f <= symbolicFileCount; ++f)

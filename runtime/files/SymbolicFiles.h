@@ -15,6 +15,7 @@
 #include "runtime/core/Status.h"
 #include "runtime/core/Text.h"
 #include "runtime/files/SymbolicFile.h"
+#include "runtime/host/Printer.h"
 #include "runtime/host/TextOutput.h"
 #include "runtime/host/TextReader.h"
 #include "runtime/keyboard/Keyboard.h"
@@ -99,11 +100,16 @@ class SymbolicFiles {
 
   // The last failure of an operation on `file` (ok when none failed).
   const Status& lastFailure(SymbolicFile file) const;
-  // Writes out what `file` holds and, for the printer, waits for the spooler
-  // to take the job (the next byte starts a new one); tells why the device
-  // refused output, if it did: "no printer is set up", the spooler's first
-  // message line, or the system's reason for a refused write.
+  // Writes out what `file` holds and, for the printer, hands the job over
+  // (the next byte starts a new one); tells why the device refused output,
+  // if it did: "no printer is set up", the print service's reason, or the
+  // system's reason for a refused write.
   Status deviceStatus(SymbolicFile file);
+  // The title of the printouts from now on, as the print queue shows them.
+  void namePrintout(const Text& title);
+  // The printout under way is cancelled: nothing more of it is printed (a
+  // break stops the paper).
+  void abandonPrintout();
 
   // The program's end: held output goes out, files 5 to 14 are closed (and
   // completed as by closeFile), the print job is handed over.
@@ -145,6 +151,7 @@ class SymbolicFiles {
   Text consoleLine_;  // what readLineView gave from the keyboard
   host::TextReader* inputReader_ = nullptr;
   host::TextOutput* outputText_ = nullptr;
+  host::Printer* printer_ = nullptr;  // the binding under the printer's output
 };
 
 // The whole file as a text: every CR dropped, ending at the first Ctrl-Z,

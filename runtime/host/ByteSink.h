@@ -13,10 +13,11 @@ class ByteSink {
 
   // Sends the bytes as they are; fails when they are refused.
   virtual Status send(std::string_view bytes) = 0;
-  // The end of a piece of work: a file is completed, a print job handed to
-  // the spooler.
+  // The end of a piece of work: a file is completed, a print job handed
+  // over to the print service.
   virtual Status finish() { return {}; }
-  // Gives up after a refused write: a file keeps its old content.
+  // Gives up (after a refused write, or a break): a file keeps its old
+  // content, a print job is cancelled.
   virtual void abandon() {}
 };
 

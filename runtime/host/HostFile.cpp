@@ -11,27 +11,14 @@
 
 namespace vorn::host {
 
-namespace {
+SigpipeIgnored::SigpipeIgnored() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, &saved_);
+}
 
-// SIGPIPE ignored for the scope of a write, the program's own setting back
-// afterwards: a write to a closed pipe then fails with EPIPE.
-class SigpipeIgnored {
- public:
-  SigpipeIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGPIPE, &ignore, &saved_);
-  }
-  ~SigpipeIgnored() { ::sigaction(SIGPIPE, &saved_, nullptr); }
-  SigpipeIgnored(const SigpipeIgnored&) = delete;
-  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
-
- private:
-  struct sigaction saved_ {};
-};
-
-}  // namespace
+SigpipeIgnored::~SigpipeIgnored() { ::sigaction(SIGPIPE, &saved_, nullptr); }
 
 Status usablePath(const std::string& hostPath) {
   if (hostPath.find('\0') == std::string::npos) return {};

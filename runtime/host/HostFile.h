@@ -1,13 +1,28 @@
 #pragma once
 // Plain descriptor work every binding shares: opening a file for reading
 // (regular files only), opening a device or FIFO without waiting, and
-// writing all of a buffer to something that may be a pipe.
+// writing to something that may be a pipe or a socket.
+#include <signal.h>
+
 #include <string>
 #include <string_view>
 
 #include "runtime/core/Status.h"
 
 namespace vorn::host {
+
+// SIGPIPE ignored for the scope of a write, the program's own setting back
+// afterwards: a write to a closed pipe or socket then fails with EPIPE.
+class SigpipeIgnored {
+ public:
+  SigpipeIgnored();
+  ~SigpipeIgnored();
+  SigpipeIgnored(const SigpipeIgnored&) = delete;
+  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
+
+ private:
+  struct sigaction saved_ {};
+};
 
 // The reason given for a FIFO or a device where a file is wanted.
 inline constexpr const char* notRegularFile = "Not a regular file";

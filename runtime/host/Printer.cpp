@@ -1,38 +1,27 @@
 #include "runtime/host/Printer.h"
 
-#include <cstdlib>
-
-#include "runtime/host/AppendFile.h"
-#include "runtime/host/Spooler.h"
-
 namespace vorn::host {
 
-namespace {
+Printer::Printer(std::function<void()> whileWaiting) : request_{{}, std::move(whileWaiting)} {}
 
-std::unique_ptr<ByteSink> choosePrinter() {
-  if (const char* file = std::getenv("VORN_PRINTER"); file && *file)
-    return appendTo({file, true, {}});
-  if (programOnPath("lp")) return spoolTo("lp");
-  return appendTo({"/dev/lp0", false, noPrinterReason});
+Printer::~Printer() = default;
+
+Status Printer::send(std::string_view bytes) {
+  if (!job_) {
+    OpenedJob opened = openPrintJob(request_);
+    if (!opened.ok()) return opened.status();
+    job_ = std::move(*opened);
+  }
+  return job_->send(bytes);
 }
 
-class Printer : public ByteSink {
- public:
-  Status send(std::string_view bytes) override {
-    if (!chosen_) chosen_ = choosePrinter();
-    return chosen_->send(bytes);
-  }
-  Status finish() override { return chosen_ ? chosen_->finish() : Status(); }
-  void abandon() override {
-    if (chosen_) chosen_->abandon();
-  }
+Status Printer::finish() {
+  std::unique_ptr<PrintJob> job = std::move(job_);
+  return job ? job->finish() : Status();
+}
 
- private:
-  std::unique_ptr<ByteSink> chosen_;
-};
-
-}  // namespace
-
-std::unique_ptr<ByteSink> printerOutput() { return std::make_unique<Printer>(); }
+void Printer::abandon() {
+  if (std::unique_ptr<PrintJob> job = std::move(job_)) job->abandon();
+}
 
 }  // namespace vorn::host

@@ -9,6 +9,7 @@ TextOutput::TextOutput(std::unique_ptr<ByteSink> sink, std::size_t capacity)
     : sink_(std::move(sink)), buffer_(new char[capacity]), capacity_(capacity) {}
 
 bool TextOutput::writeInParts(std::string_view text) {
+  beginWork();
   if (failed()) return false;
   while (!text.empty()) {
     const auto* lf = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
@@ -48,6 +49,7 @@ bool TextOutput::put(const char* data, std::size_t size) {
 }
 
 Status TextOutput::flush() {
+  beginWork();
   if (failed() || used_ == 0) return status_;
   Status sent = sink_->send(std::string_view(buffer_.get(), used_));
   used_ = 0;
@@ -57,17 +59,29 @@ Status TextOutput::flush() {
 
 Status TextOutput::finish() {
   if (Status flushed = flush(); !flushed.ok()) {
-    sink_->abandon();
+    abandon();
     return flushed;
   }
   Status finished = sink_->finish();
   if (!finished.ok()) fail(finished);
+  endWork();
   return finished;
 }
 
 void TextOutput::abandon() {
   used_ = 0;
   sink_->abandon();
+  endWork();
+}
+
+void TextOutput::endWork() { failureOfEndedWork_ = failed(); }
+
+// Every write with a failure comes here (the quick paths test failed()), so
+// the first write after a failed piece of work clears it.
+void TextOutput::beginWork() {
+  if (!failureOfEndedWork_) return;
+  status_ = Status();
+  failureOfEndedWork_ = false;
 }
 
 void TextOutput::fail(Status refusal) {

@@ -1,9 +1,11 @@
 #pragma once
 // Text-mode output, buffered: every LF goes out as CR LF (a CR written
 // passes unchanged) in blocks to a ByteSink. Once the sink has refused a
-// write, every later write fails at once and the first reason is kept. The
-// writes only tell whether they were taken (a print loop makes several per
-// line); status() tells why not.
+// write, every later write of the same piece of work fails at once and the
+// first reason is kept; finish or abandon ends the piece, and the next write
+// starts a new one with a clean slate (a refused printout must not fail the
+// next). The writes only tell whether they were taken (a print loop makes
+// several per line); status() tells why not.
 #include <cassert>
 #include <cstddef>
 #include <cstring>
@@ -49,7 +51,7 @@ class TextOutput {
   }
   Status flush();
   // Held output out, then the sink's work completed; abandoned instead when a
-  // write was refused.
+  // write was refused. The failure stays readable until the next write.
   Status finish();
   void abandon();
 
@@ -74,12 +76,15 @@ class TextOutput {
   }
   static std::size_t convertLong(std::string_view text, char* out);
   void fail(Status refusal);
+  void endWork();
+  void beginWork();
 
   std::unique_ptr<ByteSink> sink_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
   std::size_t used_ = 0;
   Status status_;
+  bool failureOfEndedWork_ = false;  // status_ belongs to a finished or abandoned piece
 };
 
 }  // namespace vorn::host

@@ -107,9 +107,14 @@ int endStopped(const ProgramStop& stop) {
   return stop.reason == ProgramStop::Reason::signal ? stop.number : 0;
 }
 
-// Held output goes out and the last picture is shown, whatever stopped the program.
-void endProgram(Platform& p) {
+// Held output goes out and the last picture is shown, whatever stopped the
+// program; but a printout cut short is cancelled, once the stop is shown.
+void endProgram(Platform& p, bool stopped) {
   try {
+    if (stopped) {
+      p.screen.present();
+      p.files.abandonPrintout();
+    }
     p.files.closeAll();
     p.screen.present();
   } catch (const ProgramStop&) {
@@ -148,8 +153,9 @@ int runProgram(int argc, char** argv, void (*entry)(), FrameOptions options) {
     Platform p(*terminal, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
                currentDirectory(), programDirectory());
     PlatformScope scope(p);
-    if (std::optional<ProgramStop> stop = runEntry(entry)) stopSignal = endStopped(*stop);
-    endProgram(p);
+    std::optional<ProgramStop> stop = runEntry(entry);
+    if (stop) stopSignal = endStopped(*stop);
+    endProgram(p, stop.has_value());
   } catch (...) {
     terminal->restore();  // even a fault must not leave the terminal raw
     throw;

@@ -67,6 +67,8 @@ bool endOfFile(SymbolicFile file) { return entered().files.endOfFile(file); }
 
 bool fileExists(const Text& name) { return entered().files.fileExists(name); }
 
+void namePrintout(const Text& title) { entered().files.namePrintout(title); }
+
 void gotoXY(int row, int column) { platform().screen.gotoXY(row, column); }
 
 Status lastFailure(SymbolicFile file) { return platform().files.lastFailure(file); }

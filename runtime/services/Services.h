@@ -39,6 +39,8 @@ void flushFile(SymbolicFile file);
 void closeFile(SymbolicFile file);
 bool endOfFile(SymbolicFile file);
 bool fileExists(const Text& name);
+// The title under which the printouts from now on show in the print queue.
+void namePrintout(const Text& title);
 
 // The operations below only place the cursor or tell how a file fared; they
 // do not pass through pollKeyboard.

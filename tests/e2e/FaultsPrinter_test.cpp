@@ -6,29 +6,31 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/harness/CleanEnd.h"
+#include "tests/e2e/harness/PrintServer.h"
 #include "tests/e2e/harness/PtySession.h"
 #include "tests/support/TempDir.h"
 
 namespace vorn::test::e2e {
 namespace {
 
-TEST(FaultsPrinter, ASpoolerGoneInTheMiddleOfAPrintoutIsReported) {
+TEST(FaultsPrinter, APrintServerGoneInTheMiddleOfAPrintoutIsReported) {
+  if (std::string why = PrintServer::unavailable(); !why.empty()) GTEST_SKIP() << why;
   TempDir dir;
-  // Far more than a pipe holds, so that the writes meet a closed pipe.
+  PrintServer server;
+  server.addQueue("office");
+  // Far more than the connection holds, so that the writes meet a closed one.
   std::string listing;
-  while (listing.size() < (8u << 20)) listing += " a printed line of the listing\n";
+  while (listing.size() < (64u << 20)) listing += " a printed line of the listing\n";
   dir.write("big.lst", listing);
-  ASSERT_EQ(mkdir(dir.path("bin").c_str(), 0755), 0);
-  // Takes a little and then goes away, as a spooler that fails would.
-  dir.write("bin/lp", "#!/bin/sh\nhead -c 1000 >/dev/null\nexit 1\n");
-  ASSERT_EQ(chmod(dir.path("bin/lp").c_str(), 0755), 0);
   LaunchOptions options;
   options.program = programPath("vornprint");
   options.args = {"big.lst"};
-  options.env = {{"PATH", dir.path("bin") + ":/usr/bin:/bin"}};
-  options.unsetEnv = {"VORN_PRINTER"};
+  options.env = {{"CUPS_SERVER", server.address()}, {"PRINTER", "office"}, {"HOME", dir.path()}};
+  options.unsetEnv = {"VORN_PRINTER", "LPDEST"};
   options.workingDirectory = dir.path();
   PtySession s(options);
+  ASSERT_TRUE(server.waitForJob("office", Milliseconds(20000)));
+  server.stop();
   EXPECT_TRUE(s.waitForText("The printer did not accept the output", Milliseconds(30000)))
       << s.screen();
   expectCleanEnd(s);

@@ -198,8 +198,8 @@ TEST(EditorSaveFailure, ReadOnlyFileForAnUnprivilegedUser) {
 
 TEST(EditorSaveFailure, PrinterThatIsNotThereIsReported) {
   if (access("/dev/lp0", F_OK) == 0) GTEST_SKIP() << "this machine has /dev/lp0";
-  // No VORN_PRINTER and no spooler on the PATH: the printer device is missing.
-  Editing e({.args = {"report.txt"}, .env = {{"PATH", "/nonexistent"}}});
+  // No VORN_PRINTER and no local print service: the printer device is missing.
+  Editing e({.args = {"report.txt"}, .env = {{"CUPS_SERVER", "/nonexistent/print-service.sock"}}});
   e.session.type("kept ");
   e.saveWith("prn"s + keys::enter);
   expectSaveErrorThenSaveElsewhere(e, "prn", "no printer is set up");

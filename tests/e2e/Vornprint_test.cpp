@@ -106,29 +106,6 @@ TEST_F(VornprintTest, APrinterInAMissingDirectoryIsReported) {
   expectCleanEnd(*s);
 }
 
-// A spooler on PATH that refuses the job, and one that takes it.
-TEST_F(VornprintTest, TheSpoolerIsUsedWithoutVornPrinter) {
-  dir.write("a.lst", " A\n1B\n");
-  ASSERT_EQ(::mkdir(dir.path("refuse").c_str(), 0755), 0);
-  ASSERT_EQ(::mkdir(dir.path("take").c_str(), 0755), 0);
-  dir.write("refuse/lp", "#!/bin/sh\nexit 1\n");
-  dir.write("take/lp", "#!/bin/sh\necho \"$@\" > \"$SPOOL_DIR/args\"\ncat > \"$SPOOL_DIR/job\"\n");
-  ::chmod(dir.path("refuse/lp").c_str(), 0755);
-  ::chmod(dir.path("take/lp").c_str(), 0755);
-  const std::string path = "/usr/bin:/bin";
-
-  auto refused = start({"a.lst"}, {{"PATH", dir.path("refuse") + ":" + path}}, {"VORN_PRINTER"});
-  EXPECT_TRUE(refused->waitForText("The printer did not accept the output"));
-  expectCleanEnd(*refused);
-
-  auto taken = start({"a.lst"}, {{"PATH", dir.path("take") + ":" + path}, {"SPOOL_DIR", dir.path()}},
-                     {"VORN_PRINTER"});
-  expectCleanEnd(*taken);
-  EXPECT_EQ(taken->screen().find("did not accept"), std::string::npos) << taken->screen();
-  EXPECT_EQ(dir.read("args"), "-s -o raw\n");
-  EXPECT_EQ(dir.read("job"), "A\r\r\n\fB\r\r\n");
-}
-
 TEST_F(VornprintTest, CtrlCStopsALongPrintout) {
   // A header line and then gigabytes of one line (a sparse file): long
   // enough that only the break ends it in time.

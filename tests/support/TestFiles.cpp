@@ -1,7 +1,5 @@
 #include "tests/support/TestFiles.h"
 
-#include <sys/stat.h>
-
 #include <fstream>
 #include <iterator>
 
@@ -16,11 +14,6 @@ bool writeFile(const std::string& path, std::string_view bytes) {
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeScript(const std::string& path, const std::string& body) {
-  writeFile(path, "#!/bin/sh\n" + body);
-  ::chmod(path.c_str(), 0755);
 }
 
 }  // namespace vorn::test

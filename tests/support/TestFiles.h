@@ -9,7 +9,5 @@ namespace vorn::test {
 bool writeFile(const std::string& path, std::string_view bytes);
 // The bytes of `path`; empty when it cannot be read.
 std::string readFile(const std::string& path);
-// An executable shell script.
-void writeScript(const std::string& path, const std::string& body);
 
 }  // namespace vorn::test

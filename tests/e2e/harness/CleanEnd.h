@@ -7,8 +7,8 @@
 
 namespace vorn::test::e2e {
 
-inline void expectCleanEnd(PtySession& s) {
-  ASSERT_TRUE(s.waitForExit());
+inline void expectCleanEnd(PtySession& s, Milliseconds timeout = defaultTimeout) {
+  ASSERT_TRUE(s.waitForExit(timeout)) << s.screen();
   EXPECT_TRUE(s.exitStatus()->exited) << "signal " << s.exitStatus()->signal;
   EXPECT_TRUE(s.modesRestored());
   EXPECT_TRUE(s.cursorVisible());

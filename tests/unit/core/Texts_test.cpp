@@ -50,5 +50,24 @@ TEST(Texts, CharToStringAndConcatStrings) {
   EXPECT_EQ(concatStrings("", ""), "");
 }
 
+TEST(Texts, BreakAtBlanksKeepsWordsWhole) {
+  struct Case {
+    std::string_view text;
+    std::size_t width;
+    std::vector<Text> lines;
+  };
+  for (const Case& c : {
+           Case{"", 5, {""}},
+           Case{"short", 5, {"short"}},
+           Case{"one two three", 7, {"one two", "three"}},
+           Case{"one two three", 8, {"one two", "three"}},
+           Case{"one  two", 4, {"one ", "two"}},
+           Case{"abcdefghij kl", 4, {"abcd", "efgh", "ij", "kl"}},
+           Case{" lead", 3, {" le", "ad"}},
+       }) {
+    EXPECT_EQ(breakAtBlanks(c.text, c.width), c.lines) << c.text << " at " << c.width;
+  }
+}
+
 }  // namespace
 }  // namespace vorn

@@ -24,7 +24,6 @@ using test::readFile;
 using test::ScopedEnv;
 using test::TempDir;
 using test::writeFile;
-using test::writeScript;
 
 // Run-time errors stop the program; here they are caught as what they are.
 int runtimeErrorOf(const std::function<void()>& operation) {
@@ -252,16 +251,17 @@ TEST_F(SymbolicFilesTest, UnwritablePrinterFailsWritesAndSaysWhy) {
   EXPECT_EQ(fresh.lastFailure(SymbolicFile::printer).reason(), "No such file or directory");
 }
 
-TEST_F(SymbolicFilesTest, SpoolerRefusalIsTheDeviceFault) {
-  writeScript(dir / "lp", "echo 'lp: Error - no default destination available.' >&2\nexit 1\n");
-  ScopedEnv noFile("VORN_PRINTER", nullptr);
-  ScopedEnv path("PATH", dir.path().c_str());
-  SymbolicFiles fresh(screen, keyboard);
-  fresh.selectOutput(SymbolicFile::printer);
-  EXPECT_TRUE(fresh.writeText("page\n"));
-  Status verdict = fresh.deviceStatus(SymbolicFile::printer);
-  EXPECT_FALSE(verdict.ok());
-  EXPECT_EQ(verdict.reason(), "lp: Error - no default destination available.");
+// A printout the printer refused is reported once; the next one is a job of
+// its own and goes out when the printer takes output again.
+TEST_F(SymbolicFilesTest, ARefusedPrintoutDoesNotFailTheNextOne) {
+  ScopedEnv later("VORN_PRINTER", (dir / "later/printout").c_str());
+  std::string error;
+  EXPECT_FALSE(save("PRN", "first\n", error));
+  EXPECT_EQ(error, "No such file or directory");
+  std::filesystem::create_directory(dir / "later");
+  error.clear();
+  EXPECT_TRUE(save("LPT1", "second\n", error)) << error;
+  EXPECT_EQ(readFile(dir / "later/printout"), "second\r\n");
 }
 
 TEST_F(SymbolicFilesTest, ClosingFallsBackToKeyboardAndScreen) {

@@ -18,8 +18,8 @@ using test::readFile;
 using test::ScopedEnv;
 using test::TempDir;
 using test::writeFile;
-using test::writeScript;
 
+std::unique_ptr<ByteSink> printerOutput() { return std::make_unique<Printer>(); }
 
 TEST(Printer, FileInVornPrinterGetsEveryByteAppended) {
   TempDir dir;
@@ -51,44 +51,27 @@ TEST(Printer, FifoWithoutReaderIsRefusedNotWaitedFor) {
   EXPECT_EQ(printerOutput()->send("x").reason(), "No such device or address");
 }
 
-TEST(Printer, SpoolerGetsTheBytesAsOneRawJob) {
+// Each finish ends a job; the next byte opens the next, which a printer file
+// gets appended.
+TEST(Printer, EveryPrintoutIsAJobOfItsOwn) {
   TempDir dir;
-  writeScript(dir / "lp", "echo \"$@\" > " + (dir / "args") + "\n/bin/cat > " + (dir / "job") + "\n");
-  ScopedEnv printer("VORN_PRINTER", nullptr);
-  ScopedEnv path("PATH", dir.path().c_str());
+  ScopedEnv printer("VORN_PRINTER", (dir / "printout").c_str());
   auto sink = printerOutput();
-  EXPECT_TRUE(sink->send("page one\r\n").ok());
-  EXPECT_TRUE(sink->send("\f").ok());
-  Status finished = sink->finish();
-  EXPECT_TRUE(finished.ok()) << finished.reason();
-  EXPECT_EQ(readFile(dir / "job"), "page one\r\n\f");
-  EXPECT_EQ(readFile(dir / "args"), "-s -o raw\n");
-  // The next byte is a new job.
+  EXPECT_TRUE(sink->send("one").ok());
+  EXPECT_TRUE(sink->finish().ok());
+  ScopedEnv moved("VORN_PRINTER", (dir / "second").c_str());
   EXPECT_TRUE(sink->send("two").ok());
   EXPECT_TRUE(sink->finish().ok());
-  EXPECT_EQ(readFile(dir / "job"), "two");
+  EXPECT_EQ(readFile(dir / "printout"), "one");
+  EXPECT_EQ(readFile(dir / "second"), "two");
 }
 
-TEST(Printer, SpoolerThatFailsGivesItsFirstMessageLine) {
-  TempDir dir;
-  writeScript(dir / "lp", "echo 'lp: The printer is not responding' >&2\necho more >&2\nexit 1\n");
-  ScopedEnv printer("VORN_PRINTER", nullptr);
-  ScopedEnv path("PATH", dir.path().c_str());
-  auto sink = printerOutput();
-  // Far more than a pipe holds: writing on after lp has gone must fail, not
-  // kill the program with SIGPIPE.
-  std::string megabyte(1 << 20, 'x');
-  Status sent = sink->send(megabyte);
-  if (sent.ok()) sent = sink->finish();
-  EXPECT_FALSE(sent.ok());
-  EXPECT_EQ(sent.reason(), "lp: The printer is not responding");
-}
-
+// No printer file and no local print service (its socket is missing): the
+// printer device, which is not there either.
 TEST(Printer, NothingSetUp) {
   if (::access("/dev/lp0", F_OK) == 0) GTEST_SKIP() << "this machine has /dev/lp0";
-  TempDir dir;
   ScopedEnv printer("VORN_PRINTER", nullptr);
-  ScopedEnv path("PATH", dir.path().c_str());
+  ScopedEnv service("CUPS_SERVER", "/nonexistent/print-service.sock");
   Status sent = printerOutput()->send("x");
   EXPECT_FALSE(sent.ok());
   EXPECT_EQ(sent.reason(), noPrinterReason);

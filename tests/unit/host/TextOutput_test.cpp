@@ -97,16 +97,24 @@ TEST(TextOutput, ARefusalFailsThatAndEveryLaterWrite) {
   EXPECT_FALSE(out.finish().ok());
   EXPECT_TRUE(r.abandoned);
   EXPECT_FALSE(r.finished);
+  EXPECT_TRUE(out.write("l"));  // a new piece of work
+  EXPECT_TRUE(out.flush().ok());
+  EXPECT_EQ(r.bytes.back(), 'l');
 }
 
-TEST(TextOutput, AFailedFinishIsAFault) {
+// A fault belongs to one piece of work: the next write after finish or
+// abandon starts another.
+TEST(TextOutput, AFailedFinishIsAFaultOfThatPieceOfWork) {
   Recorder r;
   r.finishFails = true;
   TextOutput out(std::make_unique<RecordingSink>(r));
   out.write("x");
   EXPECT_FALSE(out.finish().ok());
   EXPECT_EQ(out.status().reason(), "Input/output error");
-  EXPECT_FALSE(out.write("y"));
+  EXPECT_TRUE(out.write("y"));
+  EXPECT_FALSE(out.failed());
+  EXPECT_TRUE(out.flush().ok());
+  EXPECT_EQ(r.bytes, "xy");
 }
 
 }  // namespace
