@@ -33,6 +33,7 @@ struct RowPainter {
 void putWide(RowPainter& painter, DisplayColumn column, Cell cell) {
   DisplayColumn second = column + 1;
   if (painter.shows(column) && painter.shows(second)) {
+    cell.wide = true;
     painter.put(column, cell);
     painter.put(second, Cell{' ', cell.attr, true});
     return;

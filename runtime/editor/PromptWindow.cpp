@@ -32,7 +32,10 @@ std::size_t putUtf8Answer(Screen& screen, ScreenPos start, std::size_t room, con
     std::size_t end = set.next(text, p);
     Glyph glyph = set.glyph(text, p, end);
     cells.push_back(glyphCell(glyph, promptAttribute));
-    if (glyph.width == 2) cells.push_back(Cell{' ', promptAttribute, true});
+    if (glyph.width == 2) {
+      cells.back().wide = true;
+      cells.push_back(Cell{' ', promptAttribute, true});
+    }
     p = end;
   }
   std::size_t first = cells.size() > room ? cells.size() - room : 0;

@@ -98,7 +98,9 @@ void Painter::paintCells(const CellGrid& target) {
         ++col;
         continue;
       }
-      if (cell.wideTail) cell = Cell{' ', cell.attr};  // a second half without its first
+      // A half without the other shows as a stand-in.
+      if (cell.wide) cell = Cell{'?', cell.attr};
+      if (cell.wideTail) cell = Cell{' ', cell.attr};
       if (cell == shown_[row][col]) continue;
       moveTo(ScreenPos{row, col});
       writeCell(ScreenPos{row, col}, cell);
@@ -107,7 +109,7 @@ void Painter::paintCells(const CellGrid& target) {
 }
 
 bool Painter::isWideAt(const CellGrid& cells, int row, int col) {
-  return cells[row][col].unicode != 0 && col + 1 < screenCols && cells[row][col + 1].wideTail;
+  return cells[row][col].wide && col + 1 < screenCols && cells[row][col + 1].wideTail;
 }
 
 // A cell written over the first half of a wide character blanks its second

@@ -16,7 +16,7 @@ inline constexpr std::string_view terminalTooSmallMessage = "Terminal too small:
 
 // Stands in the picture shown for a cell whose content the terminal lost;
 // equal to no cell of a frame, so it is always written again.
-inline constexpr Cell unknownCell{0, 0, true, 0xFFFFFFFF};
+inline constexpr Cell unknownCell{0, 0, true, 0xFFFFFFFF, true};
 
 class Painter {
  public:

@@ -191,3 +191,42 @@ TEST(Painter, SynchronizedFramesAreWrapped) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// A wide character's two cells: its scalar in the first, the second marked.
+void putWide(CellGrid& grid, int row, int col, char32_t c) {
+  grid[row][col] = Cell{' ', 7, false, c, true};
+  grid[row][col + 1] = Cell{' ', 7, true};
+}
+
+TEST(PainterWide, AWideCharacterIsWrittenOnceForItsTwoCells) {
+  Fixture f(true);
+  CellGrid grid = blankGrid();
+  putWide(grid, 0, 0, U'\u6F22');
+  grid[0][2].ch = 'x';
+  EXPECT_EQ(f.paint(grid, {0, 3}), "\xE6\xBC\xA2x\x1b[?25h");  // the terminal's cursor moved two columns
+  grid[0][0] = Cell{'a', 7};  // over the first half: the second half is written again too
+  grid[0][1] = Cell{'b', 7};
+  EXPECT_EQ(f.paint(grid, {0, 3}), "\rabx");  // x: rewritten rather than skipped
+  putWide(grid, 0, 1, U'\u6F22');
+  grid[0][0] = Cell{'?', 7};
+  EXPECT_EQ(f.paint(grid, {0, 3}), "\r?\xE6\xBC\xA2");
+}
+
+TEST(PainterWide, AHalfWithoutItsOtherHalfIsAStandIn) {
+  for (bool utf8 : {true, false}) {
+    Fixture f(utf8);
+    CellGrid grid = blankGrid();
+    putWide(grid, 0, 0, U'\u6F22');
+    grid[0][1] = Cell{'z', 7};  // a window's frame over the second half
+    grid[0][3].wideTail = true;  // a second half without its first
+    EXPECT_EQ(f.paint(grid, {0, 4}), "?z  \x1b[?25h") << utf8;
+    putWide(grid, 1, 0, U'\u6F22');
+    EXPECT_EQ(f.paint(grid, {1, 2}), utf8 ? "\r\n\xE6\xBC\xA2" : "\r\n??");
+  }
+}
+
+}  // namespace
+}  // namespace vorn
