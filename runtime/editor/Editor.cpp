@@ -36,8 +36,8 @@ LineNumber Editor::line() const { return LineNumber(buffer_.lineOf(cursor_)); }
 
 DisplayColumn Editor::column() const { return columnOf(buffer_.lineStart(cursor_), cursor_); }
 
-ColumnSpot Editor::spotInLine(std::size_t lineStart, DisplayColumn column) const {
-  return lineColumns_.spotAtColumn(buffer_, *characters_, lineStart, lineEndAt(lineStart), column);
+ColumnSpot Editor::spotInLine(std::size_t lineStart, std::size_t lineEnd, DisplayColumn column) const {
+  return lineColumns_.spotAtColumn(buffer_, *characters_, lineStart, lineEnd, column);
 }
 
 std::optional<Selection> Editor::selection() const {
@@ -107,7 +107,7 @@ long Editor::moveVertically(long lines, bool extend) {
     start = below;
   }
   for (; moved > lines && start > 0; --moved) start = buffer_.lineStart(start - 1);
-  std::size_t target = spotInLine(start, *goalColumn_).offset;
+  std::size_t target = spotInLine(start, lineEndAt(start), *goalColumn_).offset;
   place(target, extend);
   return moved;
 }
@@ -183,7 +183,7 @@ void Editor::placeAt(WindowPos cell, bool extend) {
     start = below;
   }
   DisplayColumn column = leftColumn_ + static_cast<std::size_t>(cell.col);
-  moveTo(TextOffset(spotInLine(start, column).offset), extend);
+  moveTo(TextOffset(spotInLine(start, lineEndAt(start), column).offset), extend);
 }
 
 void Editor::scrollTop(long lines) {
@@ -204,7 +204,7 @@ void Editor::scrollView(long lines) {
   std::size_t target = cursorLine < viewTop_ ? viewTop_ : cursorLine > bottom ? bottom : cursorLine;
   if (target == cursorLine) return;
   if (!goalColumn_) goalColumn_ = columnOf(cursorLine, cursor_);
-  place(spotInLine(target, *goalColumn_).offset, anchor_.has_value());
+  place(spotInLine(target, lineEndAt(target), *goalColumn_).offset, anchor_.has_value());
 }
 
 }  // namespace vorn

@@ -76,8 +76,8 @@ class Editor {
   // The mouse: a click on a cell of the view (not above or left of it), the wheel.
   void placeAt(WindowPos cell, bool extend);
   void scrollView(long lines);
-  // The character shown at `column` of the line starting at `lineStart`.
-  ColumnSpot spotInLine(std::size_t lineStart, DisplayColumn column) const;
+  // The character shown at `column` of the line [lineStart, lineEnd).
+  ColumnSpot spotInLine(std::size_t lineStart, std::size_t lineEnd, DisplayColumn column) const;
 
   // Typing. A selection is replaced by what is typed or pasted.
   void typeChar(std::uint8_t c);  // a byte of the text as it is

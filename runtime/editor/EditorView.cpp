@@ -43,16 +43,17 @@ void putWide(RowPainter& painter, DisplayColumn column, Cell cell) {
   painter.put(second, standIn);
 }
 
-void drawRow(const Editor& editor, RowPainter& painter, std::size_t lineStart, std::uint8_t textAttribute) {
+// The line [lineStart, lineEnd) on one row.
+void drawRow(const Editor& editor, RowPainter& painter, std::size_t lineStart, std::size_t lineEnd,
+             std::uint8_t textAttribute) {
   const TextBuffer& buffer = editor.buffer();
   const CharacterSet& set = editor.characters();
   painter.blank(textAttribute);
-  std::size_t lineEnd = buffer.lineEnd(lineStart);
   auto selection = editor.selection();
   auto attrAt = [&](std::size_t pos) {
     return selection && selection->contains(TextOffset(pos)) ? selectionAttribute : textAttribute;
   };
-  ColumnSpot spot = editor.spotInLine(lineStart, painter.firstColumn);
+  ColumnSpot spot = editor.spotInLine(lineStart, lineEnd, painter.firstColumn);
   DisplayColumn column = spot.column;
   std::size_t pos = spot.offset;
   DisplayColumn lastColumn = painter.firstColumn + painter.columns;
@@ -98,8 +99,8 @@ void drawEditor(Screen& screen, const Rect& area, Editor& editor, const Text& ti
       painter.blank(textAttribute);
       continue;
     }
-    drawRow(editor, painter, lineStart, textAttribute);
     std::size_t lineEnd = buffer.lineEnd(lineStart);
+    drawRow(editor, painter, lineStart, lineEnd, textAttribute);
     if (lineEnd == buffer.size())
       pastEnd = true;
     else
