@@ -5,9 +5,10 @@
 
 #include "editor/BlankAnswer.h"
 #include "editor/EmergencySave.h"
+#include "editor/ReplaceQuestion.h"
 #include "editor/SaveFailure.h"
-#include "editor/SaveText.h"
 #include "runtime/editor/EditText.h"
+#include "runtime/services/SaveText.h"
 #include "runtime/services/Services.h"
 
 namespace vorn {
@@ -31,9 +32,9 @@ Finish endProgram() {
 // save that cannot be carried out is reported and the text edited further,
 // so that it can be saved under another name.
 Finish saveAndEnd(const Text& name, const Text& text) {
-  Status saved = saveText(name, text);
-  if (saved.ok()) return endProgram();
-  reportSaveFailure(name, saved.reason());
+  SaveOutcome saved = saveText(name, text);
+  if (saved.status.ok()) return endProgram();
+  reportSaveFailure(name, saved.status.reason());
   return Finish::resume;
 }
 
@@ -48,9 +49,18 @@ std::optional<Finish> saveUnderTypedName(const Text& text) {
   return saveAndEnd(*typedName, text);
 }
 
-// F10 without a typed name: save under the name the text came from.
-Finish saveUnderSaveName(const Text& text, const Text& saveName) {
+// F10 without a typed name: save under the name the text came from. When
+// that would lose what another program wrote, or what followed a Ctrl-Z,
+// only a Y replaces the file; any other key goes back to the text.
+Finish saveUnderSaveName(const Text& text, const Text& saveName, const FileOrigin& origin) {
   removeWindow();
+  SaveOutcome checked = saveText(saveName, text, &origin);
+  if (checked.risk == ReplaceRisk::none) {
+    if (checked.status.ok()) return endProgram();
+    reportSaveFailure(saveName, checked.status.reason());
+    return Finish::resume;
+  }
+  if (!confirmReplace(saveName, checked.risk, origin)) return Finish::resume;
   return saveAndEnd(saveName, text);
 }
 
@@ -94,12 +104,12 @@ EditorRun resumeEditing(Text text, const Text& saveName) {
   return {std::move(text), saveName, saveName};
 }
 
-Finish finishEditing(int endCode, const Text& text, const Text& saveName) {
+Finish finishEditing(int endCode, const Text& text, const Text& saveName, const FileOrigin& origin) {
   pollKeyboard();
   if (endCode == endCodeSave) {
     namePrintout(saveName);  // a save to PRN or LPT1 prints under it
     if (std::optional<Finish> saved = saveUnderTypedName(text)) return *saved;
-    return saveUnderSaveName(text, saveName);
+    return saveUnderSaveName(text, saveName, origin);
   }
   if (endCode == endCodeQuit) {
     if (confirmQuit()) return endProgram();
@@ -108,17 +118,21 @@ Finish finishEditing(int endCode, const Text& text, const Text& saveName) {
   return Finish::failed;
 }
 
-bool runEditor(const Text& text, const Text& headerName, const Text& saveName) {
+bool runEditor(const Text& text, const Text& headerName, const Text& saveName,
+               const FileOrigin& origin) {
   pollKeyboard();
   EditorRun run{text, headerName, saveName};
   // A hang-up or termination, in the editor or in the windows after it,
   // keeps a text that differs from the one loaded.
   UnsavedTextKeeper keeper(text, saveName);
+  // Only the first run says that the file went on after a Ctrl-Z.
+  Text message = ctrlZMessage(origin);
   for (;;) {
-    EditResult edited = editText(run.text, "VORN Editor", run.headerName, "", 0, "vorned.hlp",
+    EditResult edited = editText(run.text, "VORN Editor", run.headerName, message, 0, "vorned.hlp",
                                  [&keeper](const Text& now) { keeper.keep(now); });
+    message.clear();
     Finish finish = keeper.around(
-        edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName); });
+        edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName, origin); });
     if (finish != Finish::resume) return finish == Finish::completed;
     // A copy: the poll in resumeEditing may stop the program.
     run = keeper.around(edited.text, [&] { return resumeEditing(edited.text, run.saveName); });

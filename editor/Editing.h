@@ -3,6 +3,7 @@
 // save under a typed or the default name, the quit confirmation, or another
 // run of the editor.
 #include "runtime/core/Text.h"
+#include "runtime/services/Services.h"
 
 namespace vorn {
 
@@ -16,9 +17,12 @@ enum class Finish {
 // Window 5 over rows 0 to 23; the editor runs in it.
 void openEditWindow();
 // Runs the editor until the user saves or quits; resuming is the next pass
-// of its loop, not a deeper call.
-bool runEditor(const Text& text, const Text& headerName, const Text& saveName);
-Finish finishEditing(int endCode, const Text& text, const Text& saveName);
+// of its loop, not a deeper call. `origin` tells what the text was read from:
+// a save under the save name asks before it loses anything the file holds
+// beyond the text.
+bool runEditor(const Text& text, const Text& headerName, const Text& saveName,
+               const FileOrigin& origin);
+Finish finishEditing(int endCode, const Text& text, const Text& saveName, const FileOrigin& origin);
 // Window 3 and its "Filename:" prompt.
 void openSaveWindow(const Text& header);
 

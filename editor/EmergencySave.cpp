@@ -1,60 +1,61 @@
 #include "editor/EmergencySave.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 
-#include "runtime/editor/EditText.h"
-#include "runtime/host/HostNames.h"
-#include "runtime/host/PrivateFile.h"
+#include "runtime/services/EmergencyCopy.h"
 
 namespace vorn {
 
 namespace {
 
 constexpr const char* emergencySuffix = ".save";
-constexpr int numberedNames = 9;  // ".save1" to ".save9" after ".save"
-// The name used when the save name is a device or has no file part.
-constexpr const char* fallbackBaseName = "VORNED";
+// How much of a shortened name's end is kept: its extension and a little more.
+constexpr std::size_t keptEnd = 16;
 
-std::string homeDirectory() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
-  return "";
-}
-
-std::string baseName(const std::string& path) {
+// The directory part of `path` with its slash, and the name after it.
+std::size_t nameStart(const std::string& path) {
   std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return slash == std::string::npos ? 0 : slash + 1;
 }
 
-// The first free name of `path`'s emergency names that could be written.
+std::string baseName(const std::string& path) { return path.substr(nameStart(path)); }
+
+// A byte that continues a UTF-8 character: no cut goes before it.
+bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// `name` in at most `room` bytes: its start, a "~", and its last bytes.
+std::string shortened(const std::string& name, std::size_t room) {
+  if (name.size() <= room) return name;
+  if (room < 2) return name.substr(0, room);
+  std::size_t endSize = std::min(keptEnd, (room - 1) / 2);
+  std::size_t startSize = room - 1 - endSize;
+  while (startSize > 0 && continuesCharacter(name[startSize])) --startSize;
+  std::size_t endFrom = name.size() - endSize;
+  while (endFrom < name.size() && continuesCharacter(name[endFrom])) ++endFrom;
+  return name.substr(0, startSize) + "~" + name.substr(endFrom);
+}
+
+// The first free emergency name of `path` that could be written.
 std::optional<std::string> writeBeside(const std::string& path, const Text& text) {
-  for (const std::string& name : emergencyNames(path)) {
-    Status written = host::writePrivateTextFile(name, text);
+  std::size_t start = nameStart(path);
+  std::size_t longestName = longestNameIn(path.substr(0, start));
+  for (unsigned number = 0;; ++number) {
+    std::string name = emergencyName(path, number, longestName);
+    Status written = writeEmergencyCopy(name, text);
     if (written.ok()) return name;
     if (written.errnum() != EEXIST) return std::nullopt;  // the directory itself refuses
   }
-  return std::nullopt;
-}
-
-// Where the text of save name `saveName` is kept: the host path of the file.
-std::string savedPath(const Text& saveName) {
-  if (host::deviceNamed(saveName) != host::Device::none) return fallbackBaseName;
-  std::string path = host::hostPath(saveName);
-  if (path.empty() || path.back() == '/') path += fallbackBaseName;
-  return path;
 }
 
 }  // namespace
 
-std::vector<std::string> emergencyNames(const std::string& path) {
-  std::vector<std::string> names = {path + emergencySuffix};
-  for (int n = 1; n <= numberedNames; ++n)
-    names.push_back(path + emergencySuffix + std::to_string(n));
-  return names;
+std::string emergencyName(const std::string& path, unsigned number, std::size_t longestName) {
+  std::string suffix = emergencySuffix;
+  if (number > 0) suffix += std::to_string(number);
+  std::size_t start = nameStart(path);
+  std::size_t room = longestName > suffix.size() ? longestName - suffix.size() : 0;
+  return path.substr(0, start) + shortened(path.substr(start), room) + suffix;
 }
 
 std::optional<std::string> writeEmergencyFile(const std::string& path, const Text& text,
@@ -64,17 +65,12 @@ std::optional<std::string> writeEmergencyFile(const std::string& path, const Tex
   return writeBeside(homeDirectory + "/" + baseName(path), text);
 }
 
-bool stopsFromOutside(const ProgramStop& stop) {
-  return stop.reason == ProgramStop::Reason::signal ||
-         stop.reason == ProgramStop::Reason::inputClosed;
-}
-
 UnsavedTextKeeper::UnsavedTextKeeper(Text loaded, Text saveName)
     : loaded_(std::move(loaded)), saveName_(std::move(saveName)) {}
 
 void UnsavedTextKeeper::keep(const Text& text) const {
   if (text == loaded_) return;
-  writeEmergencyFile(savedPath(saveName_), text, homeDirectory());
+  writeEmergencyFile(emergencyCopyPath(saveName_), text, homeDirectory());
 }
 
 }  // namespace vorn

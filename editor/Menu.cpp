@@ -4,7 +4,6 @@
 
 #include "editor/Editing.h"
 #include "editor/PickedPath.h"
-#include "runtime/files/SymbolicFiles.h"
 #include "runtime/picker/PickFile.h"
 #include "runtime/services/Services.h"
 
@@ -19,7 +18,9 @@ MenuOutcome openAgain(Text givenName) { return {true, std::move(givenName)}; }
 MenuOutcome createNewFile(const Text& givenName) {
   Text accessName = stripLeadingBlanks(givenName);
   openEditWindow();
-  return ended(runEditor("", givenName, accessName));
+  // Read from no file: a file found under the name when it is saved (made
+  // since, or there but unreadable now) is not replaced without a question.
+  return ended(runEditor("", givenName, accessName, FileOrigin{}));
 }
 
 // Choice 2: another name, upper-cased like the command line's.
@@ -41,9 +42,9 @@ MenuOutcome selectFromDirectory() {
   if (!pickedName) return ended(false);
   clearWindow();
   for (const Text& path : buildPickedPath(*directory, *pickedName)) {
-    if (std::optional<Text> text = readFileText(path)) {
+    if (std::optional<FileText> read = readFileText(path)) {
       openEditWindow();
-      return ended(runEditor(*text, path, path));
+      return ended(runEditor(read->text, path, path, read->origin));
     }
   }
   return ended(false);

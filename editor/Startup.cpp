@@ -4,7 +4,6 @@
 
 #include "editor/Editing.h"
 #include "editor/Menu.h"
-#include "runtime/files/SymbolicFiles.h"
 #include "runtime/services/Services.h"
 
 namespace vorn {
@@ -22,10 +21,10 @@ bool reportMissingArgument() {
 // missing-file menu follows); once the editing window is open the editor's
 // outcome is final.
 std::optional<bool> editExistingFile(const Text& givenName, const Text& accessName) {
-  std::optional<Text> text = readFileText(accessName);
-  if (!text) return std::nullopt;
+  std::optional<FileText> read = readFileText(accessName);
+  if (!read) return std::nullopt;
   openEditWindow();
-  return runEditor(*text, givenName, accessName);
+  return runEditor(read->text, givenName, accessName, read->origin);
 }
 
 }  // namespace

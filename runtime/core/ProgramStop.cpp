@@ -15,4 +15,8 @@ std::string_view runtimeErrorText(int number) {
 
 void raiseRuntimeError(int number) { throw ProgramStop{ProgramStop::Reason::runtimeError, number}; }
 
+bool stopsFromOutside(const ProgramStop& stop) {
+  return stop.reason == ProgramStop::Reason::signal || stop.reason == ProgramStop::Reason::inputClosed;
+}
+
 }  // namespace vorn

@@ -29,4 +29,8 @@ struct ProgramStop {
 
 [[noreturn]] void raiseRuntimeError(int number);
 
+// True for the stops that end the program from outside (a signal, the
+// terminal gone): the ones during which an unsaved text is kept.
+bool stopsFromOutside(const ProgramStop& stop);
+
 }  // namespace vorn

@@ -11,10 +11,6 @@ namespace vorn {
 
 namespace {
 
-bool stopsTheProgramFromOutside(const ProgramStop& stop) {
-  return stop.reason == ProgramStop::Reason::signal || stop.reason == ProgramStop::Reason::inputClosed;
-}
-
 // The help file: in the directory current at start, then beside the program
 // (the build tree), then in the installed share folder.
 std::vector<std::string> helpDirectories(const Platform& p) {
@@ -42,7 +38,7 @@ EditResult editText(const Text& text, const Text& title, const Text& fileName, c
     int endCode = session.run(message);
     return EditResult{session.text(), endCode};
   } catch (const ProgramStop& stop) {
-    if (stopsTheProgramFromOutside(stop) && onInterrupt) onInterrupt(session.text());
+    if (stopsFromOutside(stop) && onInterrupt) onInterrupt(session.text());
     throw;
   }
 }

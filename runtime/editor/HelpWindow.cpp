@@ -1,13 +1,11 @@
 #include "runtime/editor/HelpWindow.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "runtime/editor/DisplayColumns.h"
 #include "runtime/editor/EngineWindows.h"
 #include "runtime/editor/StatusLine.h"
+#include "runtime/host/HostFile.h"
 
 namespace vorn {
 
@@ -16,13 +14,14 @@ namespace {
 constexpr std::uint8_t helpAttribute = 7;
 constexpr std::uint8_t helpFrameAttribute = 15;
 
-std::optional<Text> readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  Text text = bytes.str();
+// More than any help text needs; a bigger file is shown up to here.
+constexpr std::size_t longestHelp = 1 << 20;
+
+// Only a regular file is read (a pipe or a device could wait or never end).
+std::optional<Text> readHelpFile(const std::string& path) {
+  Result<std::string> bytes = host::readFileStart(path, longestHelp);
+  if (!bytes.ok()) return std::nullopt;
+  Text text = std::move(*bytes);
   text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
   return text;
 }
@@ -62,10 +61,10 @@ std::optional<std::size_t> scrolled(const KeyEvent& e, std::size_t top, std::siz
 
 std::optional<Text> loadHelpFile(const Text& name, const std::vector<std::string>& directories) {
   if (name.empty()) return std::nullopt;
-  if (name.front() == '/') return readWholeFile(name);
+  if (name.front() == '/') return readHelpFile(name);
   for (const std::string& dir : directories) {
     if (dir.empty()) continue;
-    if (auto text = readWholeFile(dir + "/" + name)) return text;
+    if (auto text = readHelpFile(dir + "/" + name)) return text;
   }
   return std::nullopt;
 }

@@ -11,9 +11,9 @@
 
 namespace vorn {
 
-// The help file's text: a name from the root as it is, any other looked up
-// in `directories` in order. Carriage returns are dropped. Nothing when none
-// of them can be read.
+// The help file's text, up to its first megabyte: a name from the root as it
+// is, any other looked up in `directories` in order, where only a regular
+// file counts. Carriage returns are dropped. Nothing when none can be read.
 std::optional<Text> loadHelpFile(const Text& name, const std::vector<std::string>& directories);
 
 std::vector<Text> helpLines(const Text& text);  // tabs expanded

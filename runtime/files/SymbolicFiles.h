@@ -154,9 +154,4 @@ class SymbolicFiles {
   host::Printer* printer_ = nullptr;  // the binding under the printer's output
 };
 
-// The whole file as a text: every CR dropped, ending at the first Ctrl-Z,
-// every other byte kept (0 included), of any length. Fails for a name that is
-// not a readable regular file (device names included) and when a read fails.
-std::optional<Text> readFileText(const Text& name);
-
 }  // namespace vorn

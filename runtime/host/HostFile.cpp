@@ -1,10 +1,12 @@
 #include "runtime/host/HostFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "runtime/core/WriteAll.h"
@@ -46,12 +48,35 @@ Result<int> openRegularFile(const std::string& hostPath) {
   return refused;
 }
 
+Result<std::string> readFileStart(const std::string& hostPath, std::size_t limit) {
+  Result<int> fd = openRegularFile(hostPath);
+  if (!fd.ok()) return fd.status();
+  std::string bytes;
+  Status failed;
+  char block[64 * 1024];
+  while (bytes.size() < limit) {
+    ssize_t n = ::read(*fd, block, std::min(sizeof block, limit - bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed = Status::systemError(errno);
+    if (n <= 0) break;
+    bytes.append(block, static_cast<std::size_t>(n));
+  }
+  ::close(*fd);
+  if (!failed.ok()) return failed;
+  return bytes;
+}
+
 Result<int> openWithoutWaiting(const std::string& path, int flags) {
   if (Status usable = usablePath(path); !usable.ok()) return usable;
   int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd < 0) return Status::systemError(errno);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+std::size_t longestNameIn(const std::string& directory) {
+  long longest = ::pathconf(directory.empty() ? "." : directory.c_str(), _PC_NAME_MAX);
+  return longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
 }
 
 Status sendAll(int fd, std::string_view bytes) {

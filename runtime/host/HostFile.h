@@ -31,6 +31,10 @@ inline constexpr const char* notRegularFile = "Not a regular file";
 // FIFOs and devices are refused without blocking.
 Result<int> openRegularFile(const std::string& hostPath);
 
+// At most the first `limit` bytes of the regular file at `hostPath`, opened
+// as openRegularFile does.
+Result<std::string> readFileStart(const std::string& hostPath, std::size_t limit);
+
 // writeAll with SIGPIPE ignored for its duration: a reader that went away is
 // a refused write (EPIPE), never the end of the program.
 Status sendAll(int fd, std::string_view bytes);
@@ -39,6 +43,10 @@ Status sendAll(int fd, std::string_view bytes);
 // reader would block the open for ever), then makes the descriptor blocking
 // again for the reads and writes.
 Result<int> openWithoutWaiting(const std::string& path, int flags);
+
+// The longest name, in bytes, the system takes for an entry of `directory`
+// (NAME_MAX when it does not say).
+std::size_t longestNameIn(const std::string& directory);
 
 // Fails for a path the system would read differently (an embedded zero byte
 // would cut it short).

@@ -9,11 +9,13 @@
 #include "runtime/core/Status.h"
 #include "runtime/core/Text.h"
 #include "runtime/core/Texts.h"
+#include "runtime/files/FileText.h"
 #include "runtime/files/SymbolicFile.h"
+#include "runtime/screen/Screen.h"
 
 namespace vorn {
 
-// Screen and windows (errors: 1000).
+// Screen and windows (errors: 1000); `statusRow` is the status line's row.
 void openWindow(int number, int attribute, int frameAttribute, std::string_view header, int row,
                 int col, int height, int width);
 bool removeWindow();
@@ -41,6 +43,8 @@ bool endOfFile(SymbolicFile file);
 bool fileExists(const Text& name);
 // The title under which the printouts from now on show in the print queue.
 void namePrintout(const Text& title);
+// readFileText, the whole file as a text with what was learnt of the file, is
+// offered as runtime/files/FileText.h declares it.
 
 // The operations below only place the cursor or tell how a file fared; they
 // do not pass through pollKeyboard.

@@ -9,12 +9,17 @@ namespace {
 
 using namespace std::string_literals;
 
-// Opens `file` (already in `dir`), types `keys` and saves under its name.
-void editAndSave(const TempDir& dir, const std::string& file, const std::string& typed) {
+// Opens `file` (already in `dir`), types `keys` and saves under its name,
+// answering Y when asked whether to replace the file.
+void editAndSave(const TempDir& dir, const std::string& file, const std::string& typed,
+                 bool asked = false) {
   PtySession s(editorOptions(dir, {.args = {file}}));
   ASSERT_TRUE(s.waitForText("VORN Editor", Milliseconds(60000))) << s.screen();
   s.type(typed);
   ASSERT_TRUE(saveWith(s, keys::enter, Milliseconds(60000))) << s.screen();
+  if (asked) {
+    ASSERT_TRUE(typeWhenShown(s, "Replace it? (Y/N)", "Y")) << s.screen();
+  }
   ASSERT_TRUE(s.waitForExit(Milliseconds(60000)));
   EXPECT_TRUE(s.exitStatus()->exited);
   EXPECT_TRUE(s.modesRestored());
@@ -40,8 +45,56 @@ TEST(FaultsBytes, EveryByteValueSurvivesLoadAndSave) {
   std::string file = bytes + "\n" + bytes + "\x1a" "after the end\r\n";
   TempDir dir;
   dir.write("ALL.TXT", file);
-  editAndSave(dir, "all.txt", "");
+  editAndSave(dir, "all.txt", "", true);
   EXPECT_EQ(dir.read("ALL.TXT"), asSaved(file));
+}
+
+// The text ends at the first Ctrl-Z. When more than line ends follow it the
+// editor says so at its start, and a save under the file's name asks before
+// the rest is lost; one last Ctrl-Z, as old files end, goes without a word.
+TEST(FaultsBytes, BytesAfterACtrlZAreToldOfBeforeTheyAreLost) {
+  std::string everyByte;
+  for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+  const struct {
+    const char* what;
+    std::string file;
+    std::string said;  // on the status line at the start; empty: the key summary
+  } cases[] = {
+      {"every byte value", everyByte,
+       " The text ends at a Ctrl-Z: 229 bytes after it are not shown"},
+      {"a long rest", "kept\r\n\x1a" + std::string(1233, 'r') + "\n",
+       " The text ends at a Ctrl-Z: 1,234 bytes after it are not shown"},
+      {"one byte", "kept\r\n\x1ar", " The text ends at a Ctrl-Z: 1 byte after it is not shown"},
+      {"one last Ctrl-Z", "kept\r\n\x1a", ""},
+      {"a last Ctrl-Z and a line end", "kept\r\n\x1a\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("CUT.TXT", c.file);
+    PtySession s(editorOptions(dir, {.args = {"cut.txt"}}));
+    ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
+    if (c.said.empty()) {
+      EXPECT_TRUE(s.waitForText("F1 Help")) << s.screen();
+      EXPECT_EQ(s.screen().find("Ctrl-Z:"), std::string::npos) << s.screen();
+      ASSERT_TRUE(saveWith(s, keys::enter));
+    } else {
+      EXPECT_TRUE(s.waitForRow(24, c.said)) << s.screen();
+      ASSERT_TRUE(saveWith(s, keys::enter));
+      ASSERT_TRUE(s.waitForText("Replace it? (Y/N)")) << s.screen();
+      EXPECT_TRUE(s.waitForText("Text Cut Short"));
+      s.typeEsc();  // any key but Y goes back to the text
+      ASSERT_TRUE(waitUntilGone(s, "Replace it?"));
+      EXPECT_EQ(dir.read("CUT.TXT"), c.file);
+      // The message was for the start only; the question comes each time.
+      EXPECT_TRUE(s.waitForText("F1 Help")) << s.screen();
+      ASSERT_TRUE(saveWith(s, keys::enter));
+      ASSERT_TRUE(typeWhenShown(s, "Replace it? (Y/N)", "y")) << s.screen();
+    }
+    ASSERT_TRUE(s.waitForExit()) << s.screen();
+    EXPECT_TRUE(s.modesRestored());
+    EXPECT_EQ(dir.read("CUT.TXT"), asSaved(c.file));
+  }
 }
 
 TEST(FaultsBytes, BigFilesAndLongLinesAreEditedWhole) {

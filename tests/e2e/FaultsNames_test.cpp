@@ -1,8 +1,12 @@
 // Names the system allows but a terminal must not take as controls, names
 // longer than the system allows, and names of things that are no text files.
+#include <dirent.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +133,95 @@ TEST(FaultsNames, DirectoriesPipesAndDevicesAreNoTextFiles) {
   print.type("x");
   expectCleanEnd(print);
   EXPECT_FALSE(dir.exists("out.prn"));
+}
+
+std::set<std::string> namesIn(const std::string& path) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(path.c_str())) {
+    while (dirent* e = readdir(d)) {
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
+    }
+    closedir(d);
+  }
+  return names;
+}
+
+// A name as long as the system allows, with ".save" behind it, would be too
+// long: the emergency copy gets a shortened name that keeps the name's start
+// and end, beside the file or, when that directory refuses, in the home
+// directory.
+TEST(FaultsNames, EmergencyCopyOfALongNameIsShortenedToFit) {
+  const std::string name = std::string(247, 'L') + ".TXT";
+  for (bool besideTheFile : {true, false}) {
+    SCOPED_TRACE(besideTheFile ? "beside the file" : "in the home directory");
+    std::vector<std::string> wrapper;
+    if (!besideTheFile) {
+      if (geteuid() != 0) {
+        std::cerr << "skipped (needs root to run as user 65534): the home directory\n";
+        continue;
+      }
+      wrapper = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    }
+    TempDir dir;
+    TempDir home;
+    dir.write(name, "first\r\n");
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(dir.path(name).c_str(), 0644), 0);
+    ASSERT_EQ(chown(home.path().c_str(), 65534, 65534), 0);
+    PtySession s(editorOptions(dir, {.args = {name}, .env = {{"HOME", home.path()}}, .wrapper = wrapper}));
+    ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
+    s.type("new ");
+    ASSERT_TRUE(s.waitForText("new first")) << s.screen();
+    s.kill(SIGHUP);
+    ASSERT_TRUE(s.waitForExit());
+    EXPECT_TRUE(s.modesRestored());
+    EXPECT_EQ(dir.read(name), "first\r\n");
+    const TempDir& kept = besideTheFile ? dir : home;
+    std::set<std::string> names = namesIn(kept.path());
+    names.erase(name);
+    ASSERT_EQ(names.size(), 1u) << "no emergency copy";
+    const std::string& copy = *names.begin();
+    EXPECT_LE(copy.size(), static_cast<std::size_t>(NAME_MAX));
+    EXPECT_TRUE(copy.starts_with("LLLLLLLLLL")) << copy;
+    EXPECT_TRUE(copy.ends_with("LLL.TXT.save")) << copy;
+    EXPECT_EQ(kept.read(copy), "new first\r\n");
+  }
+}
+
+// A help file in the current directory that is a pipe nobody writes to, or a
+// link to an endless device or to the terminal: F1 neither waits, nor reads
+// without end, nor takes keys; the help beside the program is shown instead,
+// and a hang-up afterwards still keeps the changed text.
+TEST(FaultsNames, HelpFileThatIsNoTextFileIsPassedOver) {
+  // Should the help be read without end, the memory cap ends it in seconds.
+#ifdef VORN_SANITIZED
+  const std::vector<std::string> memoryCap = {};
+#else
+  const std::vector<std::string> memoryCap = {"/usr/bin/prlimit", "--as=2000000000", "--"};
+#endif
+  for (const std::string& kind : {"pipe"s, "/dev/zero"s, "/dev/tty"s}) {
+    SCOPED_TRACE(kind);
+    TempDir dir;
+    dir.write("REPORT.TXT", "first\r\n");
+    if (kind == "pipe") {
+      ASSERT_EQ(mkfifo(dir.path("vorned.hlp").c_str(), 0644), 0);
+    } else {
+      ASSERT_EQ(symlink(kind.c_str(), dir.path("vorned.hlp").c_str()), 0);
+    }
+    PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = memoryCap}));
+    ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
+    s.type(keys::f1);
+    ASSERT_TRUE(s.waitForText("Scroll the help")) << s.screen();
+    s.typeEsc();
+    ASSERT_TRUE(waitUntilGone(s, "Scroll the help"));
+    s.type("new ");
+    ASSERT_TRUE(s.waitForText("new first")) << s.screen();
+    s.kill(SIGHUP);
+    ASSERT_TRUE(s.waitForExit());
+    EXPECT_EQ(s.exitStatus()->signal, SIGHUP);
+    EXPECT_TRUE(s.modesRestored());
+    EXPECT_EQ(dir.read("REPORT.TXT.save"), "new first\r\n");
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -84,6 +86,99 @@ TEST(FaultsSave, FailedSavesKeepTheOldFileAndTheText) {
     EXPECT_TRUE(s.cursorVisible());
     EXPECT_EQ(dir.read("REPORT.TXT"), original);
     EXPECT_EQ(namesIn(dir.path()), before);
+  }
+}
+
+// Another program wrote the file, put another in its place or made it after
+// the editor read it (or the editor could not read it): a save under the
+// name the text came from asks first. Any key but Y goes back to the text
+// and leaves the file; Y replaces it. A typed name is used without a word.
+struct BehindTheEditor {
+  const char* what;
+  std::function<void(const TempDir&)> before;  // the directory before the start
+  bool viaMenu;                                // the file cannot be read: menu choice 1
+  std::function<void(const TempDir&)> between; // another program, after the start
+  std::string header;                          // of the question; empty: none asked
+  std::string answer = "";                     // typed at the "Filename:" prompt
+};
+
+// One case: the editor started on REPORT.TXT as `before` left it, "typed "
+// typed, then `between` as another program; the save, asked about or not.
+void saveAfterAnotherProgram(const BehindTheEditor& c) {
+  TempDir dir;
+  // As root a file of mode 0200 can be read: run as another user then.
+  std::vector<std::string> wrapper;
+  if (geteuid() == 0) {
+    wrapper = asNobody;
+    ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
+  }
+  c.before(dir);
+  if (dir.exists("REPORT.TXT")) {
+    ASSERT_EQ(chown(dir.path("REPORT.TXT").c_str(), 65534, 65534), 0);
+  }
+  PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = wrapper}));
+  if (c.viaMenu) {
+    ASSERT_TRUE(typeWhenShown(s, "Selection?", "1")) << s.screen();
+  }
+  ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
+  s.type("typed ");
+  ASSERT_TRUE(s.waitForText("typed ")) << s.screen();
+  c.between(dir);
+  if (dir.exists("REPORT.TXT")) {
+    ASSERT_EQ(chown(dir.path("REPORT.TXT").c_str(), 65534, 65534), 0);
+  }
+  std::string before = dir.read("REPORT.TXT");
+  std::string typedText = c.viaMenu ? "typed " : "typed first\r\nsecond\r\n";
+  if (!c.header.empty()) {
+    ASSERT_TRUE(saveWith(s, keys::enter));
+    ASSERT_TRUE(s.waitForText("Replace it? (Y/N)")) << s.screen();
+    EXPECT_TRUE(s.waitForText(c.header)) << s.screen();
+    EXPECT_TRUE(s.waitForText("REPORT.TXT")) << s.screen();
+    s.type("n");
+    ASSERT_TRUE(waitUntilGone(s, "Replace it?"));
+    EXPECT_TRUE(s.waitForText("typed ")) << s.screen();
+    EXPECT_TRUE(s.running());
+    EXPECT_EQ(dir.read("REPORT.TXT"), before);
+    ASSERT_TRUE(saveWith(s, keys::enter));
+    ASSERT_TRUE(typeWhenShown(s, "Replace it? (Y/N)", "y")) << s.screen();
+  } else {
+    ASSERT_TRUE(saveWith(s, c.answer + keys::enter));
+  }
+  ASSERT_TRUE(s.waitForExit()) << s.screen();
+  EXPECT_TRUE(s.modesRestored());
+  EXPECT_EQ(dir.read("REPORT.TXT"), typedText);
+}
+
+TEST(FaultsSave, AFileChangedBehindTheEditorIsNotReplacedWithoutAsking) {
+  auto writeOriginal = [](const TempDir& dir) { dir.write("REPORT.TXT", original); };
+  auto theirs = [](const TempDir& dir) { dir.write("REPORT.TXT", "their text\r\n"); };
+  auto nothing = [](const TempDir&) {};
+  const BehindTheEditor cases[] = {
+      {"changed in place", writeOriginal, false,
+       [](const TempDir& dir) {
+         std::FILE* f = std::fopen(dir.path("REPORT.TXT").c_str(), "a");
+         std::fputs("their line\r\n", f);
+         std::fclose(f);
+       },
+       "File Changed"},
+      {"replaced by another file", writeOriginal, false,
+       [](const TempDir& dir) {
+         dir.write("OTHER", "their text\r\n");
+         ASSERT_EQ(rename(dir.path("OTHER").c_str(), dir.path("REPORT.TXT").c_str()), 0);
+       },
+       "File Changed"},
+      {"made since the menu's new text", nothing, true, theirs, "File Exists"},
+      {"there but unreadable (mode 0200)",
+       [](const TempDir& dir) {
+         dir.write("REPORT.TXT", original);
+         ASSERT_EQ(chmod(dir.path("REPORT.TXT").c_str(), 0200), 0);
+       },
+       true, nothing, "File Exists"},
+      {"changed, saved under a typed name", writeOriginal, false, theirs, "", "REPORT.TXT"},
+  };
+  for (const BehindTheEditor& c : cases) {
+    SCOPED_TRACE(c.what);
+    saveAfterAnotherProgram(c);
   }
 }
 

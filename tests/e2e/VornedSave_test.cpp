@@ -119,6 +119,8 @@ TEST(EditorSave, CarriageReturnsAndCtrlZOfTheFileReadAreGone) {
   PtySession s(editorOptions(dir, {.args = {"in.txt"}}));
   ASSERT_TRUE(s.waitForText("VORN Editor"));
   ASSERT_TRUE(saveWith(s, keys::enter));
+  // What followed the Ctrl-Z is lost only when the user says so.
+  ASSERT_TRUE(typeWhenShown(s, "Replace it? (Y/N)", "y")) << s.screen();
   EXPECT_TRUE(s.waitForExit());
   EXPECT_EQ(dir.read("IN.TXT"), "ab\r\nc");
 }

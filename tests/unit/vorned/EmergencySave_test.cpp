@@ -35,12 +35,40 @@ TEST(EmergencySave, BytesAreWhatASaveWrites) {
   }
 }
 
-TEST(EmergencySave, NamesAreTriedInOrder) {
-  std::vector<std::string> names = emergencyNames("/d/REPORT.TXT");
-  ASSERT_GE(names.size(), 3u);
-  EXPECT_EQ(names[0], "/d/REPORT.TXT.save");
-  EXPECT_EQ(names[1], "/d/REPORT.TXT.save1");
-  EXPECT_EQ(names[2], "/d/REPORT.TXT.save2");
+TEST(EmergencySave, NamesCountOnAndLongNamesLoseTheirMiddle) {
+  const std::string longName = std::string(240, 'a') + "middle" + std::string(5, 'z') + ".txt";
+  // "é" in UTF-8 is two bytes: no cut goes between them.
+  const std::string accented = "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9.txt";
+  const struct {
+    std::string path;
+    unsigned number;
+    std::size_t longestName;
+    std::string name;
+  } cases[] = {
+      {"/d/REPORT.TXT", 0, 255, "/d/REPORT.TXT.save"},
+      {"/d/REPORT.TXT", 1, 255, "/d/REPORT.TXT.save1"},
+      {"/d/REPORT.TXT", 10, 255, "/d/REPORT.TXT.save10"},
+      {"REPORT.TXT", 123, 255, "REPORT.TXT.save123"},
+      {"/d/" + longName, 0, 255, "/d/" + std::string(233, 'a') + "~amiddlezzzzz.txt.save"},
+      {"/d/" + longName, 12, 255, "/d/" + std::string(231, 'a') + "~amiddlezzzzz.txt.save12"},
+      {"/d/ABCDEFGHIJ.TXT", 0, 14, "/d/ABCD~.TXT.save"},
+      {accented, 0, 16, "\xc3\xa9\xc3\xa9~.txt.save"},
+  };
+  for (const auto& c : cases) {
+    std::string name = emergencyName(c.path, c.number, c.longestName);
+    EXPECT_EQ(name, c.name) << c.path << " " << c.number;
+    EXPECT_LE(name.size() - name.rfind('/') - 1, c.longestName) << name;
+  }
+}
+
+TEST(EmergencySave, AfterSaveNineTheCountGoesOn) {
+  TempDir dir;
+  std::ofstream(dir.path("N.TXT.save")) << "taken";
+  for (int n = 1; n <= 9; ++n) std::ofstream(dir.path("N.TXT.save" + std::to_string(n))) << "taken";
+  std::optional<std::string> written = writeEmergencyFile(dir.path("N.TXT"), "kept", "");
+  ASSERT_TRUE(written);
+  EXPECT_EQ(*written, dir.path("N.TXT.save10"));
+  EXPECT_EQ(readFile(*written), "kept");
 }
 
 TEST(EmergencySave, TakenNamesAreSkipped) {

@@ -1,0 +1,42 @@
+#pragma once
+// A text read whole from a file, with what reading learnt of the file, so
+// that a later save under the same name can tell what it would replace.
+#include <cstdint>
+#include <optional>
+
+#include "runtime/core/Text.h"
+#include "runtime/host/FileIdentity.h"
+
+namespace vorn {
+
+struct FileOrigin {
+  // The file as it was read; nothing for a text that came from no file.
+  std::optional<host::FileIdentity> file;
+  // How many bytes followed the Ctrl-Z where the text ended; 0 when they
+  // were only line ends and Ctrl-Zs (old files end with one).
+  std::uint64_t bytesAfterCtrlZ = 0;
+};
+
+struct FileText {
+  Text text;
+  FileOrigin origin;
+};
+
+// The whole file as a text: every CR dropped, ending at the first Ctrl-Z,
+// every other byte kept (0 included), of any length. Fails for a name that is
+// not a readable regular file (device names included) and when a read fails.
+std::optional<FileText> readFileText(const Text& name);
+
+// What replacing the file under `name` would lose.
+enum class ReplaceRisk {
+  none,        // the file is as read, or there is no regular file to lose
+  changed,     // another program wrote to it or put another file in its place
+  unread,      // a file is there that the text was not read from
+  cutAtCtrlZ,  // the file goes on after the Ctrl-Z where the text ended
+};
+ReplaceRisk replaceRisk(const Text& name, const FileOrigin& asRead);
+
+// The file under `name` as it is now (after a save, for the next one).
+FileOrigin originNow(const Text& name);
+
+}  // namespace vorn

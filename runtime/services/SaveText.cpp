@@ -1,0 +1,23 @@
+#include "runtime/services/SaveText.h"
+
+#include "runtime/services/Services.h"
+
+namespace vorn {
+
+SaveOutcome saveText(const Text& name, const Text& text, const FileOrigin* asRead) {
+  pollKeyboard();
+  if (asRead) {
+    if (ReplaceRisk risk = replaceRisk(name, *asRead); risk != ReplaceRisk::none) return {{}, risk, {}};
+  }
+  if (!openWrite(SymbolicFile::savefid, name)) return {lastFailure(SymbolicFile::savefid), {}, {}};
+  selectOutput(SymbolicFile::savefid);
+  // A refused write is kept: completing the file then fails with its reason.
+  writeText(text);
+  // Completing the file, not just closing it, tells whether it reached the disk.
+  Status committed = commitFile(SymbolicFile::savefid);
+  selectOutput(SymbolicFile::screen);
+  if (!committed.ok()) return {committed, {}, {}};
+  return {{}, {}, originNow(name)};
+}
+
+}  // namespace vorn
