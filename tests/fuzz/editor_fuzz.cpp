@@ -167,6 +167,11 @@ void run(Bytes input, vorn::CharsetKind charset) {
   while (!input.empty() && editor.buffer().size() <= largestText) {
     command(editor, input);
     checkState(editor, ++commands);
+    // Now and then F2: the other set, when the bytes allow it.
+    if (commands % 16 == 0) {
+      editor.useCharacterSet(inUtf8(editor) ? CharsetKind::pc : CharsetKind::utf8);
+      checkState(editor, commands);
+    }
   }
   // Each undo or redo takes one step; there are no more steps than commands.
   int steps = 0;

@@ -472,6 +472,19 @@ TEST(EditorUtf8, SwitchingNeedsValidUtf8AndChangesNoByte) {
   EXPECT_EQ(pc.text(), "K\x94ln");
 }
 
+TEST(EditorUtf8, BytesCopiedInThePcSetArePastedIntoUtf8AsTheirCharacters) {
+  Editor e("K\xC3\xB6ln", TextOffset(), CharsetKind::utf8);
+  ASSERT_TRUE(e.useCharacterSet(CharsetKind::pc));
+  e.moveTo(TextOffset(2), false);
+  e.moveRight(true);  // the second byte of ö alone, ╢ in the PC set
+  e.copy();
+  ASSERT_TRUE(e.useCharacterSet(CharsetKind::utf8));
+  e.moveTextEnd(false);
+  e.paste();
+  EXPECT_EQ(e.text(), "K\xC3\xB6ln\xE2\x95\xA2");
+  EXPECT_TRUE(isValidUtf8(e.buffer()));
+}
+
 TEST(EditorUtf8, ColumnsStayTrueOnALongLineWhileTypingAndMovingBack) {
   std::string line;
   for (int i = 0; i < 2000; ++i) line += i % 3 ? "a" : "\xE6\xBC\xA2";  // 漢 a a ...
