@@ -78,6 +78,9 @@ const CharacterSet& characterSet(CharsetKind kind);
 // Whether `bytes` are valid, shortest-form UTF-8 throughout.
 bool isValidUtf8(std::string_view bytes);
 bool isValidUtf8(const TextBuffer& text);
+// Whether the code points that [from, to) touches are valid UTF-8: after a
+// change there to a text that was valid, whether it still is.
+bool isValidUtf8Around(const TextBuffer& text, std::size_t from, std::size_t to);
 // The valid UTF-8 of `bytes`, without NUL; `omitted` counts the bytes left out.
 Text validUtf8Part(std::string_view bytes, std::size_t& omitted);
 

@@ -32,16 +32,19 @@ DisplayColumn nextTabStop(DisplayColumn column) {
 
 DisplayColumn LineColumns::columnAt(const TextBuffer& text, const CharacterSet& set, std::size_t lineStart,
                                     std::size_t pos) {
-  ColumnSpot from{lineStart, DisplayColumn()};
+  bool onLine = anchor_ && anchor_->lineStart == lineStart;
+  // Back from the remembered spot when that is much shorter and crosses no tab.
+  auto shortWayBack = [&] {
+    std::size_t back = anchor_->spot.offset - pos;
+    return back * backStepCost < pos - lineStart && text.findByte('\t', pos, anchor_->spot.offset) == anchor_->spot.offset;
+  };
   DisplayColumn column;
-  if (anchor_ && anchor_->lineStart == lineStart && anchor_->spot.offset <= pos) {
+  if (onLine && anchor_->spot.offset <= pos)
     column = walkTo(text, set, anchor_->spot, pos);
-  } else if (anchor_ && anchor_->lineStart == lineStart && (anchor_->spot.offset - pos) * backStepCost < pos - lineStart &&
-             text.findByte('\t', pos, anchor_->spot.offset) == anchor_->spot.offset) {
+  else if (onLine && shortWayBack())
     column = anchor_->spot.column - set.columnsOf(text, pos, anchor_->spot.offset);
-  } else {
-    column = walkTo(text, set, from, pos);
-  }
+  else
+    column = walkTo(text, set, ColumnSpot{lineStart, DisplayColumn()}, pos);
   anchor_ = Anchor{lineStart, {pos, column}};
   return column;
 }

@@ -112,12 +112,12 @@ void EditSession::handleControl(std::uint8_t ch) {
     case ctrl('O'): editor_.backTab(); break;
     case ctrl('R'): replace(); break;
     case ctrl('T'): editor_.autoIndent = !editor_.autoIndent; break;
-    case ctrl('U'): if (!editor_.redo()) message_ = " Nothing to redo"; break;
+    case ctrl('U'): undoOrRedo(false); break;
     case ctrl('V'): editor_.paste(); break;
     case ctrl('W'): editor_.deleteWordLeft(); break;
     case ctrl('X'): editor_.cut(); break;
     case ctrl('Y'): editor_.deleteLine(); break;
-    case ctrl('Z'): if (!editor_.undo()) message_ = " Nothing to undo"; break;
+    case ctrl('Z'): undoOrRedo(true); break;
     default: break;
   }
 }
@@ -207,6 +207,14 @@ void EditSession::handlePaste(const KeyEvent& e) {
   std::size_t omitted = 0;
   editor_.pasteText(validUtf8Part(e.utf8, omitted));
   if (omitted > 0) message_ = " " + std::to_string(omitted) + " pasted bytes that are not UTF-8 were left out";
+}
+
+void EditSession::undoOrRedo(bool undo) {
+  bool wasUtf8 = inUtf8();
+  if (!(undo ? editor_.undo() : editor_.redo()))
+    message_ = undo ? " Nothing to undo" : " Nothing to redo";
+  else if (wasUtf8 && !inUtf8())
+    message_ = " Bytes that are not UTF-8 are back: the text is in the PC set";
 }
 
 // F2: the other character set for this text; the bytes stay as they are.

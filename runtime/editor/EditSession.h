@@ -44,6 +44,7 @@ class EditSession {
   void typeKey(std::uint8_t pcByte, char32_t codePoint);
   void typeUnmappable(char32_t codePoint);
   void switchCharacterSet();
+  void undoOrRedo(bool undo);
   bool inUtf8() const;
   static Text answerInUtf8(const Text& answer, bool utf8);
   Text inTextCharacters(const Text& utf8) const;  // a search or replace text as the text's bytes

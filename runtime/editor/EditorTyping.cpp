@@ -28,7 +28,8 @@ void Editor::apply(UndoStep& step, std::size_t pos, std::size_t removeLength, st
 
 void Editor::endStep(UndoStep& step, std::size_t cursor) {
   // What went in may have joined the character after it: the cursor goes past both.
-  if (!characters_->isBoundary(buffer_, cursor)) cursor = characters_->next(buffer_, characters_->previous(buffer_, cursor));
+  if (!characters_->isBoundary(buffer_, cursor))
+    cursor = characters_->next(buffer_, characters_->previous(buffer_, cursor));
   cursor_ = cursor;
   step.cursorAfter = cursor;
   anchor_.reset();
@@ -177,15 +178,22 @@ void Editor::pasteText(std::string_view pasted) {
   asOwnStep([&] { insertReplacingSelection(filtered, EditKind::other, false); });
 }
 
+// A step made while the text was in the PC set may bring back bytes that are
+// no UTF-8: the text then goes back to the PC set, the only one it fits.
 void Editor::replay(const UndoStep& step, bool backwards) {
+  bool utf8 = characters_->kind() == CharsetKind::utf8;
+  bool maybeBroken = false;
   auto replayChange = [&](const TextChange& change) {
     const Text& now = backwards ? change.inserted : change.removed;
-    replaceBytes(change.pos, now.size(), backwards ? change.removed : change.inserted);
+    const Text& then = backwards ? change.removed : change.inserted;
+    replaceBytes(change.pos, now.size(), then);
+    if (utf8 && !isValidUtf8Around(buffer_, change.pos, change.pos + then.size())) maybeBroken = true;
   };
   if (backwards)
     std::for_each(step.changes.rbegin(), step.changes.rend(), replayChange);
   else
     std::for_each(step.changes.begin(), step.changes.end(), replayChange);
+  if (maybeBroken && !isValidUtf8(buffer_)) useCharacterSet(CharsetKind::pc);
   cursor_ = characterStartAt(std::min(backwards ? step.cursorBefore : step.cursorAfter, buffer_.size()));
   anchor_.reset();
   mark_ = false;

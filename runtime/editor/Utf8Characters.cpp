@@ -278,6 +278,17 @@ bool isValidUtf8(const TextBuffer& text) {
   return true;
 }
 
+bool isValidUtf8Around(const TextBuffer& text, std::size_t from, std::size_t to) {
+  std::size_t p = from;
+  while (p > 0 && from - p < 3 && p < text.size() && (text.at(p) & 0xC0) == 0x80) --p;
+  while (p < text.size() && p <= to) {
+    Decoded d = decodeAt(text, p);
+    if (!d.valid) return false;
+    p += d.length;
+  }
+  return true;
+}
+
 Text validUtf8Part(std::string_view bytes, std::size_t& omitted) {
   Text out;
   out.reserve(bytes.size());

@@ -4,7 +4,8 @@
 // gives the text back as it was loaded (redoing them, the text as it ended).
 // Each input runs twice: on a PC text, and on a UTF-8 text made of the same
 // bytes, where the cursor must also never stand inside a character and the
-// text must stay valid UTF-8.
+// text must stay valid UTF-8; the cursor's column, kept from spot to spot,
+// is always the one counted from the line start.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -67,6 +68,12 @@ void checkState(Editor& editor, int command) {
   check(editor.text().size() == size.value, after("text and size disagree"));
   check(editor.characters().isBoundary(editor.buffer(), editor.cursor().value), after("cursor inside a character"));
   check(!inUtf8(editor) || isValidUtf8(editor.buffer()), after("a UTF-8 text holds bytes that are no UTF-8"));
+  // The column kept from the spot remembered matches one counted afresh.
+  LineColumns fresh;
+  const TextBuffer& buffer = editor.buffer();
+  std::size_t lineStart = buffer.lineStart(editor.cursor().value);
+  check(fresh.columnAt(buffer, editor.characters(), lineStart, editor.cursor().value) == editor.column(),
+        after("the cursor's column differs from one counted afresh"));
 }
 
 void moveCommand(Editor& editor, std::uint8_t which, bool extend) {

@@ -485,6 +485,19 @@ TEST(EditorUtf8, BytesCopiedInThePcSetArePastedIntoUtf8AsTheirCharacters) {
   EXPECT_TRUE(isValidUtf8(e.buffer()));
 }
 
+TEST(EditorUtf8, UndoThatBringsBackBytesThatAreNoUtf8GoesBackToThePcSet) {
+  Editor e("K\x94ln");
+  e.moveRight(false);
+  e.deleteForward();
+  ASSERT_TRUE(e.useCharacterSet(CharsetKind::utf8));
+  e.typeCharacter(U'\u00F6');
+  EXPECT_TRUE(e.undo());
+  EXPECT_EQ(e.characters().kind(), CharsetKind::utf8);  // Kln is UTF-8 still
+  EXPECT_TRUE(e.undo());
+  EXPECT_EQ(e.text(), "K\x94ln");  // the exact bytes, and the set they need
+  EXPECT_EQ(e.characters().kind(), CharsetKind::pc);
+}
+
 TEST(EditorUtf8, ColumnsStayTrueOnALongLineWhileTypingAndMovingBack) {
   std::string line;
   for (int i = 0; i < 2000; ++i) line += i % 3 ? "a" : "\xE6\xBC\xA2";  // 漢 a a ...
