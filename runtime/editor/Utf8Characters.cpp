@@ -279,8 +279,9 @@ bool isValidUtf8(const TextBuffer& text) {
 }
 
 bool isValidUtf8Around(const TextBuffer& text, std::size_t from, std::size_t to) {
-  std::size_t p = from;
-  while (p > 0 && from - p < 3 && p < text.size() && (text.at(p) & 0xC0) == 0x80) --p;
+  // From the code point just before `from`, which the change may have cut short.
+  std::size_t p = from > 0 ? std::min(from, text.size()) - 1 : 0;
+  while (p > 0 && from - p < 4 && (text.at(p) & 0xC0) == 0x80) --p;
   while (p < text.size() && p <= to) {
     Decoded d = decodeAt(text, p);
     if (!d.valid) return false;

@@ -178,6 +178,20 @@ TEST(CharsetChoice, FollowsTheBytesAndTheDefault) {
   EXPECT_TRUE(isValidUtf8(TextBuffer("\xE2\x82\xAC", 1)));
   EXPECT_FALSE(isValidUtf8(TextBuffer("\xE2\x82", 1)));
   EXPECT_FALSE(isValidUtf8(TextBuffer("\xED\xA0\x80", 1)));  // a surrogate
+  struct AroundCase {
+    std::string text;
+    std::size_t from, to;
+    bool valid;
+  };
+  const std::vector<AroundCase> around = {
+      {"a\xC3\xA9" "b", 1, 3, true},
+      {"a\xC3" "b", 2, 2, false},           // the tail of é taken away
+      {"a\xF0\x9F", 3, 3, false},          // cut short at the end
+      {"\xA9" "ab", 0, 0, false},           // a tail without its start
+      {"\xFF ok \xC3\xA9", 4, 5, true},   // far from the bad byte
+  };
+  for (const AroundCase& c : around)
+    EXPECT_EQ(isValidUtf8Around(TextBuffer(c.text, 1), c.from, c.to), c.valid) << c.text;
 }
 
 }  // namespace
