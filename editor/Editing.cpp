@@ -49,19 +49,28 @@ std::optional<Finish> saveUnderTypedName(const Text& text) {
   return saveAndEnd(*typedName, text);
 }
 
-// F10 without a typed name: save under the name the text came from. When
-// that would lose what another program wrote, or what followed a Ctrl-Z,
-// only a Y replaces the file; any other key goes back to the text.
+// The save under the name the text came from, F10's without a typed name
+// and Ctrl-S's alike. When it would lose what another program wrote, or what
+// followed a Ctrl-Z, only a Y replaces the file; a save that cannot be
+// carried out is reported. The file as written, or nothing when the text
+// was not saved.
+std::optional<FileOrigin> saveUnderItsName(const Text& text, const Text& saveName, const FileOrigin& asRead) {
+  SaveOutcome saved = saveText(saveName, text, &asRead);
+  if (saved.risk != ReplaceRisk::none) {
+    if (!confirmReplace(saveName, saved.risk, asRead)) return std::nullopt;
+    saved = saveText(saveName, text);
+  }
+  if (!saved.status.ok()) {
+    reportSaveFailure(saveName, saved.status.reason());
+    return std::nullopt;
+  }
+  return saved.saved;
+}
+
+// F10 without a typed name: the save under the save name, then the end.
 Finish saveUnderSaveName(const Text& text, const Text& saveName, const FileOrigin& origin) {
   removeWindow();
-  SaveOutcome checked = saveText(saveName, text, &origin);
-  if (checked.risk == ReplaceRisk::none) {
-    if (checked.status.ok()) return endProgram();
-    reportSaveFailure(saveName, checked.status.reason());
-    return Finish::resume;
-  }
-  if (!confirmReplace(saveName, checked.risk, origin)) return Finish::resume;
-  return saveAndEnd(saveName, text);
+  return saveUnderItsName(text, saveName, origin) ? endProgram() : Finish::resume;
 }
 
 // Esc: the warning; true when the user confirmed with q or Q.
@@ -125,14 +134,29 @@ bool runEditor(const Text& text, const Text& headerName, const Text& saveName,
   // A hang-up or termination, in the editor or in the windows after it,
   // keeps a text that differs from the one loaded.
   UnsavedTextKeeper keeper(text, saveName);
+  // What the file under the save name is now: as read, then as Ctrl-S wrote it.
+  FileOrigin onDisk = origin;
+  // What the engine keeps from one run to the next: history, clipboard,
+  // modes, mark, the last search.
+  EditState engine;
+  EditHooks hooks;
+  hooks.onInterrupt = [&keeper](const Text& now) { keeper.keep(now); };
+  // Ctrl-S; a stop from outside meanwhile is the engine's, which keeps the text.
+  hooks.save = [&](const Text& now) {
+    namePrintout(run.saveName);
+    std::optional<FileOrigin> written = saveUnderItsName(now, run.saveName, onDisk);
+    if (!written) return false;
+    onDisk = *written;
+    keeper.saved(now);
+    return true;
+  };
   // Only the first run says that the file went on after a Ctrl-Z.
   Text message = ctrlZMessage(origin);
   for (;;) {
-    EditResult edited = editText(run.text, "VORN Editor", run.headerName, message, 0, "vorned.hlp",
-                                 [&keeper](const Text& now) { keeper.keep(now); });
+    EditResult edited = editText(engine, run.text, "VORN Editor", run.headerName, message, 0, "vorned.hlp", hooks);
     message.clear();
     Finish finish = keeper.around(
-        edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName, origin); });
+        edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName, onDisk); });
     if (finish != Finish::resume) return finish == Finish::completed;
     // A copy: the poll in resumeEditing may stop the program.
     run = keeper.around(edited.text, [&] { return resumeEditing(edited.text, run.saveName); });

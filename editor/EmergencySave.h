@@ -27,7 +27,7 @@ std::optional<std::string> writeEmergencyFile(const std::string& path, const Tex
 
 // One editor session on a text as loaded: while it lives, a stop from outside
 // inside the editor engine, or inside a step run through `around`, keeps the
-// text if it differs from the loaded one.
+// text if it differs from the one loaded or saved last.
 class UnsavedTextKeeper {
  public:
   UnsavedTextKeeper(Text loaded, Text saveName);
@@ -48,6 +48,8 @@ class UnsavedTextKeeper {
   // Writes `text` to an emergency file unless it is the loaded text; also
   // the editor engine's interrupt hook.
   void keep(const Text& text) const;
+  // `text` is now on disk under the save name: it is the one kept against.
+  void saved(Text text) { loaded_ = std::move(text); }
 
  private:
   Text loaded_;

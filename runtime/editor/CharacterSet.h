@@ -69,6 +69,9 @@ class CharacterSet {
   // that begins and ends on character boundaries.
   virtual std::optional<TextMatch> find(const TextBuffer& text, std::string_view pattern, std::size_t from,
                                         bool matchCase) const = 0;
+  // The same backwards: the last such match that starts before `before`.
+  virtual std::optional<TextMatch> findBack(const TextBuffer& text, std::string_view pattern, std::size_t before,
+                                            bool matchCase) const = 0;
 };
 
 const CharacterSet& pcCharacters();
@@ -88,5 +91,12 @@ Text validUtf8Part(std::string_view bytes, std::size_t& omitted);
 // UTF-8 with a character beyond ASCII, the PC set when any byte is no part of
 // valid UTF-8, `plainDefault` for ASCII alone or nothing; `forcePc` wins.
 CharsetKind chooseCharset(std::string_view text, CharsetKind plainDefault, bool forcePc);
+
+// How a text's set is chosen: the set for ASCII alone, and whether the PC
+// set is forced.
+struct CharsetDefaults {
+  CharsetKind plain = CharsetKind::pc;
+  bool forcePc = false;
+};
 
 }  // namespace vorn

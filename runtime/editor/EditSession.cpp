@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "runtime/core/CodePage437.h"
 #include "runtime/editor/EditorView.h"
@@ -13,6 +14,9 @@ namespace {
 
 constexpr char ctrl(char letter) { return static_cast<char>(letter & 0x1F); }
 constexpr long wheelLines = 3;
+// While a drag is held still beyond the text rows, the view goes on
+// scrolling at this pace until it reaches the text's start or end.
+constexpr int dragRepeatMs = 80;
 
 // Mouse reports only while the editor runs.
 class MouseReporting {
@@ -28,10 +32,13 @@ class MouseReporting {
 
 }  // namespace
 
-EditSession::EditSession(const EditContext& context, const Text& text, TextOffset cursor, EditArguments arguments)
+EditSession::EditSession(const EditContext& context, Editor& editor, SearchTerms& search, EditArguments arguments,
+                         SaveHook save)
     : context_(context),
-      editor_(text, cursor, chooseCharset(text, arguments.charsets.plain, arguments.charsets.forcePc)),
+      editor_(editor),
+      search_(search),
       arguments_(std::move(arguments)),
+      save_(std::move(save)),
       status_(context.screen) {}
 
 int EditSession::run(const Text& message) {
@@ -39,9 +46,14 @@ int EditSession::run(const Text& message) {
   message_ = message;
   while (true) {
     draw();
-    KeyEvent e = context_.keyboard.readEvent();
+    std::optional<KeyEvent> held = std::exchange(heldDrag_, std::nullopt);
+    std::optional<KeyEvent> e = context_.keyboard.readEvent(held ? dragRepeatMs : -1);
     message_.clear();
-    if (std::optional<int> end = handle(e)) return *end;
+    if (!e) {
+      if (held) handleMouse(*held);  // held still beyond the rows: scroll on
+      continue;
+    }
+    if (std::optional<int> end = handle(*e)) return *end;
   }
 }
 
@@ -56,7 +68,7 @@ void EditSession::draw() {
   Rect area = textArea();
   if (area.height < 1) return;
   TitleInfo info{arguments_.title, editor_.line().value + 1, editor_.column().value + 1, editor_.autoIndent,
-                 editor_.insertMode, arguments_.fileName, editor_.characters().name()};
+                 editor_.insertMode, arguments_.fileName, editor_.changed(), editor_.characters().name()};
   drawEditor(screen, area, editor_, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute());
   if (!message_.empty())
     status_.show(message_);
@@ -108,9 +120,12 @@ void EditSession::handleControl(std::uint8_t ch) {
     case ctrl('E'): editor_.deleteWordRight(); break;
     case ctrl('F'): find(); break;
     case ctrl('G'): gotoLine(); break;
+    case ctrl('L'): repaint(); break;
     case ctrl('N'): findNext(); break;
     case ctrl('O'): editor_.backTab(); break;
+    case ctrl('P'): findPrevious(); break;
     case ctrl('R'): replace(); break;
+    case ctrl('S'): save(); break;
     case ctrl('T'): editor_.autoIndent = !editor_.autoIndent; break;
     case ctrl('U'): undoOrRedo(false); break;
     case ctrl('V'): editor_.paste(); break;
@@ -151,6 +166,7 @@ void EditSession::handleExtended(const KeyEvent& e) {
     case scan::f1: help(); break;
     case scan::f2: switchCharacterSet(); break;
     case scan::f3: findNext(); break;
+    case scan::shiftF1 + 2: findPrevious(); break;  // Shift-F3
     case scan::f4: case scan::ctrlAt: editor_.toggleMark(); break;
     case scan::ins:
       if (e.shift)
@@ -178,9 +194,37 @@ void EditSession::handleMouse(const KeyEvent& e) {
   if (e.button != 0 || (e.mouse != Mouse::press && e.mouse != Mouse::drag)) return;
   Rect rows = textRows(textArea());
   WindowPos cell = rows.toWindow({e.row, e.col});
+  if (e.mouse == Mouse::drag && !rows.contains(cell)) return dragBeyond(e, rows, cell);
   if (!rows.contains(cell)) return;
   editor_.placeAt(cell, e.mouse == Mouse::drag || e.shift);
 }
+
+// A drag above or below the text rows scrolls a line, the selection
+// following to the edge row; beside them it follows along the row.
+void EditSession::dragBeyond(const KeyEvent& e, const Rect& rows, WindowPos cell) {
+  if (rows.height < 1 || rows.width < 1) return;
+  WindowPos edge{std::clamp(cell.row, 0, rows.height - 1), std::clamp(cell.col, 0, rows.width - 1)};
+  if (cell.row != edge.row) {
+    editor_.moveTo(editor_.cursor(), true);  // the selection starts where the drag did, before the view moves
+    TextOffset top = editor_.viewTop();
+    editor_.scrollView(cell.row < 0 ? -1 : 1);
+    // Held still, it scrolls on while there is somewhere to scroll to.
+    if (editor_.viewTop() != top) heldDrag_ = e;
+  }
+  editor_.placeAt(edge, true);
+}
+
+// The text goes on disk as F10 with an empty answer would write it, and the
+// editing goes on; what is on disk is now the unchanged text.
+void EditSession::save() {
+  if (!save_) return;
+  Text now = editor_.text();
+  if (!save_(now)) return;
+  editor_.markSaved();
+  message_ = " Saved";
+}
+
+void EditSession::repaint() { context_.screen.forgetPresented(); }
 
 // A PC text takes the character typed as its code page byte, a UTF-8 text as
 // UTF-8 (`codePoint` when it came as one, else the byte's glyph).
@@ -211,10 +255,12 @@ void EditSession::handlePaste(const KeyEvent& e) {
 
 void EditSession::undoOrRedo(bool undo) {
   bool wasUtf8 = inUtf8();
-  if (!(undo ? editor_.undo() : editor_.redo()))
+  if (!(undo ? editor_.undo() : editor_.redo())) {
     message_ = undo ? " Nothing to undo" : " Nothing to redo";
-  else if (wasUtf8 && !inUtf8())
+  } else if (wasUtf8 && !inUtf8()) {
+    searchTermsInTextSet();
     message_ = " Bytes that are not UTF-8 are back: the text is in the PC set";
+  }
 }
 
 // F2: the other character set for this text; the bytes stay as they are.
@@ -222,14 +268,18 @@ void EditSession::switchCharacterSet() {
   bool toUtf8 = !inUtf8();
   if (!editor_.useCharacterSet(toUtf8 ? CharsetKind::utf8 : CharsetKind::pc))
     message_ = " Not valid UTF-8: the text stays in the PC set";
+  else
+    searchTermsInTextSet();
 }
 
 bool EditSession::inUtf8() const { return editor_.characters().kind() == CharsetKind::utf8; }
 
-// The search and replace texts are kept in UTF-8, whatever the set of the
-// text they were typed for: F2 may switch it before the next search.
-Text EditSession::answerInUtf8(const Text& answer, bool utf8) { return utf8 ? answer : cp437::toUtf8(answer); }
-
-Text EditSession::inTextCharacters(const Text& utf8) const { return inUtf8() ? utf8 : cp437::fromUtf8(utf8); }
+// The search and replace texts are kept in the text's set: after a switch,
+// they are written in the new one (a character the PC set lacks stays as
+// its UTF-8 bytes).
+void EditSession::searchTermsInTextSet() {
+  for (Text* term : {&search_.find, &search_.replace})
+    *term = inUtf8() ? cp437::textToUtf8(*term) : cp437::fromUtf8(*term);
+}
 
 }  // namespace vorn

@@ -6,29 +6,25 @@
 
 #include "runtime/core/Text.h"
 #include "runtime/editor/EditContext.h"
+#include "runtime/editor/EditHooks.h"
+#include "runtime/editor/EditState.h"
 #include "runtime/editor/Editor.h"
 #include "runtime/editor/StatusLine.h"
 #include "runtime/terminal/KeyEvent.h"
 
 namespace vorn {
 
-// How a text's character set is chosen when the run receives it (see
-// chooseCharset): the set for ASCII alone, and whether the PC set is forced.
-struct CharsetDefaults {
-  CharsetKind plain = CharsetKind::pc;
-  bool forcePc = false;
-};
-
 struct EditArguments {
   Text title;
   Text fileName;
   Text helpFileName;
-  CharsetDefaults charsets;
 };
 
 class EditSession {
  public:
-  EditSession(const EditContext& context, const Text& text, TextOffset cursor, EditArguments arguments);
+  // Works on `editor` and `search`, which outlive the run.
+  EditSession(const EditContext& context, Editor& editor, SearchTerms& search, EditArguments arguments,
+              SaveHook save);
 
   int run(const Text& message);  // the end code: 0 F10, 1 Esc
   Text text() const { return editor_.text(); }
@@ -40,14 +36,17 @@ class EditSession {
   void handleExtended(const KeyEvent& e);
   bool handleMovement(const KeyEvent& e);
   void handleMouse(const KeyEvent& e);
+  void dragBeyond(const KeyEvent& e, const Rect& rows, WindowPos cell);
   void handlePaste(const KeyEvent& e);
   void typeKey(std::uint8_t pcByte, char32_t codePoint);
   void typeUnmappable(char32_t codePoint);
   void switchCharacterSet();
   void undoOrRedo(bool undo);
   bool inUtf8() const;
-  static Text answerInUtf8(const Text& answer, bool utf8);
-  Text inTextCharacters(const Text& utf8) const;  // a search or replace text as the text's bytes
+  void searchTermsInTextSet();
+  Text forStatusLine(const Text& term) const;
+  void save();
+  void repaint();
   Rect textArea() const;
   void draw();
 
@@ -55,6 +54,7 @@ class EditSession {
   std::optional<Text> askSearchText(const Text& header, const Text& label);
   void find();
   void findNext();
+  void findPrevious();
   void replace();
   enum class ReplaceAnswer { yes, no, all, stop };
   ReplaceAnswer askReplace();
@@ -62,12 +62,14 @@ class EditSession {
   void help();
 
   EditContext context_;
-  Editor editor_;
+  Editor& editor_;
+  SearchTerms& search_;
   EditArguments arguments_;
+  SaveHook save_;
   StatusLine status_;
   Text message_;
-  Text searchText_;
-  bool matchCase_ = false;
+  // The last drag report beyond the text rows that scrolled, while no other event came.
+  std::optional<KeyEvent> heldDrag_;
 };
 
 }  // namespace vorn

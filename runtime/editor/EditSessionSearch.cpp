@@ -1,4 +1,5 @@
 // The editor run's questions: find, replace, go to line, and the help.
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -13,15 +14,16 @@ std::optional<Text> EditSession::askSearchText(const Text& header, const Text& l
   PromptSpec spec;
   spec.header = header;
   spec.label = label;
-  spec.note = [this] { return Text(matchCase_ ? " Tab: ignore case      [matching case]" : " Tab: match case       [ignoring case]"); };
-  spec.onTab = [this] { matchCase_ = !matchCase_; };
+  spec.offered = search_.find;
   spec.utf8 = inUtf8();
+  spec.note = [this] {
+    return Text(search_.matchCase ? " Tab: ignore case      [matching case]"
+                                  : " Tab: match case       [ignoring case]");
+  };
+  spec.onTab = [this] { search_.matchCase = !search_.matchCase; };
   std::optional<Text> answer = promptWindow(context_.screen, context_.keyboard, spec);
-  // An empty answer searches for the text searched last.
-  if (answer && answer->empty()) answer = searchText_;
-  else if (answer) answer = answerInUtf8(*answer, spec.utf8);
   if (!answer || answer->empty()) return std::nullopt;
-  searchText_ = *answer;
+  search_.find = *answer;
   return answer;
 }
 
@@ -29,16 +31,43 @@ void EditSession::find() {
   if (askSearchText("Find", " Find: ")) findNext();
 }
 
+// Where the match at the cursor starts and ends (the cursor itself when
+// nothing is selected).
+namespace {
+Selection currentMatch(const Editor& editor) {
+  return editor.selection().value_or(Selection{editor.cursor(), editor.cursor()});
+}
+// Just past the first character of that match: where another one may start.
+std::size_t afterMatchStart(const Editor& editor) {
+  std::size_t start = currentMatch(editor).start.value;
+  return start < editor.buffer().size() ? editor.characters().next(editor.buffer(), start) : start + 1;
+}
+}  // namespace
+
 void EditSession::findNext() {
-  if (searchText_.empty()) return find();
-  auto selection = editor_.selection();
-  TextOffset from = selection ? selection->end : editor_.cursor();
-  Text pattern = inTextCharacters(searchText_);
-  if (editor_.findFrom(pattern, from.value, TextBuffer::npos, matchCase_)) return;
-  if (editor_.findFrom(pattern, 0, TextBuffer::npos, matchCase_))
-    message_ = " Search went on from the start of the text";
+  const Text& term = search_.find;
+  if (term.empty()) return find();
+  Selection before = currentMatch(editor_);
+  if (editor_.findFrom(term, before.end.value, TextBuffer::npos, search_.matchCase)) return;
+  if (!editor_.findFrom(term, 0, TextBuffer::npos, search_.matchCase))
+    message_ = " Not found: " + forStatusLine(term);
+  else if (!editor_.characters().find(editor_.buffer(), term, afterMatchStart(editor_), search_.matchCase))
+    message_ = " The only match in the text";
   else
-    message_ = " Not found: " + cp437::fromUtf8(searchText_);
+    message_ = " Search went on from the start of the text";
+}
+
+void EditSession::findPrevious() {
+  const Text& term = search_.find;
+  if (term.empty()) return find();
+  Selection before = currentMatch(editor_);
+  if (editor_.findBefore(term, before.start.value, search_.matchCase)) return;
+  if (!editor_.findBefore(term, TextBuffer::npos, search_.matchCase))
+    message_ = " Not found: " + forStatusLine(term);
+  else if (!editor_.characters().findBack(editor_.buffer(), term, currentMatch(editor_).start.value, search_.matchCase))
+    message_ = " The only match in the text";
+  else
+    message_ = " Search went on from the end of the text";
 }
 
 EditSession::ReplaceAnswer EditSession::askReplace() {
@@ -92,24 +121,23 @@ struct ReplaceRange {
 }  // namespace
 
 void EditSession::replace() {
-  std::optional<Text> pattern = askSearchText(" Replace ", " Replace: ");
+  std::optional<Text> pattern = askSearchText("Replace", " Replace: ");
   if (!pattern) return;
   PromptSpec spec;
   spec.header = "Replace";
   spec.label = " With: ";
+  spec.offered = search_.replace;
   spec.utf8 = inUtf8();
   std::optional<Text> with = promptWindow(context_.screen, context_.keyboard, spec);
   if (!with) return;
-  with = answerInUtf8(*with, spec.utf8);
+  search_.replace = *with;
 
   auto selection = editor_.selection();
   ReplaceRange range;
   range.start = range.from = (selection ? selection->start : editor_.cursor()).value;
   bool found = false;
   std::size_t count = 0;
-  Text searched = inTextCharacters(*pattern);
-  Text replacement = inTextCharacters(*with);
-  while (range.next(editor_, searched, matchCase_)) {
+  while (range.next(editor_, *pattern, search_.matchCase)) {
     found = true;
     Selection matched = *editor_.selection();
     std::size_t match = matched.start.value;
@@ -119,28 +147,35 @@ void EditSession::replace() {
       range.from = editor_.characters().next(editor_.buffer(), match);
     } else if (answer == ReplaceAnswer::all) {
       range.from = match;
-      count += range.replaceRest(editor_, searched, replacement, matchCase_);
+      count += range.replaceRest(editor_, *pattern, *with, search_.matchCase);
       break;
     } else {
-      editor_.replaceSelection(replacement);
+      editor_.replaceSelection(*with);
       ++count;
-      range.replaced(match, matched.length(), replacement.size());
+      range.replaced(match, matched.length(), with->size());
     }
   }
-  message_ = found ? " Replaced: " + std::to_string(count) : " Not found: " + cp437::fromUtf8(*pattern);
+  message_ = found ? " Replaced: " + std::to_string(count) : " Not found: " + forStatusLine(*pattern);
 }
 
+// The status line shows code page 437: a UTF-8 term in its characters there.
+Text EditSession::forStatusLine(const Text& term) const { return inUtf8() ? cp437::fromUtf8(term) : term; }
+
 void EditSession::gotoLine() {
+  std::size_t lines = editor_.lineCount();
   PromptSpec spec;
   spec.header = "Go to Line";
   spec.label = " Line number: ";
   spec.digitsOnly = true;
+  spec.note = [lines] { return " Digits only, 1 to " + std::to_string(lines); };
   std::optional<Text> answer = promptWindow(context_.screen, context_.keyboard, spec);
   if (!answer || answer->empty()) return;
   std::size_t line = 0;
   auto [end, error] = std::from_chars(answer->data(), answer->data() + answer->size(), line);
   if (error == std::errc::result_out_of_range) line = TextBuffer::npos;
-  editor_.gotoLine(line);
+  std::size_t nearest = std::clamp<std::size_t>(line, 1, lines);
+  if (nearest != line) message_ = " No line " + *answer + " in the text: went to line " + std::to_string(nearest);
+  editor_.gotoLine(nearest);
 }
 
 void EditSession::help() {

@@ -30,15 +30,22 @@ CharsetDefaults charsetDefaults(const char* setting) {
 
 EditResult editText(const Text& text, const Text& title, const Text& fileName, const Text& message,
                     std::size_t cursorOffset, const Text& helpFileName, const InterruptHook& onInterrupt) {
+  EditState state;
+  return editText(state, text, title, fileName, message, cursorOffset, helpFileName, EditHooks{onInterrupt, {}});
+}
+
+EditResult editText(EditState& state, const Text& text, const Text& title, const Text& fileName,
+                    const Text& message, std::size_t cursorOffset, const Text& helpFileName,
+                    const EditHooks& hooks) {
   Platform& p = platform();
   EditContext context{p.screen, p.keyboard, p.terminal, helpDirectories(p)};
-  EditSession session(context, text, TextOffset(cursorOffset),
-                      EditArguments{title, fileName, helpFileName, charsetDefaults(std::getenv("VORN_CHARSET"))});
+  Editor& editor = state.editorFor(text, TextOffset(cursorOffset), charsetDefaults(std::getenv("VORN_CHARSET")));
+  EditSession session(context, editor, state.search, EditArguments{title, fileName, helpFileName}, hooks.save);
   try {
     int endCode = session.run(message);
     return EditResult{session.text(), endCode};
   } catch (const ProgramStop& stop) {
-    if (stopsFromOutside(stop) && onInterrupt) onInterrupt(session.text());
+    if (stopsFromOutside(stop) && hooks.onInterrupt) hooks.onInterrupt(session.text());
     throw;
   }
 }

@@ -3,9 +3,10 @@
 // its interior is the title line, the rest shows the text; the status line
 // (screen row 24) shows the key summary and gets its content back afterwards.
 #include <cstddef>
-#include <functional>
 
 #include "runtime/core/Text.h"
+#include "runtime/editor/EditHooks.h"
+#include "runtime/editor/EditState.h"
 #include "runtime/editor/EngineWindows.h"
 
 namespace vorn {
@@ -15,13 +16,13 @@ struct EditResult {
   int endCode = 0;  // 0: F10, 1: Esc
 };
 
-// Called when the program is stopped from outside (a signal, the end of the
-// input) while the run goes on, with the text as it stands; the editor
-// program uses it to keep an unsaved text.
-using InterruptHook = std::function<void(const Text& text)>;
-
-// Runs the engine on the platform's screen and keyboard.
+// Runs the engine on the platform's screen and keyboard, from a fresh state.
 EditResult editText(const Text& text, const Text& title, const Text& fileName, const Text& message,
                     std::size_t cursorOffset, const Text& helpFileName, const InterruptHook& onInterrupt = {});
+
+// The same, going on from what `state` kept of the runs before on this text.
+EditResult editText(EditState& state, const Text& text, const Text& title, const Text& fileName,
+                    const Text& message, std::size_t cursorOffset, const Text& helpFileName,
+                    const EditHooks& hooks);
 
 }  // namespace vorn

@@ -120,7 +120,9 @@ void Editor::movePageUp(bool extend) { scrollTop(moveVertically(-static_cast<lon
 void Editor::movePageDown(bool extend) { scrollTop(moveVertically(static_cast<long>(rows_), extend)); }
 
 void Editor::gotoLine(std::size_t lineFromOne) {
-  moveTo(TextOffset(buffer_.startOfLine(lineFromOne > 0 ? lineFromOne - 1 : 0)), false);
+  std::size_t start = buffer_.startOfLine(lineFromOne > 0 ? lineFromOne - 1 : 0);
+  moveTo(TextOffset(start), false);
+  viewTop_ = std::min(linesAbove(start, rows_ / 3), lastViewTop());
 }
 
 void Editor::setViewSize(std::size_t rows, std::size_t columns) {
@@ -135,7 +137,7 @@ void Editor::ensureCursorVisible() {
   if (cursorLine < viewTop_) {
     std::size_t start = viewTop_;
     for (std::size_t up = 0; up < rows_ && start > cursorLine; ++up) start = buffer_.lineStart(start - 1);
-    viewTop_ = start == cursorLine ? cursorLine : linesAbove(cursorLine, rows_ / 2);
+    viewTop_ = start == cursorLine ? cursorLine : std::min(linesAbove(cursorLine, rows_ / 2), lastViewTop());
   } else {
     std::size_t start = viewTop_;
     std::size_t row = 0;
@@ -144,7 +146,7 @@ void Editor::ensureCursorVisible() {
       ++row;
     }
     if (start != cursorLine) {
-      viewTop_ = linesAbove(cursorLine, rows_ / 2);
+      viewTop_ = std::min(linesAbove(cursorLine, rows_ / 2), lastViewTop());
     } else if (row >= rows_) {
       viewTop_ = linesAbove(cursorLine, rows_ - 1);
     }
@@ -186,12 +188,11 @@ void Editor::placeAt(WindowPos cell, bool extend) {
   moveTo(TextOffset(spotInLine(start, lineEndAt(start), column).offset), extend);
 }
 
+std::size_t Editor::lastViewTop() const { return linesAbove(buffer_.lineStart(buffer_.size()), rows_ - 1); }
+
 void Editor::scrollTop(long lines) {
-  for (; lines > 0; --lines) {
-    std::size_t below = lineBelow(viewTop_);
-    if (below == TextBuffer::npos) break;
-    viewTop_ = below;
-  }
+  std::size_t last = lines > 0 ? lastViewTop() : 0;
+  for (; lines > 0 && viewTop_ < last; --lines) viewTop_ = lineBelow(viewTop_);
   for (; lines < 0 && viewTop_ > 0; ++lines) viewTop_ = buffer_.lineStart(viewTop_ - 1);
 }
 

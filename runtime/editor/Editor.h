@@ -62,7 +62,11 @@ class Editor {
   void moveWordLeft(bool extend);
   void moveWordRight(bool extend);
   void moveTo(TextOffset offset, bool extend);
+  // Puts the cursor at the start of a line (counted from 1, between 1 and
+  // lineCount()) and that line a third of the view from its top, as far as
+  // the text allows.
   void gotoLine(std::size_t lineFromOne);
+  std::size_t lineCount() const { return buffer_.lineOf(buffer_.size()) + 1; }
 
   // The view: `rows` text lines of `columns` columns.
   void setViewSize(std::size_t rows, std::size_t columns);
@@ -107,10 +111,16 @@ class Editor {
 
   bool undo();
   bool redo();
+  // Whether the text differs from the one on disk, as far as the history
+  // tells: undoing back to it counts as unchanged.
+  bool changed() const { return !history_.atClean(); }
+  void markSaved() { history_.markClean(); }
 
   // Search: the match is selected, the cursor after it. Searches from the
   // cursor; `limit` bounds where a match may end.
   bool findFrom(std::string_view pattern, std::size_t from, std::size_t limit, bool matchCase);
+  // The same backwards: the last match that starts before `before`.
+  bool findBefore(std::string_view pattern, std::size_t before, bool matchCase);
   // Replaces the selection by `with` as one step (the replace question's yes).
   void replaceSelection(std::string_view with);
   // Replaces every match in [from, limit) as one step (with `joinPrevious`,
@@ -122,8 +132,11 @@ class Editor {
  private:
   void place(std::size_t offset, bool extend);
   std::size_t characterStartAt(std::size_t pos) const;
+  void selectMatch(std::size_t pos, std::size_t length);
   long moveVertically(long lines, bool extend);  // gives the lines moved
-  void scrollTop(long lines);  // the view alone
+  void scrollTop(long lines);  // the view alone, never past lastViewTop()
+  // The first line shown when the text's last line stands on the view's last row.
+  std::size_t lastViewTop() const;
   std::size_t lineEndAt(std::size_t pos) const { return buffer_.lineEnd(pos); }
   std::size_t lineBelow(std::size_t lineStart) const;  // npos at the last line
   std::size_t linesAbove(std::size_t lineStart, std::size_t count) const;

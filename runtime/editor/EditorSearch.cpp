@@ -3,14 +3,25 @@
 
 namespace vorn {
 
-bool Editor::findFrom(std::string_view pattern, std::size_t from, std::size_t limit, bool matchCase) {
-  std::optional<TextMatch> match = characters_->find(buffer_, pattern, from, matchCase);
-  if (!match || match->end > limit) return false;
+void Editor::selectMatch(std::size_t pos, std::size_t length) {
   history_.seal();
   goalColumn_.reset();
   mark_ = false;
-  anchor_ = match->start;
-  cursor_ = match->end;
+  anchor_ = pos;
+  cursor_ = pos + length;
+}
+
+bool Editor::findFrom(std::string_view pattern, std::size_t from, std::size_t limit, bool matchCase) {
+  std::optional<TextMatch> match = characters_->find(buffer_, pattern, from, matchCase);
+  if (!match || match->end > limit) return false;
+  selectMatch(match->start, match->end - match->start);
+  return true;
+}
+
+bool Editor::findBefore(std::string_view pattern, std::size_t before, bool matchCase) {
+  std::optional<TextMatch> match = characters_->findBack(buffer_, pattern, before, matchCase);
+  if (!match) return false;
+  selectMatch(match->start, match->end - match->start);
   return true;
 }
 

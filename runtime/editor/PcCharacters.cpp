@@ -42,6 +42,13 @@ class PcCharacters final : public CharacterSet {
     if (pos == TextBuffer::npos) return std::nullopt;
     return TextMatch{pos, pos + pattern.size()};
   }
+
+  std::optional<TextMatch> findBack(const TextBuffer& text, std::string_view pattern, std::size_t before,
+                                    bool matchCase) const override {
+    std::size_t pos = text.findBack(pattern, before, matchCase);
+    if (pos == TextBuffer::npos) return std::nullopt;
+    return TextMatch{pos, pos + pattern.size()};
+  }
 };
 
 }  // namespace

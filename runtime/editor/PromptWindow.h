@@ -1,6 +1,7 @@
 #pragma once
 // A one-line question in a small window over the editor: the answer shows as
-// it is typed, Enter gives it, Esc cancels. Tab can switch an option that the
+// it is typed (an offered answer highlighted until a key replaces it), Enter
+// gives it, Esc cancels. Tab can switch an option that the
 // second row names (the search's case).
 #include <functional>
 #include <optional>
@@ -16,6 +17,9 @@ struct PromptSpec {
   Text label;   // before the answer
   bool digitsOnly = false;
   bool utf8 = false;  // the answer in UTF-8, any character; otherwise code page 437 bytes
+  // An answer given beforehand (the last search): Enter takes it, typing
+  // replaces it, Backspace clears it.
+  Text offered;
   std::function<Text()> note;  // the second row; may be empty
   std::function<void()> onTab;
 };

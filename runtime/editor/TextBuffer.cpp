@@ -189,4 +189,14 @@ std::size_t TextBuffer::find(std::string_view pattern, std::size_t from, bool ma
   return npos;
 }
 
+std::size_t TextBuffer::findBack(std::string_view pattern, std::size_t before, bool matchCase) const {
+  if (pattern.empty() || pattern.size() > size()) return npos;
+  std::size_t pos = std::min(before, size() - pattern.size() + 1);
+  while (pos > 0) {
+    --pos;
+    if (matchesAt(pattern, pos, matchCase)) return pos;
+  }
+  return npos;
+}
+
 }  // namespace vorn

@@ -45,6 +45,8 @@ class TextBuffer {
 
   // The first match of `pattern` at or after `from`; npos when there is none.
   std::size_t find(std::string_view pattern, std::size_t from, bool matchCase) const;
+  // The last match of `pattern` that starts before `before`; npos when there is none.
+  std::size_t findBack(std::string_view pattern, std::size_t before, bool matchCase) const;
 
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 

@@ -1,6 +1,8 @@
 #pragma once
-// The editor's title line: the title, the cursor's line and column (from 1),
-// the modes, the character set and the file name, cut on the left when the row is too short.
+// The editor's title line: the title, the cursor's line and column (from 1)
+// in fields that do not move while typing, the modes, the text's character
+// set, a star while the text differs from the one on disk, and the file
+// name, cut on the left with a mark when the row is too short.
 #include <cstddef>
 #include <string_view>
 
@@ -15,6 +17,7 @@ struct TitleInfo {
   bool autoIndent = true;
   bool insertMode = true;
   Text fileName;
+  bool changed = false;  // the text differs from the one on disk
   std::string_view charset;  // the text's character set
 };
 

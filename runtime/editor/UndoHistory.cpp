@@ -10,6 +10,19 @@ UndoStep& UndoHistory::begin(EditKind kind, bool continues, std::size_t cursor) 
   return done_.back();
 }
 
+void UndoHistory::clearRedo() {
+  // Called with the new step already begun: when the text on disk was among
+  // the steps undone, no undo or redo gets back to it.
+  if (!undone_.empty() && clean_ >= done_.size()) cleanReachable_ = false;
+  undone_.clear();
+}
+
+void UndoHistory::markClean() {
+  open_ = false;
+  clean_ = done_.size();
+  cleanReachable_ = true;
+}
+
 void UndoHistory::dropEmptyStep() {
   if (!done_.empty() && done_.back().changes.empty()) {
     done_.pop_back();

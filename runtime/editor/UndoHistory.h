@@ -36,7 +36,7 @@ class UndoHistory {
   // Any movement or command ends the open step.
   void seal() { open_ = false; }
   // A change was made: what was undone can no longer be redone.
-  void clearRedo() { undone_.clear(); }
+  void clearRedo();
   // A step that changed nothing is forgotten.
   void dropEmptyStep();
 
@@ -47,10 +47,17 @@ class UndoHistory {
   const UndoStep& takeUndo();
   const UndoStep& takeRedo();
 
+  // The text as it stands now is the one on disk (loaded or just saved);
+  // undoing or redoing back to this point makes it so again.
+  void markClean();
+  bool atClean() const { return cleanReachable_ && done_.size() == clean_; }
+
  private:
   std::vector<UndoStep> done_;
   std::vector<UndoStep> undone_;
   bool open_ = false;
+  std::size_t clean_ = 0;  // the steps done when the text was last on disk
+  bool cleanReachable_ = true;
 };
 
 }  // namespace vorn

@@ -224,6 +224,26 @@ class Utf8Characters final : public CharacterSet {
     return std::nullopt;
   }
 
+  std::optional<TextMatch> findBack(const TextBuffer& text, std::string_view pattern, std::size_t before,
+                                    bool matchCase) const override {
+    if (pattern.empty()) return std::nullopt;
+    if (matchCase) {
+      for (std::size_t pos = text.findBack(pattern, before, true); pos != TextBuffer::npos;
+           pos = pos > 0 ? text.findBack(pattern, pos, true) : TextBuffer::npos) {
+        if (isBoundary(text, pos) && isBoundary(text, pos + pattern.size()))
+          return TextMatch{pos, pos + pattern.size()};
+      }
+      return std::nullopt;
+    }
+    std::u32string wanted = foldedText(pattern);
+    std::size_t pos = std::min(before, text.size());
+    while (pos > 0) {
+      pos = previous(text, pos);
+      if (std::optional<std::size_t> end = foldedMatchAt(text, wanted, pos)) return TextMatch{pos, *end};
+    }
+    return std::nullopt;
+  }
+
  private:
   // Where a case-folded match of `wanted` starting at `pos` ends, if there is one.
   std::optional<std::size_t> foldedMatchAt(const TextBuffer& text, const std::u32string& wanted,

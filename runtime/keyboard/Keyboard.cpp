@@ -52,6 +52,9 @@ std::optional<char> Keyboard::readChar() {
     if (!e) continue;
     stopOnSystemEvent(*e, false);
     if (handleControlKey(*e)) continue;
+    // The rest of a key whose Esc was taken alone must not answer the
+    // question that Esc brought up.
+    if (e->afterLoneEsc) continue;
     if (e->kind == KeyEvent::Kind::character) return characterKey(e->ch);
     if (e->kind == KeyEvent::Kind::extended) {
       pendingScan_ = e->scan;

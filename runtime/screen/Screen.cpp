@@ -184,4 +184,9 @@ void Screen::present() {
   presentedOnce_ = true;
 }
 
+void Screen::forgetPresented() {
+  presentedOnce_ = false;
+  if (terminal_) terminal_->forgetPicture();
+}
+
 }  // namespace vorn

@@ -70,6 +70,9 @@ class Screen {
 
   // Sends the changes to the terminal (if any).
   void present();
+  // What the terminal shows is unknown (another program wrote to it): the
+  // next present sends the whole picture.
+  void forgetPresented();
 
  private:
   struct Window {

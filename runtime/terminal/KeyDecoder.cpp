@@ -94,8 +94,37 @@ std::optional<KeyEvent> KeyDecoder::next() {
 
 bool KeyDecoder::incomplete() const { return !pending_.empty() && !inPaste_; }
 
-void KeyDecoder::flushIncomplete() {
-  if (!inPaste_) decodePending(true);
+bool KeyDecoder::flushIncomplete() {
+  if (inPaste_) return false;
+  bool loneEsc = pending_.size() == 1 && pending_[0] == esc;
+  decodePending(true);
+  return loneEsc;
+}
+
+void KeyDecoder::feedAfterLoneEsc(std::string_view bytes) {
+  // Only the rest of a cursor or function key sequence is joined: a letter
+  // after a lone Esc is what a quick hand types at the quit warning (Esc, Q).
+  bool sequenceRest = !bytes.empty() && (bytes[0] == '[' || bytes[0] == 'O');
+  if (inPaste_ || !pending_.empty() || !sequenceRest) return feed(bytes);
+  std::string joined = std::string(1, esc).append(bytes);
+  std::size_t before = ready_.size();
+  // What came is all there is of the key: no waiting for more.
+  std::size_t taken = decodeEscape(joined, true);
+  if (taken <= 1) {
+    ready_.resize(before);  // the Esc again: it was taken already
+    return feed(bytes);
+  }
+  if (ready_.size() > before) ready_[before].afterLoneEsc = true;
+  feed(std::string_view(joined).substr(taken));
+}
+
+void KeyDecoder::endPaste() {
+  if (!inPaste_) return;
+  pasteRaw_.append(pending_);
+  pending_.clear();
+  ready_.push_back(pasteEvent(pasteRaw_));
+  pasteRaw_.clear();
+  inPaste_ = false;
 }
 
 std::optional<bool> KeyDecoder::synchronizedOutputReported() const { return sync2026_; }
@@ -134,6 +163,17 @@ std::size_t KeyDecoder::decodeEscape(std::string_view bytes, bool force) {
   if (bytes.size() > 1 && (bytes[1] == '[' || bytes[1] == 'O')) {
     std::optional<std::size_t> taken = decodeControlSequence(bytes);
     if (taken && (*taken != 0 || !force)) return *taken;
+  }
+  // Esc and a letter or digit together is how terminals send Alt with it
+  // (Esc O is the start of a sequence cut short).
+  if (bytes.size() > 1 && bytes[1] != 'O') {
+    char c = bytes[1];
+    std::uint8_t code = scan::altLetter(c);
+    if (code == 0) code = scan::altDigit(c);
+    if (code != 0) {
+      ready_.push_back(KeyEvent::extended(code, c >= 'A' && c <= 'Z', false, true));
+      return 2;
+    }
   }
   ready_.push_back(KeyEvent::character(static_cast<std::uint8_t>(esc)));
   return 1;

@@ -28,8 +28,19 @@ class KeyDecoder {
   // True when the bytes held could still be the start of a longer sequence.
   bool incomplete() const;
   // Called after the Esc wait ran out: what is held is taken as it stands (a
-  // bare Esc, then the rest as keys of their own).
-  void flushIncomplete();
+  // bare Esc, then the rest as keys of their own). True when it was a lone
+  // Esc, now the Esc key.
+  bool flushIncomplete();
+  // Bytes that came soon after a lone Esc was taken as the Esc key: when
+  // they are the rest of a cursor or function key sequence that makes a key
+  // with that Esc, it is that key, marked `afterLoneEsc`; otherwise (a
+  // letter, as in Esc then Q) they are fed as they are.
+  void feedAfterLoneEsc(std::string_view bytes);
+  // True inside a bracketed paste whose end marker has not come.
+  bool pasting() const { return inPaste_; }
+  // Called when a paste's end marker has not come after the paste wait: the
+  // bytes so far are the paste, and what follows is keys again.
+  void endPaste();
 
   // Terminal reports that are not keys (mode and device-attribute answers)
   // are kept apart for the terminal: the mode 2026 answer, when it came.

@@ -16,8 +16,9 @@ void MemoryTerminal::present(const CellGrid& cells, ScreenPos cursor, bool curso
 }
 
 // Fed input is all there is: a sequence left incomplete is taken as it
-// stands at once (a trailing Esc is the Esc key), and when nothing is left a
-// read without a time limit reports the input closed.
+// stands at once (a trailing Esc is the Esc key), so is a paste without its
+// end marker, and when nothing is left a read without a time limit reports
+// the input closed.
 std::optional<KeyEvent> MemoryTerminal::readKey(int timeoutMs) {
   if (!signals_.empty()) {
     KeyEvent signal;
@@ -28,6 +29,7 @@ std::optional<KeyEvent> MemoryTerminal::readKey(int timeoutMs) {
   }
   if (auto key = decoder_.next()) return key;
   if (decoder_.incomplete()) decoder_.flushIncomplete();
+  decoder_.endPaste();
   if (auto key = decoder_.next()) return key;
   if (timeoutMs >= 0) return std::nullopt;
   KeyEvent closed;

@@ -19,6 +19,7 @@ class MemoryTerminal : public Terminal {
 
   void present(const CellGrid& cells, ScreenPos cursor, bool cursorVisible) override;
   std::optional<KeyEvent> readKey(int timeoutMs) override;
+  void forgetPicture() override { ++forgetCount; }
   void setMouseReporting(bool on) override { mouseReporting = on; }
   void restore() override { restored = true; }
 
@@ -32,6 +33,7 @@ class MemoryTerminal : public Terminal {
   std::string screenText() const;
 
   int presentCount = 0;
+  int forgetCount = 0;
   bool mouseReporting = false;
   bool restored = false;
 

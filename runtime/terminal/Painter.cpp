@@ -119,7 +119,10 @@ void Painter::overwriting(ScreenPos at) {
 }
 
 void Painter::placeCursor(ScreenPos cursor, bool visible) {
-  bool inside = cursor.row >= 0 && cursor.row < visibleRows() && cursor.col >= 0 && cursor.col < visibleCols();
+  // On a terminal too small the notice covers the last visible row.
+  bool tooSmall = rows_ < screenRows || cols_ < screenCols;
+  int cursorRows = tooSmall ? visibleRows() - 1 : visibleRows();
+  bool inside = cursor.row >= 0 && cursor.row < cursorRows && cursor.col >= 0 && cursor.col < visibleCols();
   if (inside) moveTo(cursor);
   bool show = visible && inside;
   if (cursorShown_ == show) return;

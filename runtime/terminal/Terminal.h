@@ -22,6 +22,10 @@ class Terminal {
   // A bare Esc is told from the start of a key sequence here.
   virtual std::optional<KeyEvent> readKey(int timeoutMs) = 0;
 
+  // What the terminal shows is no longer known (another program wrote to
+  // it): the next present sends the whole picture.
+  virtual void forgetPicture() {}
+
   // Mouse reports on or off (on only while the editor or the picker runs, so
   // that the terminal's own selection works elsewhere).
   virtual void setMouseReporting(bool on) = 0;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "runtime/terminal/EscapeSequences.h"
 #include "runtime/terminal/KeyDecoder.h"
 #include "runtime/terminal/Painter.h"
+#include "runtime/terminal/TerminalAbilities.h"
 #include "runtime/terminal/Terminfo.h"
 #include "runtime/terminal/TtySignals.h"
 
@@ -28,18 +30,27 @@ constexpr std::size_t readChunk = 4096;
 
 // What the terminal is given back: the end of any half-sent synchronized
 // update, default colours, wrapping, a visible cursor, no bracketed paste,
-// no mouse reports. The cursor stays where the program's cursor was.
-std::string restoreSequence() {
+// no mouse reports (where the terminal has them). The cursor stays where
+// the program's cursor was.
+std::string restoreSequence(const TerminalAbilities& abilities) {
   std::string out;
   out.append(esc::endSynchronizedUpdate);
   out.append(esc::resetAttributes);
   out.append(esc::autoMarginOn);
   out.append(esc::showCursor);
   out.append(esc::bracketedPasteOff);
-  out.append(esc::mouseSgrOff);
-  out.append(esc::mouseDragOff);
-  out.append(esc::mouseButtonsOff);
+  if (abilities.reportsMouse) {
+    out.append(esc::mouseSgrOff);
+    out.append(esc::mouseDragOff);
+    out.append(esc::mouseButtonsOff);
+  }
   return out;
+}
+
+// What $TERM and its terminfo entry say the terminal can answer.
+TerminalAbilities abilitiesOfThisTerminal() {
+  const char* term = std::getenv("TERM");
+  return terminalAbilities(term ? term : "", terminfo::stringCap("kmous").has_value());
 }
 
 // No echo, no line editing, no signals from keys (Ctrl-C is byte 3), no flow
@@ -78,6 +89,7 @@ struct TtyTerminal::State {
   int fd = -1;
   termios original{};
   TtyOptions options;
+  TerminalAbilities abilities;
   KeyDecoder decoder;
   Painter painter;
   bool syncAnswerAwaited = false;
@@ -85,6 +97,8 @@ struct TtyTerminal::State {
   bool mouseOn = false;
   bool restored = false;
   Clock::time_point incompleteSince{};
+  Clock::time_point lastInput{};
+  std::optional<Clock::time_point> loneEscTaken;  // when a lone Esc was last taken as the Esc key
   std::optional<CellGrid> lastFrame;
   ScreenPos lastCursor{};
   bool lastCursorVisible = true;
@@ -111,16 +125,31 @@ struct TtyTerminal::State {
 
   void feed(std::string_view bytes) {
     bool wasIncomplete = decoder.incomplete();
-    decoder.feed(bytes);
+    lastInput = Clock::now();
+    bool soonAfterLoneEsc = loneEscTaken && lastInput - *loneEscTaken <= std::chrono::milliseconds(lateKeyRestMs);
+    loneEscTaken.reset();
+    if (soonAfterLoneEsc)
+      decoder.feedAfterLoneEsc(bytes);
+    else
+      decoder.feed(bytes);
     if (decoder.incomplete() && !wasIncomplete) incompleteSince = Clock::now();
     if (decoder.synchronizedOutputReported() || decoder.deviceAttributesReported()) syncAnswerAwaited = false;
   }
 
-  // Milliseconds until the bytes held are taken as a bare Esc (0: now); -1
-  // when nothing is held.
-  int escWaitLeftMs() const {
-    if (!decoder.incomplete()) return -1;
-    return msUntil(incompleteSince + std::chrono::milliseconds(bareEscWaitMs));
+  // Milliseconds until the bytes held are taken as they stand (0: now): an
+  // incomplete sequence after the Esc wait (a bare Esc), a paste whose end
+  // marker has not come after the paste wait; -1 when nothing is held.
+  int holdWaitLeftMs() const {
+    if (decoder.pasting()) return msUntil(lastInput + std::chrono::milliseconds(unendedPasteWaitMs));
+    if (decoder.incomplete()) return msUntil(incompleteSince + std::chrono::milliseconds(bareEscWaitMs));
+    return -1;
+  }
+
+  void takeHeldAsItStands() {
+    if (decoder.pasting())
+      decoder.endPaste();
+    else if (decoder.flushIncomplete())
+      loneEscTaken = Clock::now();
   }
 
   // Waits at most `timeoutMs` (-1: without limit) for input or a signal and
@@ -200,15 +229,17 @@ std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
   }
   auto state = std::make_unique<State>(fd, options, utf8Locale());
   state->original = original;
+  state->abilities = abilitiesOfThisTerminal();
   state->decoder.addTerminfoKeys();
   termios raw = rawMode(original);
-  if (tcsetattr(fd, TCSADRAIN, &raw) != 0 || !ttysignals::install(fd, restoreSequence(), original)) {
+  if (tcsetattr(fd, TCSADRAIN, &raw) != 0 || !ttysignals::install(fd, restoreSequence(state->abilities), original)) {
     tcsetattr(fd, TCSADRAIN, &original);
     close(fd);
     return nullptr;
   }
   state->resizeToTerminal();
-  state->syncAnswerAwaited = options.synchronizedOutput && terminfo::numberCap("colors") >= 8;
+  state->syncAnswerAwaited =
+      options.synchronizedOutput && state->abilities.answersQueries && terminfo::numberCap("colors") >= 8;
   sendToTerminal(fd, startSequence(*state));
   return std::unique_ptr<TtyTerminal>(new TtyTerminal(std::move(state)));
 }
@@ -240,20 +271,22 @@ std::optional<KeyEvent> TtyTerminal::readKey(int timeoutMs) {
   if (timeoutMs >= 0) deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     if (auto event = s.readyEvent()) return event;
-    int escLeft = s.escWaitLeftMs();
-    if (escLeft == 0) {
-      if (!s.takeInputCameMeanwhile()) s.decoder.flushIncomplete();
+    int holdLeft = s.holdWaitLeftMs();
+    if (holdLeft == 0) {
+      if (!s.takeInputCameMeanwhile()) s.takeHeldAsItStands();
       continue;
     }
     int left = msUntil(deadline);
-    bool escFirst = escLeft > 0 && (left < 0 || escLeft < left);
-    if (!s.waitAndRead(escFirst ? escLeft : left) && !escFirst) return std::nullopt;
+    bool holdFirst = holdLeft > 0 && (left < 0 || holdLeft < left);
+    if (!s.waitAndRead(holdFirst ? holdLeft : left) && !holdFirst) return std::nullopt;
   }
 }
 
+void TtyTerminal::forgetPicture() { state_->painter.forget(); }
+
 void TtyTerminal::setMouseReporting(bool on) {
   State& s = *state_;
-  if (s.restored || s.mouseOn == on) return;
+  if (s.restored || s.mouseOn == on || !s.abilities.reportsMouse) return;
   std::string out;
   if (on) {
     out.append(esc::mouseButtonsOn);
@@ -272,7 +305,7 @@ void TtyTerminal::restore() {
   State& s = *state_;
   if (s.restored) return;
   s.restored = true;
-  sendToTerminal(s.fd, restoreSequence());
+  sendToTerminal(s.fd, restoreSequence(s.abilities));
   tcsetattr(s.fd, TCSADRAIN, &s.original);
   ttysignals::uninstall();
   close(s.fd);

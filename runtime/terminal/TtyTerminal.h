@@ -24,6 +24,7 @@ class TtyTerminal : public Terminal {
 
   void present(const CellGrid& cells, ScreenPos cursor, bool cursorVisible) override;
   std::optional<KeyEvent> readKey(int timeoutMs) override;
+  void forgetPicture() override;
   void setMouseReporting(bool on) override;
   void restore() override;
 
@@ -36,5 +37,11 @@ class TtyTerminal : public Terminal {
 
 // The wait after a lone Esc before it is taken as the Esc key.
 inline constexpr int bareEscWaitMs = 50;
+// Bytes that come this soon after a lone Esc was taken as the Esc key are
+// the rest of its key when they make one with it (a slow link split them).
+inline constexpr int lateKeyRestMs = 150;
+// The wait without a byte after which a paste whose end marker never came is
+// taken as ended.
+inline constexpr int unendedPasteWaitMs = 1000;
 
 }  // namespace vorn

@@ -233,10 +233,11 @@ TEST(EditorQuit, WarningWindowAndQuitWithoutWriting) {
 TEST(EditorQuit, OtherKeysResumeWithTheTextAtItsStart) {
   for (std::string key : {keys::enter, keys::ctrl('Z'), "x"s, keys::pageDown}) {
     Editing e;
-    // The title line names the save name after a resume, without the blank.
+    // The title line names the save name after a resume, without the blank,
+    // and marks the text changed.
     std::string title = e.session.row(1);
     std::string resumedTitle = title;
-    resumedTitle.replace(resumedTitle.find(" REPORT.TXT"), 11, "REPORT.TXT ");
+    resumedTitle.replace(resumedTitle.find("   REPORT.TXT"), 13, "* REPORT.TXT ");
     e.session.type(keys::down);
     e.session.type("kept ");
     e.session.typeEsc();

@@ -277,7 +277,8 @@ void PtySession::type(std::string_view bytes) {
 
 void PtySession::typeEsc() {
   type("\x1b");
-  auto until = Clock::now() + Milliseconds(150);
+  // The Esc wait and the time in which later bytes still join the Esc.
+  auto until = Clock::now() + Milliseconds(300);
   while (Clock::now() < until) impl_->pump(pollSliceMs);
 }
 

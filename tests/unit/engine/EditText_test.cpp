@@ -116,7 +116,7 @@ TEST_F(EditTextRun, F10EndsWithTheTextAndTheStatusLineComesBack) {
   EditResult result = run({"ab" + end + "c" + ctrl('C') + down + "d" + f10}, "xy\n12");
   EXPECT_EQ(result.endCode, 0);
   EXPECT_EQ(result.text, "abxyc\n12d");  // Ctrl-C was a key, not the end
-  std::string title = " VORN Editor   Line 2  Col 4   Indent Insert      PC-437     REPORT.TXT";
+  std::string title = " VORN Editor  Line 2       Col 4     Indent Insert    PC-437 *  REPORT.TXT";
   EXPECT_EQ(shownRow(1).substr(1, title.size() + 1), title + " ");
   EXPECT_EQ(shownRow(24).substr(0, keySummary().size()), keySummary());
   EXPECT_EQ(statusRow().substr(0, 8), "before  ");
@@ -139,6 +139,33 @@ TEST_F(EditTextRun, SelectionAndBlockKeysAsTerminalsSendThem) {
 TEST_F(EditTextRun, StandInsForTheCtrlKeysTheLinuxConsoleSendsPlain) {
   EditResult result = run({f6 + f7 + ctrl('E') + f5 + f8 + f8 + "X" + ctrl('O') + f10}, "\tone two\nthree");
   EXPECT_EQ(result.text, "one Xtwo\n");
+}
+
+// Runs on one EditState go on where the last left off, the cursor at the
+// offset given; a run on another text starts afresh.
+TEST_F(EditTextRun, AKeptStateGoesOnFromTheRunBefore) {
+  EditState state;
+  auto again = [&](const std::string& keys, const Text& text) {
+    terminal.chunks.assign({keys});
+    return editText(state, text, "VORN Editor", "X", "", 0, "", EditHooks{});
+  };
+  // A typed word, "b " on the clipboard, a replace term, the mark on.
+  EditResult first = again(f6 + "d" + f5 + f8 + f4 + f8 + ctrl('C') + ctrl('R') + "b\rB\r" + esc + f4 + esc,
+                           "a b c");
+  EXPECT_EQ(first.text, "a b cd");
+  // The mark selects from where it stood up to the new place at the start.
+  EditResult second = again(ctrl('X') + f10, first.text);
+  EXPECT_EQ(second.text, " cd");
+  // The history goes back through both runs.
+  EditResult third = again(ctrl('Z') + ctrl('Z') + f10, second.text);
+  EXPECT_EQ(third.text, "a b c");
+  // The clipboard holds what was cut; the find and replace terms are offered.
+  EditResult fourth = again(f6 + ctrl('V') + ctrl('R') + "\r" + "\r" + "a" + f10, third.text);
+  EXPECT_EQ(fourth.text, "a B ca B");
+  // Another text: no history to undo.
+  EditResult other = again(ctrl('Z') + f10, "other");
+  EXPECT_EQ(other.text, "other");
+  EXPECT_NE(shownRow(24).find("Nothing to undo"), std::string::npos);
 }
 
 TEST_F(EditTextRun, EscEndsAtOnceWithTheTextAsItStands) {
@@ -212,6 +239,25 @@ TEST_F(EditTextRun, MouseClickPlacesTheCursorAndTheWheelScrolls) {
   EXPECT_EQ(shownRow(2).substr(1, 6), "line7 ");
 }
 
+// A drag report below the text rows scrolls a line and the selection
+// follows to the last row; above them, back up.
+TEST_F(EditTextRun, DragBeyondTheTextRowsScrollsWithTheSelection) {
+  std::string text;
+  for (int i = 1; i <= 60; ++i) text += "line" + std::to_string(i) + "\n";
+  std::string below = "\x1b[<32;2;25M";
+  EditResult down = run({"\x1b[<0;2;3M" + below + below + below + "\x1b[<0;2;25m" + ctrl('X') + f10}, text);
+  // Three lines scrolled: line 4 at the top, line 24 on the last row.
+  EXPECT_EQ(down.text.substr(0, 7), "line24\n");
+  EXPECT_EQ(shownRow(2).substr(1, 7), "line24 ");
+  std::string above = "\x1b[<32;2;1M";
+  EditResult up = run({"\x1b[<0;2;5M" + pageDown + "\x1b[<0;2;5M" + above + "\x1b[<0;2;1m" + ctrl('X') + f10}, text);
+  EXPECT_EQ(up.text.substr(0, 42), "line1\nline2\nline3\nline4\nline5\nline6\nline7\n");
+  // Held still at the end of the input, it scrolls to the text's end and waits.
+  runUntilInputEnds({"\x1b[<0;2;3M" + below}, text);
+  EXPECT_EQ(shownRow(22).substr(1, 7), "       ");  // the empty last line
+  EXPECT_EQ(shownRow(21).substr(1, 7), "line60 ");
+}
+
 TEST_F(EditTextRun, FindAndReplaceThroughTheirPrompts) {
   EditResult result = run({ctrl('F') + "CAT\t\r" + "X" +               // Tab: match case
                                ctrl('R') + "cat\rdog\r" + "n" + "y" + "n" +  // from the cursor, round
@@ -233,7 +279,7 @@ TEST_F(EditTextRun, GoToLineAndUndoEverything) {
   std::string text = "1\n2\n3\n4\n5\n";
   EditResult result = run({ctrl('G') + "4\r" + "four " + ctrl('Y') + ctrl('Z') + ctrl('Z') + ctrl('Z') + f10}, text);
   EXPECT_EQ(result.text, text);
-  EXPECT_NE(shownRow(1).find("Line 4  Col 1 "), std::string::npos);
+  EXPECT_NE(shownRow(1).find("Line 4       Col 1 "), std::string::npos);
 }
 
 TEST_F(EditTextRun, HelpOpensOverTheEditorAndEscRestoresThePicture) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -71,15 +73,26 @@ TEST(EditorMovement, WordsPagesAndLineNumbers) {
   EXPECT_EQ(long_.cursorRow(), 0u);  // the page scrolled with the cursor
   long_.movePageUp(false);
   EXPECT_EQ(long_.line(), LineNumber(0));
+  // Go to line puts its line a third from the top, near or far, as far as
+  // the text's end allows.
+  long_.gotoLine(3);
+  long_.ensureCursorVisible();
+  EXPECT_EQ(long_.cursorRow(), 2u);
   long_.gotoLine(42);
   EXPECT_EQ(long_.line(), LineNumber(41));
-  long_.gotoLine(1000);
+  long_.ensureCursorVisible();
+  EXPECT_EQ(long_.cursorRow(), 3u);
+  long_.gotoLine(51);
   EXPECT_EQ(long_.line(), LineNumber(50));  // the empty last line
   long_.ensureCursorVisible();
-  EXPECT_EQ(long_.cursorRow(), 5u);  // a far jump: the line in the middle
-  for (int i = 0; i < 7; ++i) long_.moveUp(false);
+  EXPECT_EQ(long_.cursorRow(), 9u);  // on the last row: the view stops at the end
+  for (int i = 0; i < 10; ++i) long_.moveUp(false);
   long_.ensureCursorVisible();
   EXPECT_EQ(long_.cursorRow(), 0u);  // near: the view follows line by line
+  long_.moveTextEnd(false);
+  long_.moveTextStart(false);
+  long_.ensureCursorVisible();
+  EXPECT_EQ(long_.cursorRow(), 0u);
 }
 
 TEST(EditorView, LongLineScrollsSidewaysWithTheCursor) {
@@ -92,6 +105,35 @@ TEST(EditorView, LongLineScrollsSidewaysWithTheCursor) {
   e.moveDown(false);
   e.ensureCursorVisible();
   EXPECT_EQ(e.leftColumn().value, 0u);
+}
+
+// PgDn, the wheel and Ctrl-Down stop where the last line stands on the
+// view's last row; a text shorter than the view does not scroll at all.
+TEST(EditorView, ScrollingStopsAtTheTextsEnd) {
+  std::string lines;
+  for (int i = 1; i <= 30; ++i) lines += "line " + std::to_string(i) + "\n";
+  struct Case {
+    std::string text;
+    std::function<void(Editor&)> scroll;
+    std::size_t firstLineShown;  // from 0
+  };
+  const std::vector<Case> cases = {
+      {"1\n2\n3\n4\n5\n6\n7", [](Editor& e) { e.movePageDown(false); }, 0},
+      {"1\n2\n3\n4\n5\n6\n7", [](Editor& e) { e.scrollView(3); e.scrollView(3); e.scrollView(3); }, 0},
+      {"1\n2\n3\n4\n5\n6\n7", [](Editor& e) { for (int i = 0; i < 10; ++i) e.scrollView(1); }, 0},
+      {lines, [](Editor& e) { for (int i = 0; i < 5; ++i) e.movePageDown(false); }, 21},  // 31 lines, 10 rows
+      {lines, [](Editor& e) { e.scrollView(100); }, 21},
+      {lines, [](Editor& e) { e.moveTextEnd(false); }, 21},
+  };
+  for (const Case& c : cases) {
+    Editor e(c.text);
+    e.setViewSize(10, 78);
+    e.ensureCursorVisible();
+    c.scroll(e);
+    e.ensureCursorVisible();
+    EXPECT_EQ(e.buffer().lineOf(e.viewTop().value), c.firstLineShown) << c.text.size();
+    EXPECT_LT(e.cursorRow(), 10u);
+  }
 }
 
 TEST(EditorTyping, InsertAndOverwrite) {
@@ -300,6 +342,34 @@ TEST(EditorUndo, UndoingEverythingGivesBackTheTextAsLoaded) {
 
 // Any mix of commands, undone completely, gives the loaded text back, and
 // redone completely, the edited one.
+// "Changed" is measured from the text on disk: loaded, or saved last; undo
+// and redo back to it make it unchanged again, an edit after undoing past
+// it leaves no way back.
+TEST(EditorUndo, ChangedIsMeasuredFromTheTextOnDisk) {
+  Editor e("text");
+  EXPECT_FALSE(e.changed());
+  type(e, "a ");
+  EXPECT_TRUE(e.changed());
+  e.undo();
+  EXPECT_FALSE(e.changed());
+  e.redo();
+  EXPECT_TRUE(e.changed());
+  e.markSaved();
+  EXPECT_FALSE(e.changed());
+  type(e, "b");  // a new step, not the one saved grown
+  EXPECT_TRUE(e.changed());
+  e.undo();
+  EXPECT_FALSE(e.changed());
+  e.undo();
+  EXPECT_TRUE(e.changed());
+  type(e, "c");  // the saved text is gone from the history
+  EXPECT_TRUE(e.changed());
+  e.undo();
+  EXPECT_TRUE(e.changed());
+  e.redo();
+  EXPECT_TRUE(e.changed());
+}
+
 TEST(EditorUndo, RandomCommandsUndoAndRedoExactly) {
   std::string original = "first line\n\tsecond\n\nfourth line here\r\n";
   original += std::string("\0\xff\x1a end", 7);
@@ -454,6 +524,12 @@ TEST(EditorUtf8, FindFoldsCaseAndReplaceAllReplacesWholeCharacters) {
   EXPECT_TRUE(e.findFrom("\xC3\xBC" "ber", 0, TextBuffer::npos, false));
   EXPECT_EQ(e.selection()->start.value, 0u);
   EXPECT_EQ(e.selection()->end.value, 5u);
+  EXPECT_TRUE(e.findBefore("\xC3\xBC" "ber", TextBuffer::npos, false));  // backwards: the last one
+  EXPECT_EQ(e.selection()->start.value, 12u);
+  EXPECT_TRUE(e.findBefore("\xC3\xBC" "ber", 12, false));
+  EXPECT_EQ(e.selection()->start.value, 6u);
+  EXPECT_TRUE(e.findBefore("\xC3\x9C" "ber", 12, true));
+  EXPECT_EQ(e.selection()->start.value, 0u);
   std::size_t limit = TextBuffer::npos;
   EXPECT_EQ(e.replaceAll("\xC3\xBC" "ber", "x", false, 0, limit), 3u);
   EXPECT_EQ(e.text(), "x x x");

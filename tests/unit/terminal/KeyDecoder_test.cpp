@@ -89,8 +89,10 @@ const std::vector<Case>& cases() {
       {"\x1b[a", {"x72+shift"}}, {"\x1b[d", {"x75+shift"}}, {"\x1bOa", {"x141+ctrl"}}, {"\x1bOd", {"x115+ctrl"}},
       {"\x1b[2$", {"x82+shift"}}, {"\x1b[7$", {"x71+shift"}}, {"\x1b[5^", {"x132+ctrl"}},
       {"\x1b[11^", {"x94+ctrl"}}, {"\x1b[25~", {"x86+shift"}}, {"\x1b[34~", {"x93+shift"}},
-      // Esc on its own and Esc before a key that starts no sequence
-      {"\x1b", {"#27"}}, {"\x1bx", {"#27", "'x'"}}, {"\x1b\x1b", {"#27", "#27"}},
+      // Esc on its own and Esc before a key that starts no sequence; Esc
+      // with a letter or digit is that key with Alt
+      {"\x1b", {"#27"}}, {"\x1b.", {"#27", "'.'"}}, {"\x1b\x1b", {"#27", "#27"}},
+      {"\x1bx", {"x45+alt"}}, {"\x1b" "F", {"x33+shift+alt"}}, {"\x1b" "1", {"x120+alt"}},
       {"\x1b\x1b[A", {"#27", "x72"}}, {"\x1b[", {"#27", "'['"}}, {"\x1bO", {"#27", "'O'"}},
       {"\x1b[1;\r", {"#27", "'['", "'1'", "';'", "#13"}},
       // well-formed but unknown: swallowed whole
@@ -188,6 +190,52 @@ TEST(KeyDecoder, AnUnfinishedPasteIsNotTakenAsKeys) {
   EXPECT_EQ(drain(decoder), Events{});
   decoder.feed("1~");
   EXPECT_EQ(drain(decoder), Events{"paste[half ]"});
+}
+
+// After the paste wait the caller ends a paste whose end marker never came:
+// the bytes so far are the paste, even those that could have begun the
+// marker, and what follows is keys again.
+TEST(KeyDecoder, APasteEndedWithoutItsMarkerGivesBackTheKeys) {
+  KeyDecoder decoder;
+  decoder.feed("\x1b[200~abc\x1b[2");
+  EXPECT_TRUE(decoder.pasting());
+  decoder.endPaste();
+  EXPECT_FALSE(decoder.pasting());
+  decoder.feed("\x1b[Dx");
+  EXPECT_EQ(drain(decoder), (Events{"paste[abc\x1b[2]", "x75", "'x'"}));
+}
+
+// The rest of a cursor or function key that came after its Esc had been
+// taken alone makes the key with that Esc, marked as such; a letter, or
+// bytes that make no key with it, are keys of their own.
+TEST(KeyDecoder, TheLateRestOfAKeyIsJoinedToItsEsc) {
+  struct Case {
+    std::string rest;
+    Events events;
+    bool marked;
+  };
+  const Case cases[] = {
+      {"[A", {"x72"}, true},
+      {"OP", {"x59"}, true},
+      {"f", {"'f'"}, false},
+      {"q", {"'q'"}, false},
+      {"[1;5Cx", {"x116+ctrl", "'x'"}, true},
+      {".", {"'.'"}, false},
+      {"\x1b[B", {"x80"}, false},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    decoder.feed("\x1b");
+    EXPECT_TRUE(decoder.flushIncomplete());
+    EXPECT_EQ(drain(decoder), Events{"#27"});
+    decoder.feedAfterLoneEsc(c.rest);
+    std::optional<KeyEvent> first = decoder.next();
+    ASSERT_TRUE(first) << c.rest;
+    EXPECT_EQ(first->afterLoneEsc, c.marked) << c.rest;
+    Events events = {describe(*first)};
+    for (const std::string& e : drain(decoder)) events.push_back(e);
+    EXPECT_EQ(events, c.events) << c.rest;
+  }
 }
 
 TEST(KeyDecoder, LargePasteAndKeyBursts) {

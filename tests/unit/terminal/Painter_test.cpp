@@ -178,6 +178,11 @@ TEST(Painter, SmallTerminalShowsWhatFitsAndSaysSo) {
   EXPECT_TRUE(lastRow.starts_with(U"Terminal too small: 80x25 needed"));
   EXPECT_FALSE(f.model.cursorVisible);  // the cursor is off the visible part
   EXPECT_FALSE(f.model.scrolled);
+  // On the notice's row the cursor would stand on the notice: hidden too.
+  f.paint(grid, {19, 3});
+  EXPECT_FALSE(f.model.cursorVisible);
+  f.paint(grid, {18, 3});
+  EXPECT_TRUE(f.model.cursorVisible);
 }
 
 TEST(Painter, SynchronizedFramesAreWrapped) {

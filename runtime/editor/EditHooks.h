@@ -1,0 +1,24 @@
+#pragma once
+// What the program lends an editor run: the steps that belong to it, not to
+// the engine.
+#include <functional>
+
+#include "runtime/core/Text.h"
+
+namespace vorn {
+
+// Called when the program is stopped from outside (a signal, the end of the
+// input) while the run goes on, with the text as it stands; the editor
+// program uses it to keep an unsaved text.
+using InterruptHook = std::function<void(const Text& text)>;
+
+// Ctrl-S: saves the text as it stands under the program's save name; false
+// when it could not be saved (the hook has told the user why).
+using SaveHook = std::function<bool(const Text& text)>;
+
+struct EditHooks {
+  InterruptHook onInterrupt;
+  SaveHook save;  // none: Ctrl-S does nothing
+};
+
+}  // namespace vorn

@@ -1,0 +1,54 @@
+#include "runtime/editor/TitleLine.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+TitleInfo info(std::size_t line, std::size_t column, const Text& name, bool changed = false,
+               std::string_view charset = "PC-437") {
+  return TitleInfo{"VORN Editor", line, column, true, true, name, changed, charset};
+}
+
+// The fields stand where they stood as the numbers grow (up to their width),
+// and the name keeps its place.
+TEST(TitleLine, FieldsDoNotMoveAsTheNumbersGrow) {
+  Text small = titleLine(info(1, 1, "A.TXT"), 78);
+  for (auto [line, column] : {std::pair<std::size_t, std::size_t>{99, 9}, {123456, 1234}}) {
+    Text big = titleLine(info(line, column, "A.TXT"), 78);
+    EXPECT_EQ(big.find("Col"), small.find("Col")) << big;
+    EXPECT_EQ(big.find("A.TXT"), small.find("A.TXT")) << big;
+    EXPECT_EQ(big.size(), small.size());
+  }
+}
+
+TEST(TitleLine, AChangedTextIsMarked) {
+  Text clean = titleLine(info(1, 1, "A.TXT"), 78);
+  Text changed = titleLine(info(1, 1, "A.TXT", true), 78);
+  EXPECT_EQ(clean.find('*'), Text::npos);
+  EXPECT_NE(changed.find("* A.TXT"), Text::npos) << changed;
+  EXPECT_EQ(changed.size(), clean.size());
+}
+
+TEST(TitleLine, TheCharacterSetStandsInAFieldOfItsOwn) {
+  Text pc = titleLine(info(1, 1, "A.TXT"), 78);
+  Text utf8 = titleLine(info(1, 1, "A.TXT", false, "UTF-8"), 78);
+  EXPECT_NE(pc.find("Insert    PC-437 "), Text::npos) << pc;
+  EXPECT_EQ(utf8.find("UTF-8"), pc.find("PC-437"));
+  EXPECT_EQ(utf8.find("A.TXT"), pc.find("A.TXT"));
+}
+
+TEST(TitleLine, ALongNameIsCutAtTheFrontWithAMark) {
+  Text name = "C:\\SOME\\DEEP\\DIRECTORY\\TREE\\REPORT.TXT";
+  Text title = titleLine(info(1, 1, name), 78);
+  EXPECT_EQ(title.size(), 78u);
+  std::size_t cut = title.find("...");
+  ASSERT_NE(cut, Text::npos) << title;
+  EXPECT_TRUE(name.ends_with(title.substr(cut + 3))) << title;
+  EXPECT_TRUE(title.ends_with("REPORT.TXT"));
+  // A row too short for the fields shows what fits of them.
+  EXPECT_EQ(titleLine(info(1, 1, name), 20).size(), 20u);
+}
+
+}  // namespace
+}  // namespace vorn
