@@ -140,7 +140,7 @@ bool runEditor(const Text& text, const Text& headerName, const Text& saveName,
   // modes, mark, the last search.
   EditState engine;
   EditHooks hooks;
-  hooks.onInterrupt = [&keeper](const Text& now) { keeper.keep(now); };
+  hooks.onInterrupt = [&keeper](std::string_view now) { keeper.keep(now); };
   // Ctrl-S; a stop from outside meanwhile is the engine's, which keeps the text.
   hooks.save = [&](const Text& now) {
     namePrintout(run.saveName);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "runtime/services/EmergencyCopy.h"
 
@@ -37,7 +38,7 @@ std::string shortened(const std::string& name, std::size_t room) {
 }
 
 // The first free emergency name of `path` that could be written.
-std::optional<std::string> writeBeside(const std::string& path, const Text& text) {
+std::optional<std::string> writeBeside(const std::string& path, std::string_view text) {
   std::size_t start = nameStart(path);
   std::size_t longestName = longestNameIn(path.substr(0, start));
   for (unsigned number = 0;; ++number) {
@@ -46,6 +47,23 @@ std::optional<std::string> writeBeside(const std::string& path, const Text& text
     if (written.ok()) return name;
     if (written.errnum() != EEXIST) return std::nullopt;  // the directory itself refuses
   }
+}
+
+// A crash handler can neither count on without end nor tell why a name was
+// refused: it tries the first few names of each place, beside the file, then
+// in the home directory.
+constexpr unsigned crashNamesEachPlace = 10;
+
+std::vector<std::string> crashNames(const std::string& path, const std::string& home) {
+  std::vector<std::string> places = {path};
+  if (!home.empty()) places.push_back(home + "/" + baseName(path));
+  std::vector<std::string> names;
+  for (const std::string& place : places) {
+    std::size_t longestName = longestNameIn(place.substr(0, nameStart(place)));
+    for (unsigned number = 0; number < crashNamesEachPlace; ++number)
+      names.push_back(emergencyName(place, number, longestName));
+  }
+  return names;
 }
 
 }  // namespace
@@ -58,7 +76,7 @@ std::string emergencyName(const std::string& path, unsigned number, std::size_t 
   return path.substr(0, start) + shortened(path.substr(start), room) + suffix;
 }
 
-std::optional<std::string> writeEmergencyFile(const std::string& path, const Text& text,
+std::optional<std::string> writeEmergencyFile(const std::string& path, std::string_view text,
                                               const std::string& homeDirectory) {
   if (std::optional<std::string> written = writeBeside(path, text)) return written;
   if (homeDirectory.empty()) return std::nullopt;
@@ -66,9 +84,22 @@ std::optional<std::string> writeEmergencyFile(const std::string& path, const Tex
 }
 
 UnsavedTextKeeper::UnsavedTextKeeper(Text loaded, Text saveName)
-    : loaded_(std::move(loaded)), saveName_(std::move(saveName)) {}
+    : loaded_(std::move(loaded)), saveName_(std::move(saveName)) {
+  prepareForACrash();
+}
 
-void UnsavedTextKeeper::keep(const Text& text) const {
+UnsavedTextKeeper::~UnsavedTextKeeper() { clearCrashCopy(); }
+
+void UnsavedTextKeeper::saved(Text text) {
+  loaded_ = std::move(text);
+  prepareForACrash();
+}
+
+void UnsavedTextKeeper::prepareForACrash() const {
+  prepareCrashCopy(crashNames(emergencyCopyPath(saveName_), homeDirectory()), loaded_);
+}
+
+void UnsavedTextKeeper::keep(std::string_view text) const {
   if (text == loaded_) return;
   writeEmergencyFile(emergencyCopyPath(saveName_), text, homeDirectory());
 }

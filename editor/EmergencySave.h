@@ -4,8 +4,10 @@
 // to a new file beside the save name, "<name>.save" (or ".save1" ... when
 // that is taken, a long name shortened to fit), else in the home directory;
 // readable by the owner only.
+#include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/core/ProgramStop.h"
 #include "runtime/core/Text.h"
@@ -22,15 +24,19 @@ std::string emergencyName(const std::string& path, unsigned number, std::size_t 
 // Writes `text` under the first free emergency name beside `path`, then in
 // `homeDirectory` under the same base name (shortened by the same rule to fit
 // there). The path written, or nothing.
-std::optional<std::string> writeEmergencyFile(const std::string& path, const Text& text,
+std::optional<std::string> writeEmergencyFile(const std::string& path, std::string_view text,
                                               const std::string& homeDirectory);
 
 // One editor session on a text as loaded: while it lives, a stop from outside
-// inside the editor engine, or inside a step run through `around`, keeps the
-// text if it differs from the one loaded or saved last.
+// or running out of memory inside the editor engine, or inside a step run
+// through `around`, keeps the text if it differs from the one loaded or
+// saved last.
 class UnsavedTextKeeper {
  public:
+  // A crash meanwhile writes a changed text too, as far as a crash handler
+  // can (see prepareCrashCopy).
   UnsavedTextKeeper(Text loaded, Text saveName);
+  ~UnsavedTextKeeper();
   UnsavedTextKeeper(const UnsavedTextKeeper&) = delete;
   UnsavedTextKeeper& operator=(const UnsavedTextKeeper&) = delete;
 
@@ -42,16 +48,22 @@ class UnsavedTextKeeper {
     } catch (const ProgramStop& stop) {
       if (stopsFromOutside(stop)) keep(text);
       throw;
+    } catch (const std::bad_alloc&) {
+      keep(text);
+      throw;
     }
   }
 
   // Writes `text` to an emergency file unless it is the loaded text; also
   // the editor engine's interrupt hook.
-  void keep(const Text& text) const;
+  void keep(std::string_view text) const;
   // `text` is now on disk under the save name: it is the one kept against.
-  void saved(Text text) { loaded_ = std::move(text); }
+  void saved(Text text);
 
  private:
+  // The crash copy is kept against the text loaded or saved last.
+  void prepareForACrash() const;
+
   Text loaded_;
   Text saveName_;
 };

@@ -5,15 +5,20 @@
 
 #include <cerrno>
 
+#include "runtime/core/DescriptorWait.h"
+
 namespace vorn {
 
 Status writeAll(int fd, std::string_view bytes) {
+  return writeAll(fd, bytes, [](int full) { return waitForDescriptor(full, POLLOUT); });
+}
+
+Status writeAll(int fd, std::string_view bytes, const RoomWait& waitForRoom) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
-      pollfd writable{fd, POLLOUT, 0};
-      ::poll(&writable, 1, -1);
+      if (!waitForRoom(fd)) return Status::systemError(EAGAIN);
       continue;
     }
     if (n < 0) return Status::systemError(errno);

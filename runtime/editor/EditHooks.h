@@ -2,15 +2,17 @@
 // What the program lends an editor run: the steps that belong to it, not to
 // the engine.
 #include <functional>
+#include <string_view>
 
 #include "runtime/core/Text.h"
 
 namespace vorn {
 
 // Called when the program is stopped from outside (a signal, the end of the
-// input) while the run goes on, with the text as it stands; the editor
-// program uses it to keep an unsaved text.
-using InterruptHook = std::function<void(const Text& text)>;
+// input) or runs out of memory while the run goes on, with the text as it
+// stands (valid for the call only); the editor program uses it to keep an
+// unsaved text.
+using InterruptHook = std::function<void(std::string_view text)>;
 
 // Ctrl-S: saves the text as it stands under the program's save name; false
 // when it could not be saved (the hook has told the user why).

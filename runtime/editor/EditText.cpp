@@ -1,10 +1,12 @@
 #include "runtime/editor/EditText.h"
 
 #include <cstdlib>
+#include <new>
 #include <string_view>
 
 #include "runtime/core/ProgramStop.h"
 #include "runtime/editor/EditSession.h"
+#include "runtime/host/CrashCopy.h"
 #include "runtime/services/Platform.h"
 
 namespace vorn {
@@ -25,6 +27,20 @@ CharsetDefaults charsetDefaults(const char* setting) {
   if (name == "pc" || name == "PC") return {CharsetKind::pc, true};
   return {};
 }
+// While the session runs, a crash copy is written from its buffer.
+class CrashSourceScope {
+ public:
+  explicit CrashSourceScope(const TextBuffer& buffer) {
+    host::setCrashSource({[](const void* owner) {
+                            const auto* b = static_cast<const TextBuffer*>(owner);
+                            return host::TextPieces{b->beforeGap(), b->afterGap()};
+                          },
+                          &buffer});
+  }
+  ~CrashSourceScope() { host::setCrashSource({}); }
+  CrashSourceScope(const CrashSourceScope&) = delete;
+  CrashSourceScope& operator=(const CrashSourceScope&) = delete;
+};
 
 }  // namespace
 
@@ -41,12 +57,17 @@ EditResult editText(EditState& state, const Text& text, const Text& title, const
   EditContext context{p.screen, p.keyboard, p.terminal, helpDirectories(p)};
   Editor& editor = state.editorFor(text, TextOffset(cursorOffset), charsetDefaults(std::getenv("VORN_CHARSET")));
   EditSession session(context, editor, state.search, EditArguments{title, fileName, helpFileName}, hooks.save);
+  CrashSourceScope crashSource(editor.buffer());
   try {
     int endCode = session.run(message);
     return EditResult{session.text(), endCode};
   } catch (const ProgramStop& stop) {
-    if (stopsFromOutside(stop) && hooks.onInterrupt) hooks.onInterrupt(session.text());
+    if (stopsFromOutside(stop) && hooks.onInterrupt) hooks.onInterrupt(editor.wholeText());
     throw;
+  } catch (const std::bad_alloc&) {
+    // Without a copy: the text is the user's work, and memory is short.
+    if (hooks.onInterrupt) hooks.onInterrupt(editor.wholeText());
+    raiseRuntimeError(outOfMemory);
   }
 }
 

@@ -32,6 +32,7 @@ class Editor {
 
   const TextBuffer& buffer() const { return buffer_; }
   Text text() const { return buffer_.text(); }
+  std::string_view wholeText() { return buffer_.whole(); }  // TextBuffer::whole
   TextOffset cursor() const { return TextOffset(cursor_); }
   LineNumber line() const;
   DisplayColumn column() const;

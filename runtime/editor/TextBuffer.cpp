@@ -32,6 +32,11 @@ TextBuffer::TextBuffer(std::string_view text, std::size_t gap) : growth_(gap), d
   gapEnd_ = data_.size();
 }
 
+std::string_view TextBuffer::whole() {
+  moveGap(size());
+  return std::string_view(data_.data(), size());
+}
+
 Text TextBuffer::slice(std::size_t pos, std::size_t length) const {
   Text out;
   out.reserve(length);

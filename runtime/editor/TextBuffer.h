@@ -27,6 +27,14 @@ class TextBuffer {
   }
   Text slice(std::size_t pos, std::size_t length) const;
   Text text() const { return slice(0, size()); }
+  // The whole text in one piece, without a copy (the gap moves to the end,
+  // which needs no memory: it works when memory has run out). Valid until
+  // the next edit.
+  std::string_view whole();
+  // The text before and after the gap, where it lies; only read (a crash
+  // handler reads them).
+  std::string_view beforeGap() const { return {data_.data(), gapStart_}; }
+  std::string_view afterGap() const { return {data_.data() + gapEnd_, data_.size() - gapEnd_}; }
 
   void insert(std::size_t pos, std::string_view bytes);
   void erase(std::size_t pos, std::size_t length);

@@ -27,7 +27,7 @@ class AppendFile : public ByteSink {
 
  private:
   Status open() {
-    Result<int> fd = openWithoutWaiting(target_.path, O_WRONLY | O_APPEND | (target_.create ? O_CREAT : 0));
+    Result<int> fd = openForOutput(target_.path, O_WRONLY | O_APPEND | (target_.create ? O_CREAT : 0));
     if (fd.ok()) {
       fd_ = *fd;
       return {};

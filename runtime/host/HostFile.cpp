@@ -66,11 +66,17 @@ Result<std::string> readFileStart(const std::string& hostPath, std::size_t limit
   return bytes;
 }
 
-Result<int> openWithoutWaiting(const std::string& path, int flags) {
+Result<int> openForOutput(const std::string& path, int flags) {
   if (Status usable = usablePath(path); !usable.ok()) return usable;
   int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd < 0) return Status::systemError(errno);
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+Result<int> openWithoutWaiting(const std::string& path, int flags) {
+  // The same open; only the later reads and writes block.
+  Result<int> fd = openForOutput(path, flags);
+  if (fd.ok()) ::fcntl(*fd, F_SETFL, ::fcntl(*fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 

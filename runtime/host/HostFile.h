@@ -44,6 +44,11 @@ Status sendAll(int fd, std::string_view bytes);
 // again for the reads and writes.
 Result<int> openWithoutWaiting(const std::string& path, int flags);
 
+// openWithoutWaiting for output to a device, FIFO or file that stays
+// non-blocking: a device that takes nothing for now is waited for in
+// writeAll, where a signal or a key ends the wait.
+Result<int> openForOutput(const std::string& path, int flags);
+
 // The longest name, in bytes, the system takes for an entry of `directory`
 // (NAME_MAX when it does not say).
 std::size_t longestNameIn(const std::string& directory);

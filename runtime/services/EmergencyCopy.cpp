@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "runtime/host/CrashCopy.h"
 #include "runtime/host/HostFile.h"
 #include "runtime/host/HostNames.h"
 #include "runtime/host/PrivateFile.h"
@@ -32,8 +33,14 @@ std::string homeDirectory() {
   return "";
 }
 
-Status writeEmergencyCopy(const std::string& hostPath, const Text& text) {
+Status writeEmergencyCopy(const std::string& hostPath, std::string_view text) {
   return host::writePrivateTextFile(hostPath, text);
 }
+
+void prepareCrashCopy(std::vector<std::string> names, std::string_view original) {
+  host::prepareCrashCopy(std::move(names), original);
+}
+
+void clearCrashCopy() { host::clearCrashCopy(); }
 
 }  // namespace vorn

@@ -5,6 +5,8 @@
 // names tried are the program's choice; these work on host paths.
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "runtime/core/Status.h"
 #include "runtime/core/Text.h"
@@ -24,6 +26,12 @@ std::string homeDirectory();
 // Writes `text` as a save would (each LF as CR LF), synced, to a new file at
 // `hostPath` only its owner may read; never over an entry that is there (the
 // failure's error number is then EEXIST).
-Status writeEmergencyCopy(const std::string& hostPath, const Text& text);
+Status writeEmergencyCopy(const std::string& hostPath, std::string_view text);
+
+// While a text is edited, a crash writes it (if it differs from `original`,
+// which is not copied and must outlive the preparation) to the first of
+// `names` that is free, with the calls a crash handler may make.
+void prepareCrashCopy(std::vector<std::string> names, std::string_view original);
+void clearCrashCopy();
 
 }  // namespace vorn

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/DescriptorWait.h"
+#include "runtime/host/CrashCopy.h"
 #include "runtime/services/Platform.h"
 #include "runtime/terminal/TtyTerminal.h"
 
@@ -109,7 +111,8 @@ int endStopped(const ProgramStop& stop) {
 
 // Held output goes out and the last picture is shown, whatever stopped the
 // program; but a printout cut short is cancelled, once the stop is shown.
-void endProgram(Platform& p, bool stopped) {
+// The signal that stopped a device's last wait, if one did.
+int endProgram(Platform& p, bool stopped) {
   try {
     if (stopped) {
       p.screen.present();
@@ -117,8 +120,10 @@ void endProgram(Platform& p, bool stopped) {
     }
     p.files.closeAll();
     p.screen.present();
-  } catch (const ProgramStop&) {
+  } catch (const ProgramStop& stop) {
+    if (stop.reason == ProgramStop::Reason::signal) return stop.number;
   }
+  return 0;
 }
 
 // Ends the process the way the signal would have, so that the parent sees it.
@@ -141,21 +146,34 @@ void reportStop(const ProgramStop& stop) {
 }
 
 int runProgram(int argc, char** argv, void (*entry)(), FrameOptions options) {
-  // A file size limit must make a write fail, not kill the program.
+  // A file size limit, or a reader that went away, must make a write fail,
+  // not kill the program.
   std::signal(SIGXFSZ, SIG_IGN);
-  std::unique_ptr<TtyTerminal> terminal = TtyTerminal::open({.synchronizedOutput = options.retraceWait});
+  std::signal(SIGPIPE, SIG_IGN);
+  std::unique_ptr<TtyTerminal> terminal =
+      TtyTerminal::open({.synchronizedOutput = options.retraceWait, .onCrash = host::writeCrashCopy});
   if (!terminal) {
     std::fprintf(stderr, "%s: no controlling terminal\n", baseName(argc > 0 ? argv[0] : nullptr).c_str());
     return 1;
   }
   int stopSignal = 0;
   try {
+    // A device that stops taking output holds the program only until a
+    // key or a signal comes; once the program is stopped, and after its
+    // end (the platform's own end included), not at all.
+    Keyboard* keyboard = nullptr;
+    WakeupScope wakeup({terminal->wakeDescriptors(), [&keyboard] { keyboard->pollNow(); }});
     Platform p(*terminal, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
                currentDirectory(), programDirectory());
+    keyboard = &p.keyboard;
     PlatformScope scope(p);
     std::optional<ProgramStop> stop = runEntry(entry);
-    if (stop) stopSignal = endStopped(*stop);
-    endProgram(p, stop.has_value());
+    if (stop) {
+      endWaits();
+      stopSignal = endStopped(*stop);
+    }
+    if (int signo = endProgram(p, stop.has_value()); stopSignal == 0) stopSignal = signo;
+    endWaits();
   } catch (...) {
     terminal->restore();  // even a fault must not leave the terminal raw
     throw;

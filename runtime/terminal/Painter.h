@@ -25,8 +25,12 @@ class Painter {
 
   // The terminal's size; what it shows is forgotten.
   void resize(int rows, int cols);
-  // What the terminal shows is unknown: the next frame starts with a clear.
-  void forget() { needsClear_ = true; }
+  // What the terminal shows is unknown: the next frame starts with a clear
+  // and sets the cursor's visibility again.
+  void forget() {
+    needsClear_ = true;
+    cursorShown_.reset();
+  }
 
   // The bytes that clear the terminal to the blank screen (attribute 7);
   // afterwards the painter knows the terminal shows exactly that.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/core/DescriptorWait.h"
 #include "runtime/core/Utf8Locale.h"
 #include "runtime/core/WriteAll.h"
 #include "runtime/terminal/EscapeSequences.h"
@@ -47,6 +48,23 @@ std::string restoreSequence(const TerminalAbilities& abilities) {
   return out;
 }
 
+// The program's modes again after a stop: drawing without wrapping, pasted
+// text marked.
+std::string takeBackSequence() {
+  std::string out;
+  out.append(esc::autoMarginOff);
+  out.append(esc::bracketedPasteOn);
+  return out;
+}
+
+std::string mouseOnSequence() {
+  std::string out;
+  out.append(esc::mouseButtonsOn);
+  out.append(esc::mouseDragOn);
+  out.append(esc::mouseSgrOn);
+  return out;
+}
+
 // What $TERM and its terminfo entry say the terminal can answer.
 TerminalAbilities abilitiesOfThisTerminal() {
   const char* term = std::getenv("TERM");
@@ -66,8 +84,9 @@ termios rawMode(termios mode) {
   return mode;
 }
 
-// A terminal that is gone is told nothing more: a refused write is let go.
-void sendToTerminal(int fd, std::string_view bytes) { (void)writeAll(fd, bytes); }
+// How long the end of the program waits for a terminal that does not read
+// (the last picture, the restore) before it lets the output go.
+constexpr auto endingWait = std::chrono::milliseconds(1000);
 
 KeyEvent eventOf(KeyEvent::Kind kind, int signo = 0) {
   KeyEvent event;
@@ -116,7 +135,36 @@ struct TtyTerminal::State {
 
   void repaintAfterResize() {
     resizeToTerminal();
-    if (lastFrame) sendToTerminal(fd, painter.paint(*lastFrame, lastCursor, lastCursorVisible, synchronized()));
+    if (lastFrame) send(painter.paint(*lastFrame, lastCursor, lastCursorVisible, synchronized()));
+  }
+
+  // Output that the terminal did not take whole is let go (a terminal that
+  // is gone is told nothing more); the next picture is then drawn afresh.
+  void send(std::string_view bytes) {
+    if (!writeAll(fd, bytes, [this](int) { return waitForRoom(); }).ok()) painter.forget();
+  }
+
+  // Waits for the terminal to take more output, taking in the keys that
+  // come meanwhile. Gives up when a signal came that ends the program: a
+  // terminal that does not read must not keep the program from saving the
+  // text. Once the program is ending otherwise, gives up after endingWait.
+  bool waitForRoom() {
+    if (ttysignals::ending()) return false;
+    std::optional<Clock::time_point> deadline;
+    if (waitsEnded() || restored) deadline = Clock::now() + endingWait;
+    for (;;) {
+      short events = inputClosed ? POLLOUT : POLLOUT | POLLIN;
+      pollfd fds[2] = {{fd, events, 0}, {ttysignals::wakeFd(), POLLIN, 0}};
+      int ready = poll(fds, 2, msUntil(deadline));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return false;
+      if (fds[1].revents & POLLIN) {
+        ttysignals::drainWake();
+        if (ttysignals::ending()) return false;
+      }
+      if (fds[0].revents & POLLIN) readInput();
+      if (fds[0].revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) return true;
+    }
   }
 
   bool synchronized() const {
@@ -191,7 +239,7 @@ struct TtyTerminal::State {
   // What is ready without waiting: a signal, a decoded key, the end.
   std::optional<KeyEvent> readyEvent() {
     if (auto signo = ttysignals::takeSignal()) return eventOf(KeyEvent::Kind::signal, *signo);
-    if (ttysignals::takeResize()) repaintAfterResize();
+    if (ttysignals::takeResize() || ttysignals::takeContinued()) repaintAfterResize();
     if (auto key = decoder.next()) return key;
     if (inputClosed) return eventOf(KeyEvent::Kind::inputClosed);
     return std::nullopt;
@@ -200,15 +248,13 @@ struct TtyTerminal::State {
 
 namespace {
 
-// Drawing without wrapping, pasted text marked, the screen cleared to the
-// blank screen, and (for the retrace wait) the question whether the terminal
-// can hold a picture until it is complete. It is asked without waiting: the
-// answers come with the keys whenever they come, and the device attributes
-// answer tells that no mode answer is due.
+// The program's modes, the screen cleared to the blank screen, and (for the
+// retrace wait) the question whether the terminal can hold a picture until
+// it is complete. It is asked without waiting: the answers come with the
+// keys whenever they come, and the device attributes answer tells that no
+// mode answer is due.
 std::string startSequence(TtyTerminal::State& state) {
-  std::string setup;
-  setup.append(esc::autoMarginOff);
-  setup.append(esc::bracketedPasteOn);
+  std::string setup = takeBackSequence();
   setup.append(state.painter.clear());
   if (state.syncAnswerAwaited) {
     setup.append(esc::querySynchronizedOutput);
@@ -220,7 +266,8 @@ std::string startSequence(TtyTerminal::State& state) {
 }  // namespace
 
 std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
-  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  // Non-blocking: output waits where a signal or a key can end the wait.
+  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   termios original{};
   if (tcgetattr(fd, &original) != 0) {
@@ -232,7 +279,10 @@ std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
   state->abilities = abilitiesOfThisTerminal();
   state->decoder.addTerminfoKeys();
   termios raw = rawMode(original);
-  if (tcsetattr(fd, TCSADRAIN, &raw) != 0 || !ttysignals::install(fd, restoreSequence(state->abilities), original)) {
+  std::string giveBack = restoreSequence(state->abilities), takeBack = takeBackSequence(),
+              mouseOn = mouseOnSequence();
+  ttysignals::Handover handover{fd, original, raw, giveBack, takeBack, mouseOn, options.onCrash};
+  if (tcsetattr(fd, TCSADRAIN, &raw) != 0 || !ttysignals::install(handover)) {
     tcsetattr(fd, TCSADRAIN, &original);
     close(fd);
     return nullptr;
@@ -240,7 +290,7 @@ std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
   state->resizeToTerminal();
   state->syncAnswerAwaited =
       options.synchronizedOutput && state->abilities.answersQueries && terminfo::numberCap("colors") >= 8;
-  sendToTerminal(fd, startSequence(*state));
+  state->send(startSequence(*state));
   return std::unique_ptr<TtyTerminal>(new TtyTerminal(std::move(state)));
 }
 
@@ -258,7 +308,7 @@ void TtyTerminal::present(const CellGrid& cells, ScreenPos cursor, bool cursorVi
     pollfd in{s.fd, POLLIN, 0};
     if (poll(&in, 1, 0) > 0) s.readInput();
   }
-  sendToTerminal(s.fd, s.painter.paint(cells, cursor, cursorVisible, s.synchronized()));
+  s.send(s.painter.paint(cells, cursor, cursorVisible, s.synchronized()));
   s.lastFrame = cells;
   s.lastCursor = cursor;
   s.lastCursorVisible = cursorVisible;
@@ -289,24 +339,26 @@ void TtyTerminal::setMouseReporting(bool on) {
   if (s.restored || s.mouseOn == on || !s.abilities.reportsMouse) return;
   std::string out;
   if (on) {
-    out.append(esc::mouseButtonsOn);
-    out.append(esc::mouseDragOn);
-    out.append(esc::mouseSgrOn);
+    out = mouseOnSequence();
   } else {
     out.append(esc::mouseSgrOff);
     out.append(esc::mouseDragOff);
     out.append(esc::mouseButtonsOff);
   }
-  sendToTerminal(s.fd, out);
+  s.send(out);
   s.mouseOn = on;
+  ttysignals::noteMouseReporting(on);
 }
+
+std::vector<int> TtyTerminal::wakeDescriptors() const { return {state_->fd, ttysignals::wakeFd()}; }
 
 void TtyTerminal::restore() {
   State& s = *state_;
   if (s.restored) return;
   s.restored = true;
-  sendToTerminal(s.fd, restoreSequence(s.abilities));
-  tcsetattr(s.fd, TCSADRAIN, &s.original);
+  s.send(restoreSequence(s.abilities));
+  // At once: output the terminal does not read must not hold the restore.
+  tcsetattr(s.fd, TCSANOW, &s.original);
   ttysignals::uninstall();
   close(s.fd);
   s.fd = -1;

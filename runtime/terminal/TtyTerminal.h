@@ -5,6 +5,7 @@
 // terminal restored on every way out.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "runtime/terminal/Terminal.h"
 
@@ -14,6 +15,9 @@ struct TtyOptions {
   // The retrace wait of the editor: repaints wrapped in synchronized output
   // (mode 2026) when the terminal has colour and says it supports it.
   bool synchronizedOutput = false;
+  // Called in a crash once the terminal is given back; async-signal-safe
+  // calls only.
+  void (*onCrash)() = nullptr;
 };
 
 class TtyTerminal : public Terminal {
@@ -27,6 +31,10 @@ class TtyTerminal : public Terminal {
   void forgetPicture() override;
   void setMouseReporting(bool on) override;
   void restore() override;
+
+  // Readable when a key or a signal comes: what a wait for another
+  // descriptor watches as well (see DescriptorWait.h).
+  std::vector<int> wakeDescriptors() const;
 
   struct State;  // defined in TtyTerminal.cpp
 

@@ -330,6 +330,8 @@ void PtySession::kill(int signo) {
   if (!impl_->status) ::kill(impl_->pid, signo);
 }
 
+pid_t PtySession::pid() const { return impl_->pid; }
+
 const termios& PtySession::modesBefore() const { return impl_->before; }
 
 termios PtySession::currentModes() const {

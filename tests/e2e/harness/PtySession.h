@@ -105,6 +105,7 @@ class PtySession {
   bool running();
   std::optional<ExitStatus> exitStatus() const;
   void kill(int signo);
+  pid_t pid() const;  // of the program started
 
   // The terminal modes (termios) are as they were before the program started.
   testing::AssertionResult modesRestored() const;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -41,7 +42,8 @@ using test::keys::pageDown;
 using test::keys::right;
 
 // Hands out the keys in chunks, the next one when the last is used up, so
-// that a bare Esc can stand inside a run; then, if asked, a signal.
+// that a bare Esc can stand inside a run; then, if asked, a signal or the
+// end of memory.
 class ChunkedTerminal : public MemoryTerminal {
  public:
   std::optional<KeyEvent> readKey(int timeoutMs) override {
@@ -53,6 +55,8 @@ class ChunkedTerminal : public MemoryTerminal {
         chunks.pop_front();
       } else if (signalAtEnd != 0) {
         feedSignal(std::exchange(signalAtEnd, 0));
+      } else if (std::exchange(outOfMemoryAtEnd, false)) {
+        throw std::bad_alloc();
       } else {
         return e;
       }
@@ -60,6 +64,7 @@ class ChunkedTerminal : public MemoryTerminal {
   }
   std::deque<std::string> chunks;
   int signalAtEnd = 0;
+  bool outOfMemoryAtEnd = false;
 };
 
 class EditTextRun : public ::testing::Test {
@@ -320,21 +325,36 @@ TEST_F(EditTextRun, ShippedHelpFileFitsTheHelpWindow) {
   }
 }
 
-TEST_F(EditTextRun, StopFromOutsideHandsTheTextToTheHook) {
+TEST_F(EditTextRun, StopFromOutsideOrOutOfMemoryHandsTheTextToTheHook) {
   std::optional<Text> seen;
-  InterruptHook hook = [&](const Text& text) { seen = text; };
+  InterruptHook hook = [&](std::string_view text) { seen = text; };
   EXPECT_THROW(editText("same", "VORN Editor", "X", "", 0, "vorned.hlp", hook), ProgramStop);
   EXPECT_EQ(seen, Text("same"));
 
+  // How a run on "text" stopped.
+  auto stopOfRun = [&]() -> std::optional<ProgramStop> {
+    try {
+      editText("text", "T", "F", "", 0, "", hook);
+    } catch (const ProgramStop& stop) {
+      return stop;
+    }
+    return std::nullopt;
+  };
+
   terminal.chunks = {"more "};
   terminal.signalAtEnd = SIGTERM;
-  try {
-    editText("text", "T", "F", "", 0, "", hook);
-    FAIL() << "no stop";
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.reason, ProgramStop::Reason::signal);
-  }
+  std::optional<ProgramStop> stop = stopOfRun();
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->reason, ProgramStop::Reason::signal);
   EXPECT_EQ(seen, Text("more text"));
+
+  terminal.chunks = {"less "};
+  terminal.outOfMemoryAtEnd = true;
+  stop = stopOfRun();
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->reason, ProgramStop::Reason::runtimeError);
+  EXPECT_EQ(stop->number, outOfMemory);
+  EXPECT_EQ(seen, Text("less text"));
 }
 
 }  // namespace

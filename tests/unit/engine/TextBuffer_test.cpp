@@ -21,6 +21,11 @@ TEST(TextBuffer, EditsAnywhereKeepEveryByte) {
   buffer.erase(128, 2);
   EXPECT_EQ(buffer.text(), "a" + all.substr(1));
   EXPECT_EQ(buffer.slice(250, 6), all.substr(250));
+  // In one piece, wherever the gap stood; later edits still land right.
+  buffer.insert(100, "mid");
+  EXPECT_EQ(buffer.whole(), buffer.text());
+  buffer.insert(3, "q");
+  EXPECT_EQ(buffer.slice(0, 4), "a" + all.substr(1, 2) + "q");
 }
 
 TEST(TextBuffer, LinesAndTheirNumbersFollowEdits) {
