@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DEBIAN_PACKAGES := g++ cmake make pkg-config libgtest-dev libbenchmark-dev libvterm-dev libncurses-dev libutf8proc-dev \
-                   util-linux valgrind clang libclang-rt-14-dev libcups2-dev cups
+                   util-linux valgrind clang libclang-rt-14-dev libcups2-dev cups python3
 # What `make deb` needs besides the build packages: the packaging tools.
 DEB_PACKAGES := build-essential debhelper devscripts lintian
 # Our own builds treat warnings as errors; a plain cmake or the package does not.
@@ -75,6 +75,7 @@ bench: deps
 	cmake --build $(BUILD)-bench -j$(JOBS)
 	cmake --build $(BUILD)-bench --target run-engine-bench
 	cmake --build $(BUILD)-bench --target run-bench
+	cmake --build $(BUILD)-bench --target run-editor-bench
 
 # Installs what was built, stripped (the debug information stays in the build
 # tree); builds first only when there is no build.

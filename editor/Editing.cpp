@@ -54,7 +54,7 @@ std::optional<Finish> saveUnderTypedName(const Text& text) {
 // followed a Ctrl-Z, only a Y replaces the file; a save that cannot be
 // carried out is reported. The file as written, or nothing when the text
 // was not saved.
-std::optional<FileOrigin> saveUnderItsName(const Text& text, const Text& saveName, const FileOrigin& asRead) {
+std::optional<FileOrigin> saveUnderItsName(TextParts text, const Text& saveName, const FileOrigin& asRead) {
   SaveOutcome saved = saveText(saveName, text, &asRead);
   if (saved.risk != ReplaceRisk::none) {
     if (!confirmReplace(saveName, saved.risk, asRead)) return std::nullopt;
@@ -107,7 +107,7 @@ void openSaveWindow(const Text& header) {
   writeText("\n  Filename: ");
 }
 
-EditorRun resumeEditing(Text text, const Text& saveName) {
+EditorRun resumeEditing(Text&& text, const Text& saveName) {
   pollKeyboard();
   // Removing the warning left window 5 current; it is not opened again.
   return {std::move(text), saveName, saveName};
@@ -127,39 +127,40 @@ Finish finishEditing(int endCode, const Text& text, const Text& saveName, const 
   return Finish::failed;
 }
 
-bool runEditor(const Text& text, const Text& headerName, const Text& saveName,
-               const FileOrigin& origin) {
+bool runEditor(Text text, const Text& headerName, const Text& saveName, const FileOrigin& origin) {
   pollKeyboard();
-  EditorRun run{text, headerName, saveName};
+  // One copy of the text at a time: it moves into the editor and back.
+  EditorRun run{std::move(text), headerName, saveName};
   // A hang-up or termination, in the editor or in the windows after it,
   // keeps a text that differs from the one loaded.
-  UnsavedTextKeeper keeper(text, saveName);
+  UnsavedTextKeeper keeper(saveName);
   // What the file under the save name is now: as read, then as Ctrl-S wrote it.
   FileOrigin onDisk = origin;
   // What the engine keeps from one run to the next: history, clipboard,
   // modes, mark, the last search.
   EditState engine;
   EditHooks hooks;
-  hooks.onInterrupt = [&keeper](std::string_view now) { keeper.keep(now); };
+  hooks.onInterrupt = [&keeper](TextParts now, bool changed) { keeper.keep(now, changed); };
   // Ctrl-S; a stop from outside meanwhile is the engine's, which keeps the text.
-  hooks.save = [&](const Text& now) {
+  hooks.save = [&](TextParts now) {
     namePrintout(run.saveName);
     std::optional<FileOrigin> written = saveUnderItsName(now, run.saveName, onDisk);
     if (!written) return false;
     onDisk = *written;
-    keeper.saved(now);
     return true;
   };
   // Only the first run says that the file went on after a Ctrl-Z.
   Text message = ctrlZMessage(origin);
   for (;;) {
-    EditResult edited = editText(engine, run.text, "VORN Editor", run.headerName, message, 0, "vorned.hlp", hooks);
+    EditResult edited =
+        editText(engine, std::move(run.text), "VORN Editor", run.headerName, message, 0, "vorned.hlp", hooks);
+    keeper.runEnded(edited.changed);
     message.clear();
     Finish finish = keeper.around(
         edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName, onDisk); });
     if (finish != Finish::resume) return finish == Finish::completed;
-    // A copy: the poll in resumeEditing may stop the program.
-    run = keeper.around(edited.text, [&] { return resumeEditing(edited.text, run.saveName); });
+    // Moved only after the poll in resumeEditing, which may stop the program.
+    run = keeper.around(edited.text, [&] { return resumeEditing(std::move(edited.text), run.saveName); });
   }
 }
 

@@ -20,8 +20,7 @@ void openEditWindow();
 // of its loop, not a deeper call. `origin` tells what the text was read from:
 // a save under the save name asks before it loses anything the file holds
 // beyond the text.
-bool runEditor(const Text& text, const Text& headerName, const Text& saveName,
-               const FileOrigin& origin);
+bool runEditor(Text text, const Text& headerName, const Text& saveName, const FileOrigin& origin);
 Finish finishEditing(int endCode, const Text& text, const Text& saveName, const FileOrigin& origin);
 // Window 3 and its "Filename:" prompt.
 void openSaveWindow(const Text& header);
@@ -32,7 +31,8 @@ struct EditorRun {
   Text headerName;
   Text saveName;
 };
-// The run after a resume: the text as it was, the save name as its header.
-EditorRun resumeEditing(Text text, const Text& saveName);
+// The run after a resume: the text as it was (moved in once the keyboard was
+// polled), the save name as its header.
+EditorRun resumeEditing(Text&& text, const Text& saveName);
 
 }  // namespace vorn

@@ -38,7 +38,7 @@ std::string shortened(const std::string& name, std::size_t room) {
 }
 
 // The first free emergency name of `path` that could be written.
-std::optional<std::string> writeBeside(const std::string& path, std::string_view text) {
+std::optional<std::string> writeBeside(const std::string& path, TextParts text) {
   std::size_t start = nameStart(path);
   std::size_t longestName = longestNameIn(path.substr(0, start));
   for (unsigned number = 0;; ++number) {
@@ -76,31 +76,21 @@ std::string emergencyName(const std::string& path, unsigned number, std::size_t 
   return path.substr(0, start) + shortened(path.substr(start), room) + suffix;
 }
 
-std::optional<std::string> writeEmergencyFile(const std::string& path, std::string_view text,
+std::optional<std::string> writeEmergencyFile(const std::string& path, TextParts text,
                                               const std::string& homeDirectory) {
   if (std::optional<std::string> written = writeBeside(path, text)) return written;
   if (homeDirectory.empty()) return std::nullopt;
   return writeBeside(homeDirectory + "/" + baseName(path), text);
 }
 
-UnsavedTextKeeper::UnsavedTextKeeper(Text loaded, Text saveName)
-    : loaded_(std::move(loaded)), saveName_(std::move(saveName)) {
-  prepareForACrash();
+UnsavedTextKeeper::UnsavedTextKeeper(Text saveName) : saveName_(std::move(saveName)) {
+  prepareCrashCopy(crashNames(emergencyCopyPath(saveName_), homeDirectory()));
 }
 
 UnsavedTextKeeper::~UnsavedTextKeeper() { clearCrashCopy(); }
 
-void UnsavedTextKeeper::saved(Text text) {
-  loaded_ = std::move(text);
-  prepareForACrash();
-}
-
-void UnsavedTextKeeper::prepareForACrash() const {
-  prepareCrashCopy(crashNames(emergencyCopyPath(saveName_), homeDirectory()), loaded_);
-}
-
-void UnsavedTextKeeper::keep(std::string_view text) const {
-  if (text == loaded_) return;
+void UnsavedTextKeeper::keep(TextParts text, bool changedNow) const {
+  if (!changedNow) return;
   writeEmergencyFile(emergencyCopyPath(saveName_), text, homeDirectory());
 }
 

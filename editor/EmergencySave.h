@@ -24,18 +24,20 @@ std::string emergencyName(const std::string& path, unsigned number, std::size_t 
 // Writes `text` under the first free emergency name beside `path`, then in
 // `homeDirectory` under the same base name (shortened by the same rule to fit
 // there). The path written, or nothing.
-std::optional<std::string> writeEmergencyFile(const std::string& path, std::string_view text,
+std::optional<std::string> writeEmergencyFile(const std::string& path, TextParts text,
                                               const std::string& homeDirectory);
 
 // One editor session on a text as loaded: while it lives, a stop from outside
-// or running out of memory inside the editor engine, or inside a step run
-// through `around`, keeps the text if it differs from the one loaded or
-// saved last.
+// or running out of memory inside the editor engine, or anything that ends
+// the program inside a step run through `around` (the break key included: it
+// ends a stalled save to a device), keeps the text if it differs from the one
+// loaded or saved last. The editor says whether it does, so that the text on disk need not be
+// kept here.
 class UnsavedTextKeeper {
  public:
   // A crash meanwhile writes a changed text too, as far as a crash handler
   // can (see prepareCrashCopy).
-  UnsavedTextKeeper(Text loaded, Text saveName);
+  explicit UnsavedTextKeeper(Text saveName);
   ~UnsavedTextKeeper();
   UnsavedTextKeeper(const UnsavedTextKeeper&) = delete;
   UnsavedTextKeeper& operator=(const UnsavedTextKeeper&) = delete;
@@ -45,27 +47,27 @@ class UnsavedTextKeeper {
   auto around(const Text& text, Step step) -> decltype(step()) {
     try {
       return step();
-    } catch (const ProgramStop& stop) {
-      if (stopsFromOutside(stop)) keep(text);
+    } catch (const ProgramStop&) {
+      keep(text, changed_);
       throw;
     } catch (const std::bad_alloc&) {
-      keep(text);
+      keep(text, changed_);
       throw;
     }
   }
 
-  // Writes `text` to an emergency file unless it is the loaded text; also
-  // the editor engine's interrupt hook.
-  void keep(std::string_view text) const;
-  // `text` is now on disk under the save name: it is the one kept against.
-  void saved(Text text);
+  // An editor run ended; `changed`: it left the text different from the one
+  // on disk (the editor keeps its history from run to run, so the last run
+  // knows).
+  void runEnded(bool changed) { changed_ = changed; }
+
+  // Writes `text` to an emergency file when `changedNow` (the engine's
+  // interrupt hook) says it differs from the one on disk.
+  void keep(TextParts text, bool changedNow) const;
 
  private:
-  // The crash copy is kept against the text loaded or saved last.
-  void prepareForACrash() const;
-
-  Text loaded_;
   Text saveName_;
+  bool changed_ = false;
 };
 
 }  // namespace vorn

@@ -44,7 +44,7 @@ MenuOutcome selectFromDirectory() {
   for (const Text& path : buildPickedPath(*directory, *pickedName)) {
     if (std::optional<FileText> read = readFileText(path)) {
       openEditWindow();
-      return ended(runEditor(read->text, path, path, read->origin));
+      return ended(runEditor(std::move(read->text), path, path, read->origin));
     }
   }
   return ended(false);

@@ -24,7 +24,7 @@ std::optional<bool> editExistingFile(const Text& givenName, const Text& accessNa
   std::optional<FileText> read = readFileText(accessName);
   if (!read) return std::nullopt;
   openEditWindow();
-  return runEditor(read->text, givenName, accessName, read->origin);
+  return runEditor(std::move(read->text), givenName, accessName, read->origin);
 }
 
 }  // namespace

@@ -4,44 +4,35 @@
 #include <string_view>
 
 #include "runtime/files/SymbolicFile.h"
-#include "runtime/services/Platform.h"
+#include "runtime/services/LineLoop.h"
 
 namespace vorn {
 
 namespace {
 
-// The loop passes the keyboard poll on entry of each iteration and of
-// carriageControl, as the services do on entry of each operation; inside them
-// the symbolic files are used directly, so that a line costs two polls rather
-// than one per operation. The platform is looked up once per line and handed
-// on.
-void pollKeys(Platform& p) { p.keyboard.pollKeyboard(); }  // the services' pollKeyboard
-
-bool atEnd(Platform& p) { return p.files.endOfFile(SymbolicFile::infid); }
-
-// Inline: most writes are a few bytes into the printer's buffer.
-[[gnu::always_inline]] inline bool write(Platform& p, std::string_view text) {
-  return p.files.writeText(text);
-}
-
-// A line's text holds no LF: it goes out without a look for one.
-bool writeLineText(Platform& p, std::string_view text) { return p.files.writeLinePiece(text); }
-
 // The line end goes out as one write: "\r" and then "\n" reach the printer as
 // 13, 13, 10 either way.
 constexpr std::string_view lineEnd = "\r\n";
+
+// carriageControl on the loop's services.
+[[gnu::always_inline]] inline bool carriageControl(LineLoop loop, char control) {
+  loop.pollKeyboard();
+  if (control == '0') return loop.writeText(lineEnd);
+  if (control == '1') return loop.writeText("\f");
+  return true;
+}
 
 // One line is read piece by piece, each a view into the reading buffer, so
 // that a line of any length prints in the memory of one block and no byte is
 // copied on its way from the file to the printer's buffer.
 class LineReader {
  public:
-  explicit LineReader(Platform& p) : p_(p) {}
-  Platform& platform() { return p_; }
+  explicit LineReader(LineLoop loop) : loop_(loop) {}
+  LineLoop loop() const { return loop_; }
   // The first piece of the next line; false when no byte is left.
   bool start() {
     cut_ = false;
-    exhausted_ = !p_.files.readLineView(piece_);
+    exhausted_ = !loop_.readLineView(piece_);
     return !exhausted_;
   }
   // A read gave nothing although the file was not at its end (a read error):
@@ -51,8 +42,8 @@ class LineReader {
   // gigabytes is one iteration, so the keyboard is watched per piece too.
   bool more() {
     if (piece_.lineEnds) return false;
-    pollKeys(p_);
-    return p_.files.readLineView(piece_);
+    loop_.pollKeyboard();
+    return loop_.readLineView(piece_);
   }
   // Reads what remains of the line without using it.
   void skipRest() {
@@ -64,15 +55,15 @@ class LineReader {
   std::string_view printable() {
     std::string_view text = piece_.text;
     if (cut_) return text.substr(0, 0);
-    const void* zero = std::memchr(text.data(), '\0', text.size());
-    if (!zero) return text;
+    if (!piece_.zero) return text;
     cut_ = true;
-    return text.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()));
+    return text.substr(0, static_cast<std::size_t>(
+                              static_cast<const char*>(std::memchr(text.data(), '\0', text.size())) - text.data()));
   }
   bool lastPiece() const { return piece_.lineEnds; }
 
  private:
-  Platform& p_;
+  LineLoop loop_;
   LineView piece_;
   bool cut_ = false;
   bool exhausted_ = false;
@@ -81,14 +72,14 @@ class LineReader {
 // Writes the rest of a line after its first piece; false when a write fails
 // (the rest of the line is still read, so printing goes on with the next).
 bool printRest(LineReader& reader, std::string_view text) {
-  Platform& p = reader.platform();
+  LineLoop loop = reader.loop();
   for (;;) {
-    if (reader.lastPiece()) return p.files.writeLinePiece(text, lineEnd);
-    if (!writeLineText(p, text)) {
+    if (reader.lastPiece()) return loop.writeLinePiece(text, lineEnd);
+    if (!loop.writeLinePiece(text)) {
       reader.skipRest();
       return false;
     }
-    if (!reader.more()) return write(p, lineEnd);
+    if (!reader.more()) return loop.writeText(lineEnd);
     text = reader.printable();
   }
 }
@@ -98,14 +89,14 @@ bool printRest(LineReader& reader, std::string_view text) {
 // when a write fails. Flattened: the calls it makes for every line
 // (carriageControl, the reads and writes) are most of the loop's time.
 [[gnu::flatten]] bool printLineWithContent(LineReader& reader) {
-  if (atEnd(reader.platform())) return false;
+  if (reader.loop().endOfFile(SymbolicFile::infid)) return false;
   if (!reader.start()) return false;
   std::string_view text = reader.printable();
   if (text.empty()) {
     reader.skipRest();
     return false;
   }
-  if (!carriageControl(text.front())) {
+  if (!carriageControl(reader.loop(), text.front())) {
     reader.skipRest();
     return false;
   }
@@ -114,31 +105,25 @@ bool printRest(LineReader& reader, std::string_view text) {
 
 // An empty line (no control character): a line end, unless it was the last
 // of the file.
-bool printEmptyLine(Platform& p) {
-  if (atEnd(p)) return false;
-  return write(p, lineEnd);
+bool printEmptyLine(LineLoop loop) {
+  if (loop.endOfFile(SymbolicFile::infid)) return false;
+  return loop.writeText(lineEnd);
 }
 
 }  // namespace
 
 bool printLines() {
-  Platform& p = platform();
-  LineReader reader(p);
+  LineLoop loop;
+  LineReader reader(loop);
   for (;;) {
-    pollKeys(p);
+    loop.pollKeyboard();
     if (printLineWithContent(reader)) continue;
     if (reader.exhausted()) return true;
-    if (printEmptyLine(p)) continue;
-    return atEnd(p);
+    if (printEmptyLine(loop)) continue;
+    return loop.endOfFile(SymbolicFile::infid);
   }
 }
 
-bool carriageControl(char control) {
-  Platform& p = platform();
-  pollKeys(p);
-  if (control == '0') return write(p, lineEnd);
-  if (control == '1') return write(p, "\f");
-  return true;
-}
+bool carriageControl(char control) { return carriageControl(LineLoop(), control); }
 
 }  // namespace vorn

@@ -10,13 +10,14 @@ namespace vorn {
 
 // Called when the program is stopped from outside (a signal, the end of the
 // input) or runs out of memory while the run goes on, with the text as it
-// stands (valid for the call only); the editor program uses it to keep an
+// stands (valid for the call only) and whether it differs from the one on
+// disk (as loaded or saved last); the editor program uses it to keep an
 // unsaved text.
-using InterruptHook = std::function<void(std::string_view text)>;
+using InterruptHook = std::function<void(TextParts text, bool changed)>;
 
 // Ctrl-S: saves the text as it stands under the program's save name; false
 // when it could not be saved (the hook has told the user why).
-using SaveHook = std::function<bool(const Text& text)>;
+using SaveHook = std::function<bool(TextParts text)>;
 
 struct EditHooks {
   InterruptHook onInterrupt;

@@ -44,6 +44,11 @@ EditSession::EditSession(const EditContext& context, Editor& editor, SearchTerms
 int EditSession::run(const Text& message) {
   MouseReporting mouse(context_.terminal);
   message_ = message;
+  // The first screen goes out before the lines are counted: the text shows
+  // at once, the count follows while the user looks at it.
+  draw();
+  context_.screen.present();
+  editor_.buffer().indexLines();
   while (true) {
     draw();
     std::optional<KeyEvent> held = std::exchange(heldDrag_, std::nullopt);
@@ -218,8 +223,7 @@ void EditSession::dragBeyond(const KeyEvent& e, const Rect& rows, WindowPos cell
 // editing goes on; what is on disk is now the unchanged text.
 void EditSession::save() {
   if (!save_) return;
-  Text now = editor_.text();
-  if (!save_(now)) return;
+  if (!save_(editor_.buffer().parts())) return;
   editor_.markSaved();
   message_ = " Saved";
 }

@@ -27,7 +27,6 @@ class EditSession {
               SaveHook save);
 
   int run(const Text& message);  // the end code: 0 F10, 1 Esc
-  Text text() const { return editor_.text(); }
 
  private:
   std::optional<int> handle(const KeyEvent& e);

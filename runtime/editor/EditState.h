@@ -2,6 +2,7 @@
 // What one editor run leaves to the next on the same text, so that going back
 // to the editor (after the quit warning or a failed save) finds it as it was:
 // the undo history, the clipboard, the modes, the mark, the last search.
+#include <cstddef>
 #include <optional>
 
 #include "runtime/core/Text.h"
@@ -18,14 +19,20 @@ struct SearchTerms {
 class EditState {
  public:
   // The editor for a run on `text` with the cursor at `cursor`: the one kept
-  // when it holds this very text (in the set it had), else a new one in the
-  // set chosen for the text.
-  Editor& editorFor(const Text& text, TextOffset cursor, CharsetDefaults charsets = {});
+  // when `text` is the one the last run handed back (kept in the set it had),
+  // else a new one in the set chosen for the text. Either way the text is
+  // taken over, not copied.
+  Editor& editorFor(Text text, TextOffset cursor, CharsetDefaults charsets = {});
+  // The end of a run: the text moves out of the editor, which keeps the rest.
+  Text releaseText();
 
   SearchTerms search;
 
  private:
   std::optional<Editor> editor_;
+  // What tells the text handed back from another one: its size and hash.
+  std::size_t releasedSize_ = 0;
+  std::size_t releasedHash_ = 0;
 };
 
 }  // namespace vorn

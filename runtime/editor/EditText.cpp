@@ -27,15 +27,14 @@ CharsetDefaults charsetDefaults(const char* setting) {
   if (name == "pc" || name == "PC") return {CharsetKind::pc, true};
   return {};
 }
-// While the session runs, a crash copy is written from its buffer.
+// While the session runs, a crash copy is written from its buffer when the
+// history says the text changed (both only read memory).
 class CrashSourceScope {
  public:
-  explicit CrashSourceScope(const TextBuffer& buffer) {
-    host::setCrashSource({[](const void* owner) {
-                            const auto* b = static_cast<const TextBuffer*>(owner);
-                            return host::TextPieces{b->beforeGap(), b->afterGap()};
-                          },
-                          &buffer});
+  explicit CrashSourceScope(const Editor& editor) {
+    host::setCrashSource({[](const void* owner) { return static_cast<const Editor*>(owner)->buffer().parts(); },
+                          [](const void* owner) { return static_cast<const Editor*>(owner)->changed(); },
+                          &editor});
   }
   ~CrashSourceScope() { host::setCrashSource({}); }
   CrashSourceScope(const CrashSourceScope&) = delete;
@@ -44,29 +43,32 @@ class CrashSourceScope {
 
 }  // namespace
 
-EditResult editText(const Text& text, const Text& title, const Text& fileName, const Text& message,
+EditResult editText(Text text, const Text& title, const Text& fileName, const Text& message,
                     std::size_t cursorOffset, const Text& helpFileName, const InterruptHook& onInterrupt) {
   EditState state;
-  return editText(state, text, title, fileName, message, cursorOffset, helpFileName, EditHooks{onInterrupt, {}});
+  return editText(state, std::move(text), title, fileName, message, cursorOffset, helpFileName,
+                  EditHooks{onInterrupt, {}});
 }
 
-EditResult editText(EditState& state, const Text& text, const Text& title, const Text& fileName,
+EditResult editText(EditState& state, Text text, const Text& title, const Text& fileName,
                     const Text& message, std::size_t cursorOffset, const Text& helpFileName,
                     const EditHooks& hooks) {
   Platform& p = platform();
   EditContext context{p.screen, p.keyboard, p.terminal, helpDirectories(p)};
-  Editor& editor = state.editorFor(text, TextOffset(cursorOffset), charsetDefaults(std::getenv("VORN_CHARSET")));
+  Editor& editor =
+      state.editorFor(std::move(text), TextOffset(cursorOffset), charsetDefaults(std::getenv("VORN_CHARSET")));
   EditSession session(context, editor, state.search, EditArguments{title, fileName, helpFileName}, hooks.save);
-  CrashSourceScope crashSource(editor.buffer());
+  CrashSourceScope crashSource(editor);
   try {
     int endCode = session.run(message);
-    return EditResult{session.text(), endCode};
+    bool changed = editor.differsFromDisk();
+    return EditResult{state.releaseText(), endCode, changed};
   } catch (const ProgramStop& stop) {
-    if (stopsFromOutside(stop) && hooks.onInterrupt) hooks.onInterrupt(editor.wholeText());
+    if (stopsFromOutside(stop) && hooks.onInterrupt) hooks.onInterrupt(editor.buffer().parts(), editor.differsFromDisk());
     throw;
   } catch (const std::bad_alloc&) {
     // Without a copy: the text is the user's work, and memory is short.
-    if (hooks.onInterrupt) hooks.onInterrupt(editor.wholeText());
+    if (hooks.onInterrupt) hooks.onInterrupt(editor.buffer().parts(), editor.differsFromDisk());
     raiseRuntimeError(outOfMemory);
   }
 }

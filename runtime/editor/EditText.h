@@ -13,15 +13,17 @@ namespace vorn {
 
 struct EditResult {
   Text text;
-  int endCode = 0;  // 0: F10, 1: Esc
+  int endCode = 0;       // 0: F10, 1: Esc
+  bool changed = false;  // the text differs from the one on disk
 };
 
 // Runs the engine on the platform's screen and keyboard, from a fresh state.
-EditResult editText(const Text& text, const Text& title, const Text& fileName, const Text& message,
+// The text is taken over (not copied) and handed back in the result.
+EditResult editText(Text text, const Text& title, const Text& fileName, const Text& message,
                     std::size_t cursorOffset, const Text& helpFileName, const InterruptHook& onInterrupt = {});
 
 // The same, going on from what `state` kept of the runs before on this text.
-EditResult editText(EditState& state, const Text& text, const Text& title, const Text& fileName,
+EditResult editText(EditState& state, Text text, const Text& title, const Text& fileName,
                     const Text& message, std::size_t cursorOffset, const Text& helpFileName,
                     const EditHooks& hooks);
 

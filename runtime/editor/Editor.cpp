@@ -12,8 +12,8 @@ bool isWordByte(std::uint8_t c) {
          c >= 128;
 }
 
-Editor::Editor(std::string_view text, TextOffset cursor, CharsetKind charset)
-    : buffer_(text), characters_(&pcCharacters()), cursor_(std::min(cursor.value, text.size())) {
+Editor::Editor(Text text, TextOffset cursor, CharsetKind charset)
+    : buffer_(std::move(text)), characters_(&pcCharacters()), cursor_(std::min(cursor.value, buffer_.size())) {
   useCharacterSet(charset);
 }
 

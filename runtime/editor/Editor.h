@@ -28,11 +28,17 @@ struct Selection {
 
 class Editor {
  public:
-  explicit Editor(std::string_view text, TextOffset cursor = TextOffset(), CharsetKind charset = CharsetKind::pc);
+  explicit Editor(Text text, TextOffset cursor = TextOffset(), CharsetKind charset = CharsetKind::pc);
 
   const TextBuffer& buffer() const { return buffer_; }
   Text text() const { return buffer_.text(); }
-  std::string_view wholeText() { return buffer_.whole(); }  // TextBuffer::whole
+  // The text itself, moved out: the editor is empty afterwards, until it
+  // takes the same text back (its history, clipboard and modes stay).
+  Text releaseText() { return buffer_.release(); }
+  void takeText(Text text) { buffer_ = TextBuffer(std::move(text)); }
+  // The text differs byte for byte from the one on disk (edits that undo each
+  // other leave it as it was, unless they lie over a megabyte apart).
+  bool differsFromDisk() const;
   TextOffset cursor() const { return TextOffset(cursor_); }
   LineNumber line() const;
   DisplayColumn column() const;

@@ -75,7 +75,7 @@ bool Editor::typingContinues(std::string_view typed) const {
   // A new word starts a new step: the word and the blanks after it are one.
   const CharacterSet& set = *characters_;
   bool wordBefore = set.isWordCharacter(buffer_, set.previous(buffer_, cursor_));
-  return !(set.isWordCharacter(TextBuffer(typed, 1), 0) && !wordBefore);
+  return !(set.isWordCharacter(TextBuffer(Text(typed), 1), 0) && !wordBefore);
 }
 
 void Editor::typeBytes(std::string_view bytes) {
@@ -198,6 +198,38 @@ void Editor::replay(const UndoStep& step, bool backwards) {
   anchor_.reset();
   mark_ = false;
   goalColumn_.reset();
+}
+
+// The text is walked back through the changes since it was on disk: the
+// bytes before the first place any change touched, and as many at the end,
+// are as they were, so only the span between is rebuilt as it was and
+// compared. A span too long to copy lightly (a replace-all across a big text)
+// counts as a difference: at worst an unchanged text is kept once more than
+// needed.
+bool Editor::differsFromDisk() const {
+  constexpr std::size_t longestCompared = 1 << 20;
+  if (history_.atClean()) return false;
+  std::optional<std::size_t> clean = history_.cleanSteps();
+  if (!clean) return true;
+  const std::vector<UndoStep>& steps = history_.done();
+  auto since = [&](auto visit) {
+    for (auto step = steps.rbegin(); step != steps.rend() - static_cast<long>(*clean); ++step)
+      for (auto change = step->changes.rbegin(); change != step->changes.rend(); ++change) visit(*change);
+  };
+  std::size_t size = buffer_.size();  // of the text after the change looked at
+  std::size_t front = size;
+  std::size_t back = size;
+  since([&](const TextChange& change) {
+    front = std::min(front, change.pos);
+    back = std::min(back, size - change.pos - change.inserted.size());
+    size = size - change.inserted.size() + change.removed.size();
+  });
+  if (size != buffer_.size()) return true;
+  if (front + back >= size) return false;
+  if (size - back - front > longestCompared) return true;
+  Text span = buffer_.slice(front, size - back - front);
+  since([&](const TextChange& change) { span.replace(change.pos - front, change.inserted.size(), change.removed); });
+  return !buffer_.holds(front, span);
 }
 
 bool Editor::undo() {

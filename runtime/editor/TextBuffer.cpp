@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "runtime/core/CodePage437.h"
@@ -24,17 +25,51 @@ const std::array<std::uint8_t, 256>& foldTable() {
   return table;
 }
 
+// How many of the `length` bytes at `bytes` are `byte`, eight at a time: in
+// each word the bytes that equal it become zero, and a zero byte, exactly
+// those, gets its top bit set. Counting every line of a big text is then
+// several times quicker than byte by byte.
+std::size_t countIn(const char* bytes, std::size_t length, std::uint8_t byte) {
+  constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
+  const std::uint64_t pattern = 0x0101010101010101ULL * byte;
+  std::size_t count = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    std::uint64_t x = word ^ pattern;
+    std::uint64_t zeroTops = ~(((x & low7) + low7) | x | low7);
+    count += static_cast<std::size_t>(std::popcount(zeroTops));
+  }
+  for (; i < length; ++i) count += static_cast<std::uint8_t>(bytes[i]) == byte;
+  return count;
+}
+
 }  // namespace
 
-TextBuffer::TextBuffer(std::string_view text, std::size_t gap) : growth_(gap), data_(text.size() + gap) {
-  std::copy(text.begin(), text.end(), data_.begin());
-  gapStart_ = text.size();
+TextBuffer::TextBuffer(Text text, std::size_t gap, std::size_t indexBlock)
+    : growth_(gap), data_(std::move(text)), lines_(indexBlock) {
+  // The gap goes into the room the text's storage has spare, so that taking
+  // the text over copies nothing; only a text without any is moved.
+  std::size_t room = data_.capacity() - data_.size();
+  gapStart_ = data_.size();
+  data_.resize(gapStart_ + (room > 0 ? std::min(gap, room) : gap));
   gapEnd_ = data_.size();
 }
 
-std::string_view TextBuffer::whole() {
+TextParts TextBuffer::parts() const {
+  std::string_view stored = data_;
+  return {stored.substr(0, gapStart_), stored.substr(gapEnd_)};
+}
+
+Text TextBuffer::release() {
+  indexBuilt_ = false;  // no use counting the lines of bytes that leave
   moveGap(size());
-  return std::string_view(data_.data(), size());
+  data_.resize(gapStart_);
+  gapEnd_ = gapStart_ = 0;
+  Text text = std::move(data_);
+  data_.clear();
+  return text;
 }
 
 Text TextBuffer::slice(std::size_t pos, std::size_t length) const {
@@ -44,6 +79,15 @@ Text TextBuffer::slice(std::size_t pos, std::size_t length) const {
   int n = pieces(pos, pos + length, p);
   for (int i = 0; i < n; ++i) out.append(p[i].bytes, p[i].length);
   return out;
+}
+
+bool TextBuffer::holds(std::size_t pos, std::string_view bytes) const {
+  if (pos + bytes.size() > size()) return false;
+  Piece p[2];
+  int n = pieces(pos, pos + bytes.size(), p);
+  for (int i = 0; i < n; ++i)
+    if (bytes.substr(p[i].offset - pos, p[i].length) != std::string_view(p[i].bytes, p[i].length)) return false;
+  return true;
 }
 
 int TextBuffer::pieces(std::size_t from, std::size_t to, Piece out[2]) const {
@@ -58,28 +102,35 @@ int TextBuffer::pieces(std::size_t from, std::size_t to, Piece out[2]) const {
 }
 
 void TextBuffer::moveGap(std::size_t pos) {
+  if (pos == gapStart_) return;
+  // The bytes between `pos` and the gap change sides: from `from` to `to`.
+  std::size_t count = pos < gapStart_ ? gapStart_ - pos : pos - gapStart_;
+  std::size_t from = pos < gapStart_ ? pos : gapEnd_;
+  std::size_t to = pos < gapStart_ ? gapEnd_ - count : gapStart_;
+  indexStored(from, from + count, -1);
+  std::memmove(data_.data() + to, data_.data() + from, count);
   if (pos < gapStart_) {
-    std::size_t count = gapStart_ - pos;
-    std::memmove(data_.data() + gapEnd_ - count, data_.data() + pos, count);
     gapStart_ -= count;
     gapEnd_ -= count;
-  } else if (pos > gapStart_) {
-    std::size_t count = pos - gapStart_;
-    std::memmove(data_.data() + gapStart_, data_.data() + gapEnd_, count);
+  } else {
     gapStart_ += count;
     gapEnd_ += count;
   }
+  indexStored(to, to + count, +1);
 }
 
+// The gap grows by a bounded step, a small part of the text at most, so that
+// the storage never holds much more than the text.
 void TextBuffer::reserveGap(std::size_t needed) {
   if (gapLength() >= needed) return;
   std::size_t after = data_.size() - gapEnd_;
-  std::size_t grown = std::max(data_.size() + needed, data_.size() * 3 / 2) + growth_;
-  std::vector<char> bigger(grown);
+  std::size_t grown = size() + needed + std::max(growth_, size() / 32);
+  Text bigger(grown, '\0');
   std::memcpy(bigger.data(), data_.data(), gapStart_);
   std::memcpy(bigger.data() + grown - after, data_.data() + gapEnd_, after);
   data_.swap(bigger);
   gapEnd_ = grown - after;
+  if (indexBuilt_) buildIndex();
 }
 
 void TextBuffer::insert(std::size_t pos, std::string_view bytes) {
@@ -88,21 +139,38 @@ void TextBuffer::insert(std::size_t pos, std::string_view bytes) {
   moveGap(pos);
   std::memcpy(data_.data() + gapStart_, bytes.data(), bytes.size());
   gapStart_ += bytes.size();
-  if (pos < anchorOffset_) {
-    anchorOffset_ += bytes.size();
-    anchorLine_ += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  }
+  indexStored(gapStart_ - bytes.size(), gapStart_, +1);
 }
 
 void TextBuffer::erase(std::size_t pos, std::size_t length) {
   if (length == 0) return;
-  if (anchorOffset_ > pos) {
-    std::size_t end = std::min(anchorOffset_, pos + length);
-    anchorLine_ -= countByte('\n', pos, end);
-    anchorOffset_ = anchorOffset_ >= pos + length ? anchorOffset_ - length : pos;
-  }
   moveGap(pos);
+  indexStored(gapEnd_, gapEnd_ + length, -1);
   gapEnd_ += length;
+}
+
+void TextBuffer::indexStored(std::size_t from, std::size_t to, long sign) const {
+  if (!indexBuilt_) return;
+  std::size_t block = lines_.blockSize();
+  for (std::size_t start = from - from % block; start < to; start += block) {
+    std::size_t begin = std::max(start, from);
+    std::size_t end = std::min(start + block, to);
+    // A whole block whose bytes go holds none afterwards: nothing to count.
+    bool wholeBlockGoes = sign < 0 && begin == start && end == start + block;
+    std::size_t count = wholeBlockGoes ? lines_.in(start / block) : countIn(data_.data() + begin, end - begin, '\n');
+    if (count > 0) lines_.add(start / block, sign * static_cast<long>(count));
+  }
+}
+
+void TextBuffer::buildIndex() const {
+  lines_.reset(data_.size());
+  indexBuilt_ = true;
+  indexStored(0, gapStart_, +1);
+  indexStored(gapEnd_, data_.size(), +1);
+}
+
+void TextBuffer::indexLines() const {
+  if (!indexBuilt_) buildIndex();
 }
 
 std::size_t TextBuffer::findByte(std::uint8_t byte, std::size_t from, std::size_t to) const {
@@ -130,7 +198,7 @@ std::size_t TextBuffer::countByte(std::uint8_t byte, std::size_t from, std::size
   int n = pieces(from, to, p);
   std::size_t count = 0;
   for (int i = 0; i < n; ++i)
-    count += static_cast<std::size_t>(std::count(p[i].bytes, p[i].bytes + p[i].length, static_cast<char>(byte)));
+    count += countIn(p[i].bytes, p[i].length, byte);
   return count;
 }
 
@@ -142,29 +210,30 @@ std::size_t TextBuffer::lineStart(std::size_t pos) const {
 std::size_t TextBuffer::lineEnd(std::size_t pos) const { return findByte('\n', pos, size()); }
 
 std::size_t TextBuffer::lineOf(std::size_t pos) const {
-  if (pos >= anchorOffset_)
-    anchorLine_ += countByte('\n', anchorOffset_, pos);
-  else
-    anchorLine_ -= countByte('\n', pos, anchorOffset_);
-  anchorOffset_ = pos;
-  return anchorLine_;
+  std::size_t block = lines_.blockSize();
+  // Within the first block the bytes are counted: the first screen does not
+  // wait for the whole text's lines.
+  if (!indexBuilt_ && pos <= block) return countByte('\n', 0, pos);
+  indexLines();
+  std::size_t first = stored(pos) / block;
+  return lines_.before(first) + countByte('\n', offsetOf(first * block), pos);
 }
 
 std::size_t TextBuffer::startOfLine(std::size_t line) const {
-  std::size_t pos = lineStart(anchorOffset_);
-  std::size_t current = lineOf(pos);
-  while (current < line) {
-    std::size_t lf = lineEnd(pos);
-    if (lf == size()) break;
-    pos = lf + 1;
-    ++current;
-  }
-  while (current > line) {
-    pos = lineStart(pos - 1);
-    --current;
-  }
-  lineOf(pos);
-  return pos;
+  indexLines();
+  line = std::min(line, lines_.total());
+  if (line == 0) return 0;
+  // Line `line` starts after line feed number line - 1, which lies in `spot`.
+  LineIndex::Spot spot = lines_.holding(line - 1);
+  std::size_t block = lines_.blockSize();
+  std::size_t pos = offsetOf(spot.block * block);
+  for (std::size_t skip = line - 1 - spot.before; skip > 0; --skip) pos = findByte('\n', pos, size()) + 1;
+  return findByte('\n', pos, size()) + 1;
+}
+
+std::size_t TextBuffer::lineCount() const {
+  indexLines();
+  return lines_.total() + 1;
 }
 
 bool TextBuffer::matchesAt(std::string_view pattern, std::size_t pos, bool matchCase) const {

@@ -5,6 +5,7 @@
 // gives the text back byte for byte; a new change after an undo drops the
 // steps that could have been redone.
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "runtime/core/Text.h"
@@ -42,6 +43,8 @@ class UndoHistory {
 
   const UndoStep* last() const { return open_ && !done_.empty() ? &done_.back() : nullptr; }
   bool canUndo() const { return !done_.empty(); }
+  // The steps that made the text what it is, the first one first.
+  const std::vector<UndoStep>& done() const { return done_; }
   bool canRedo() const { return !undone_.empty(); }
   // The step to apply backwards (undo) or forwards again (redo); moved over.
   const UndoStep& takeUndo();
@@ -51,6 +54,12 @@ class UndoHistory {
   // undoing or redoing back to this point makes it so again.
   void markClean();
   bool atClean() const { return cleanReachable_ && done_.size() == clean_; }
+  // How many of the steps done were done when the text was on disk; nothing
+  // when undoing cannot get back there.
+  std::optional<std::size_t> cleanSteps() const {
+    if (!cleanReachable_ || clean_ > done_.size()) return std::nullopt;
+    return clean_;
+  }
 
  private:
   std::vector<UndoStep> done_;

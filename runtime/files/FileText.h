@@ -1,6 +1,7 @@
 #pragma once
 // A text read whole from a file, with what reading learnt of the file, so
 // that a later save under the same name can tell what it would replace.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -25,6 +26,9 @@ struct FileText {
 // The whole file as a text: every CR dropped, ending at the first Ctrl-Z,
 // every other byte kept (0 included), of any length. Fails for a name that is
 // not a readable regular file (device names included) and when a read fails.
+// The text's storage has `readTextRoom` bytes spare: the editor's first gap
+// fits in it, so that the editor takes the text over without a copy.
+inline constexpr std::size_t readTextRoom = 64 * 1024;
 std::optional<FileText> readFileText(const Text& name);
 
 // What replacing the file under `name` would lose.

@@ -229,7 +229,7 @@ bool SymbolicFiles::readAnyLineView(LineView& piece) {
   if (c.device == Device::console) return readConsoleLineView(piece);
   host::TextReader* reader = readerFor(c);
   if (!reader) return false;
-  if (reader->readLineView(piece.text, piece.lineEnds)) return true;
+  if (reader->readLineView(piece)) return true;
   if (!reader->status().ok()) c.failure = reader->status();
   return false;
 }
@@ -240,6 +240,7 @@ bool SymbolicFiles::readConsoleLineView(LineView& piece) {
   consoleLine_ = std::move(*line);
   piece.text = consoleLine_;
   piece.lineEnds = true;
+  piece.zero = consoleLine_.find('\0') != Text::npos;
   return true;
 }
 

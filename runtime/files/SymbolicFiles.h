@@ -30,11 +30,9 @@ struct LinePiece {
   bool lineEnds = true;
 };
 
-// The same as a view: valid only until the next read of the same input.
-struct LineView {
-  std::string_view text;
-  bool lineEnds = true;
-};
+// The same as a view: valid only until the next read of the same input;
+// `zero` tells whether the piece holds a byte 0.
+using LineView = host::LineView;
 
 class SymbolicFiles {
  public:
@@ -93,7 +91,7 @@ class SymbolicFiles {
   bool readLinePiece(LinePiece& piece);
   // The same without a copy: a view into the reading buffer.
   bool readLineView(LineView& piece) {
-    if (inputReader_ && inputReader_->readLineView(piece.text, piece.lineEnds)) return true;
+    if (inputReader_ && inputReader_->readLineView(piece)) return true;
     return readAnyLineView(piece);
   }
   std::optional<char> readChar();

@@ -11,14 +11,7 @@ namespace vorn::host {
 namespace {
 
 std::vector<std::string> crashNames;
-std::string_view crashOriginal;
 CrashSource crashSource;
-
-bool sameText(const TextPieces& text, std::string_view original) {
-  if (text.first.size() + text.second.size() != original.size()) return false;
-  return std::memcmp(text.first.data(), original.data(), text.first.size()) == 0 &&
-         std::memcmp(text.second.data(), original.data() + text.first.size(), text.second.size()) == 0;
-}
 
 bool writeWhole(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -32,7 +25,7 @@ bool writeWhole(int fd, const char* data, std::size_t size) {
 }
 
 // Text mode through a buffer on the stack.
-bool writeTextMode(int fd, const TextPieces& text) {
+bool writeTextMode(int fd, const TextParts& text) {
   char out[8192];
   std::size_t used = 0;
   for (std::string_view piece : {text.first, text.second}) {
@@ -50,23 +43,18 @@ bool writeTextMode(int fd, const TextPieces& text) {
 
 }  // namespace
 
-void prepareCrashCopy(std::vector<std::string> names, std::string_view original) {
-  crashNames = std::move(names);
-  crashOriginal = original;
-}
+void prepareCrashCopy(std::vector<std::string> names) { crashNames = std::move(names); }
 
 void setCrashSource(CrashSource source) { crashSource = source; }
 
 void clearCrashCopy() {
   crashSource = {};
   crashNames.clear();
-  crashOriginal = {};
 }
 
 void writeCrashCopy() {
-  if (!crashSource.pieces) return;
-  TextPieces text = crashSource.pieces(crashSource.owner);
-  if (sameText(text, crashOriginal)) return;
+  if (!crashSource.parts || !crashSource.changed(crashSource.owner)) return;
+  TextParts text = crashSource.parts(crashSource.owner);
   for (const std::string& name : crashNames) {
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) continue;  // taken, or the directory refuses: the next name

@@ -6,30 +6,27 @@
 // is made as writePrivateTextFile makes it (a new file, mode 0600, never
 // through a link, LF as CR LF), under the first of the names that is free.
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "runtime/core/Text.h"
 
 namespace vorn::host {
 
-struct TextPieces {
-  std::string_view first;
-  std::string_view second;
-};
-
-// Where the text lies: `pieces(owner)` must only read memory.
+// Where the text lies and whether it differs from the one on disk: both
+// must only read memory.
 struct CrashSource {
-  TextPieces (*pieces)(const void* owner) = nullptr;
+  TextParts (*parts)(const void* owner) = nullptr;
+  bool (*changed)(const void* owner) = nullptr;
   const void* owner = nullptr;
 };
 
-// `original` (the text as loaded, which is not copied: it must outlive the
-// preparation) is never written; `names` are tried in order.
-void prepareCrashCopy(std::vector<std::string> names, std::string_view original);
+// `names` are tried in order.
+void prepareCrashCopy(std::vector<std::string> names);
 void setCrashSource(CrashSource source);  // a default CrashSource: none
 void clearCrashCopy();
 
-// For the crash handler: writes the text if a source is set and it differs
-// from the original.
+// For the crash handler: writes the text if a source is set and says it
+// changed.
 void writeCrashCopy();
 
 }  // namespace vorn::host

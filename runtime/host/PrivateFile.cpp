@@ -43,11 +43,12 @@ class PrivateFile : public ByteSink {
 
 }  // namespace
 
-Status writePrivateTextFile(const std::string& hostPath, std::string_view text) {
+Status writePrivateTextFile(const std::string& hostPath, TextParts text) {
   int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return Status::systemError(errno);
   TextOutput out(std::make_unique<PrivateFile>(fd, hostPath));
-  (void)out.write(text);  // a refused write makes finish fail with its reason
+  // A refused write makes finish fail with its reason.
+  (void)(out.write(text.first) && out.write(text.second));
   return out.finish();
 }
 

@@ -4,12 +4,12 @@
 // through a symbolic link: EEXIST), mode 0600, written in text mode (each LF
 // as CR LF) and synced. A file that cannot be written whole is removed again.
 #include <string>
-#include <string_view>
 
 #include "runtime/core/Status.h"
+#include "runtime/core/Text.h"
 
 namespace vorn::host {
 
-Status writePrivateTextFile(const std::string& hostPath, std::string_view text);
+Status writePrivateTextFile(const std::string& hostPath, TextParts text);
 
 }  // namespace vorn::host

@@ -70,20 +70,20 @@ bool TextReader::fillBlock() {
   return true;
 }
 
-bool TextReader::nextPiece(std::string_view& piece, bool& lineEnds) {
+bool TextReader::nextPiece(LineView& piece) {
   std::size_t scanned = 0;  // held bytes already known to hold no LF
   for (;;) {
     const char* from = buffer_.get() + begin_;
     std::size_t held = end_ - begin_;
     auto* lf = static_cast<const char*>(std::memchr(from + scanned, '\n', held - scanned));
     if (lf) {
-      piece = std::string_view(from, static_cast<std::size_t>(lf - from));
-      begin_ += piece.size() + 1;
-      lineEnds = true;
+      piece.text = std::string_view(from, static_cast<std::size_t>(lf - from));
+      begin_ += piece.text.size() + 1;
+      piece.lineEnds = true;
     } else if (held == capacity_) {
-      piece = std::string_view(from, held);  // a full block: the line goes on
+      piece.text = std::string_view(from, held);  // a full block: the line goes on
       begin_ = end_;
-      lineEnds = false;
+      piece.lineEnds = false;
     } else if (fill()) {
       scanned = held;
       continue;
@@ -92,19 +92,21 @@ bool TextReader::nextPiece(std::string_view& piece, bool& lineEnds) {
     } else {
       // The last line, without LF (empty when its earlier pieces filled
       // their blocks exactly).
-      piece = std::string_view(buffer_.get() + begin_, held);
+      piece.text = std::string_view(buffer_.get() + begin_, held);
       begin_ = end_;
-      lineEnds = true;
+      piece.lineEnds = true;
     }
-    midLine_ = !lineEnds;
+    piece.zero = std::memchr(piece.text.data(), '\0', piece.text.size()) != nullptr;
+    midLine_ = !piece.lineEnds;
     return true;
   }
 }
 
 bool TextReader::readLinePiece(std::string& piece, bool& lineEnds) {
-  std::string_view view;
-  if (!readLineView(view, lineEnds)) return false;
-  piece.assign(view);
+  LineView view;
+  if (!readLineView(view)) return false;
+  piece.assign(view.text);
+  lineEnds = view.lineEnds;
   return true;
 }
 

@@ -14,6 +14,13 @@
 
 namespace vorn::host {
 
+// Part of a line read, as a view into the reading buffer.
+struct LineView {
+  std::string_view text;
+  bool lineEnds = true;  // false: the line goes on in the next piece
+  bool zero = false;     // `text` holds a byte 0
+};
+
 class TextReader {
  public:
   static constexpr std::size_t defaultBlockSize = 256 * 1024;
@@ -30,19 +37,20 @@ class TextReader {
   // True when no byte is left.
   bool atEnd() { return begin_ == end_ && !fill(); }
   // The next piece of a line, without the LF, as a view into the block: valid
-  // until the next read. `lineEnds` false when the line goes on in the next
-  // piece (a piece is at most one block). A last line without LF is whole.
-  // False when no byte is left.
-  bool readLineView(std::string_view& piece, bool& lineEnds) {
-    // Inline for the usual case, a whole line without a byte 0 among the
-    // held bytes: one scan stops at its LF, or at a 0 (the one behind the
-    // held bytes at the latest).
+  // until the next read. A piece is at most one block: `lineEnds` false when
+  // the line goes on in the next. A last line without LF is whole. False
+  // when no byte is left.
+  bool readLineView(LineView& piece) {
+    // Inline for the usual case, a whole line held without a byte 0: one scan
+    // stops at its LF, or at a 0 (the one behind the held bytes at the
+    // latest), so that a piece's `zero` costs no look of its own.
     const char* from = buffer_.get() + begin_;
     const char* stop = ::strchrnul(from, '\n');
-    if (*stop == '\0') return nextPiece(piece, lineEnds);
-    piece = std::string_view(from, static_cast<std::size_t>(stop - from));
-    begin_ += piece.size() + 1;
-    lineEnds = true;
+    if (*stop == '\0') return nextPiece(piece);
+    piece.text = std::string_view(from, static_cast<std::size_t>(stop - from));
+    piece.lineEnds = true;
+    piece.zero = false;
+    begin_ += piece.text.size() + 1;
     midLine_ = false;
     return true;
   }
@@ -59,7 +67,7 @@ class TextReader {
   bool fill();
   bool fillBlock();
   // readLineView for a line with a byte 0 or not all held.
-  bool nextPiece(std::string_view& piece, bool& lineEnds);
+  bool nextPiece(LineView& piece);
 
   int fd_;
   std::unique_ptr<char[]> buffer_;

@@ -33,12 +33,12 @@ std::string homeDirectory() {
   return "";
 }
 
-Status writeEmergencyCopy(const std::string& hostPath, std::string_view text) {
+Status writeEmergencyCopy(const std::string& hostPath, TextParts text) {
   return host::writePrivateTextFile(hostPath, text);
 }
 
-void prepareCrashCopy(std::vector<std::string> names, std::string_view original) {
-  host::prepareCrashCopy(std::move(names), original);
+void prepareCrashCopy(std::vector<std::string> names) {
+  host::prepareCrashCopy(std::move(names));
 }
 
 void clearCrashCopy() { host::clearCrashCopy(); }

@@ -26,12 +26,12 @@ std::string homeDirectory();
 // Writes `text` as a save would (each LF as CR LF), synced, to a new file at
 // `hostPath` only its owner may read; never over an entry that is there (the
 // failure's error number is then EEXIST).
-Status writeEmergencyCopy(const std::string& hostPath, std::string_view text);
+Status writeEmergencyCopy(const std::string& hostPath, TextParts text);
 
-// While a text is edited, a crash writes it (if it differs from `original`,
-// which is not copied and must outlive the preparation) to the first of
-// `names` that is free, with the calls a crash handler may make.
-void prepareCrashCopy(std::vector<std::string> names, std::string_view original);
+// While a text is edited, a crash writes it, if the editor says it changed,
+// to the first of `names` that is free, with the calls a crash handler may
+// make.
+void prepareCrashCopy(std::vector<std::string> names);
 void clearCrashCopy();
 
 }  // namespace vorn

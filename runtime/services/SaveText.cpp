@@ -4,7 +4,7 @@
 
 namespace vorn {
 
-SaveOutcome saveText(const Text& name, const Text& text, const FileOrigin* asRead) {
+SaveOutcome saveText(const Text& name, TextParts text, const FileOrigin* asRead) {
   pollKeyboard();
   if (asRead) {
     if (ReplaceRisk risk = replaceRisk(name, *asRead); risk != ReplaceRisk::none) return {{}, risk, {}};
@@ -12,7 +12,8 @@ SaveOutcome saveText(const Text& name, const Text& text, const FileOrigin* asRea
   if (!openWrite(SymbolicFile::savefid, name)) return {lastFailure(SymbolicFile::savefid), {}, {}};
   selectOutput(SymbolicFile::savefid);
   // A refused write is kept: completing the file then fails with its reason.
-  writeText(text);
+  // The editor's text in its two parts, never joined first.
+  writeText(text.first) && writeText(text.second);
   // Completing the file, not just closing it, tells whether it reached the disk.
   Status committed = commitFile(SymbolicFile::savefid);
   selectOutput(SymbolicFile::screen);

@@ -20,6 +20,6 @@ struct SaveOutcome {
 // from), nothing is written when that would lose what the file holds beyond
 // the text: the outcome's risk says why, so that the user can be asked before
 // the text is saved again without it.
-SaveOutcome saveText(const Text& name, const Text& text, const FileOrigin* asRead = nullptr);
+SaveOutcome saveText(const Text& name, TextParts text, const FileOrigin* asRead = nullptr);
 
 }  // namespace vorn

@@ -29,6 +29,24 @@ void appendParam(std::string& params, int value) {
   params += std::to_string(value);
 }
 
+// CSI with a count that may be left out when it is 1, then `final`.
+std::string counted(int count, char final) {
+  std::string s(esc::csi);
+  if (count != 1) s += std::to_string(count);
+  s.push_back(final);
+  return s;
+}
+
+// CUP: the cursor to `to`; a column 1 or a row and column 1 left out.
+std::string cursorPosition(ScreenPos to) {
+  if (to.row == 0 && to.col == 0) return std::string(esc::cursorHome);
+  std::string s(esc::csi);
+  s += std::to_string(to.row + 1);
+  if (to.col > 0) s.append(";").append(std::to_string(to.col + 1));
+  s.push_back('H');
+  return s;
+}
+
 }  // namespace
 
 std::string sgrChange(std::optional<std::uint8_t> from, std::uint8_t to) {
@@ -49,11 +67,16 @@ void Painter::resize(int rows, int cols) {
 std::string Painter::clear() {
   std::string out;
   out.append(esc::csi).append(sgrChange(std::nullopt, blankAttribute)).push_back('m');  // SGR: the blank screen's colours
+  // A scroll region of ours may be left over, or the terminal may have
+  // changed it when its size changed.
+  if (state_.region) out.append(esc::wholeScreenRegion);
   out.append(esc::cursorHome);
   out.append(esc::eraseScreen);
-  for (auto& row : shown_) row.fill(Cell{' ', blankAttribute});
-  attr_ = blankAttribute;
-  at_ = ScreenPos{0, 0};
+  state_.shown.fill(Cell{' ', blankAttribute});
+  state_.attr = blankAttribute;
+  state_.at = ScreenPos{0, 0};
+  state_.region.reset();
+  state_.saved.reset();
   needsClear_ = false;
   return out;
 }
@@ -61,8 +84,11 @@ std::string Painter::clear() {
 std::string Painter::paint(const CellGrid& cells, ScreenPos cursor, bool cursorVisible, bool synchronized) {
   out_.clear();
   if (needsClear_) out_ = clear();
-  paintCells(withNotice(cells));
-  placeCursor(cursor, cursorVisible);
+  // Some terminals restore the cursor's visibility with its position, which
+  // may have changed since an earlier frame saved it.
+  state_.saved.reset();
+  paintFrame(withStandIns(withNotice(cells)), cursor);
+  showCursor(cursor, cursorVisible);
   if (synchronized && !out_.empty()) {
     out_.insert(0, esc::beginSynchronizedUpdate);
     out_.append(esc::endSynchronizedUpdate);
@@ -76,7 +102,7 @@ int Painter::visibleCols() const { return std::min(cols_, screenCols); }
 // On a terminal smaller than the screen, what fits is shown and the last
 // visible row says why the rest is missing.
 CellGrid Painter::withNotice(const CellGrid& cells) const {
-  if (rows_ >= screenRows && cols_ >= screenCols) return cells;
+  if (wholeScreenVisible()) return cells;
   CellGrid target = cells;
   auto& row = target[visibleRows() - 1];
   row.fill(Cell{' ', noticeAttribute});
@@ -85,26 +111,82 @@ CellGrid Painter::withNotice(const CellGrid& cells) const {
   return target;
 }
 
-void Painter::paintCells(const CellGrid& target) {
-  for (int row = 0; row < visibleRows(); ++row) {
-    for (int col = 0; col < visibleCols(); ++col) {
-      Cell cell = target[row][col];
-      if (isWideAt(target, row, col)) {
-        Cell tail = target[row][col + 1];
-        if (cell != shown_[row][col] || tail != shown_[row][col + 1]) {
-          moveTo(ScreenPos{row, col});
-          writeWide(ScreenPos{row, col}, cell, tail);
-        }
-        ++col;
-        continue;
+// Tries each way of bringing the terminal to `target` (with the rows that
+// moved scrolled or not, the cursor's row first or not) from the same start
+// and keeps the shortest.
+void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
+  const State start = state_;
+  const std::size_t mark = out_.size();
+  std::optional<RowScroll> scroll;
+  if (wholeScreenVisible() && abilities_.scrollRegion) scroll = findRowScroll(state_.shown, target, screenRows);
+  if (scroll && !canScroll(*scroll)) scroll.reset();
+  std::string best;
+  State bestState;
+  bool tried = false;
+  for (bool scrolled : {false, true}) {
+    if (scrolled && !scroll) continue;
+    for (Order order : {Order::topDown, Order::savedFirst, Order::cursorRowFirst}) {
+      if (order != Order::topDown && !(wholeScreenVisible() && inside(cursor))) continue;
+      state_ = start;
+      out_.resize(mark);
+      if (scrolled) scrollRows(*scroll, target, cursor);
+      paintRows(target, cursor, order);
+      placeCursor(cursor);
+      if (!tried || out_.size() < best.size()) {
+        best = out_;
+        bestState = state_;
+        tried = true;
       }
-      // A half without the other shows as a stand-in.
-      if (cell.wide) cell = Cell{'?', cell.attr};
-      if (cell.wideTail) cell = Cell{' ', cell.attr};
-      if (cell == shown_[row][col]) continue;
-      moveTo(ScreenPos{row, col});
-      writeCell(ScreenPos{row, col}, cell);
     }
+  }
+  out_ = std::move(best);
+  state_ = std::move(bestState);
+}
+
+// Top down; or the cursor's row first, from the cursor's column round to
+// the column before it, so that the row's last write may leave the cursor
+// where it is to be, and the others after it, from where the cursor is
+// remembered (with the colours) and restored at the end: remembered right
+// after the cursor's row or, where the cursor is already in its place,
+// before it.
+void Painter::paintRows(const CellGrid& target, ScreenPos cursor, Order order) {
+  if (order == Order::topDown) {
+    for (int row = 0; row < visibleRows(); ++row) paintRow(target, row, 0);
+    return;
+  }
+  bool savedFirst = order == Order::savedFirst && abilities_.saveCursor && state_.at == cursor;
+  if (savedFirst) saveCursor();
+  paintRow(target, cursor.row, cursor.col);
+  bool othersChange = false;
+  for (int row = 0; row < visibleRows(); ++row)
+    if (row != cursor.row && !state_.shown.rowShows(row, target[row])) othersChange = true;
+  if (!savedFirst && othersChange && abilities_.saveCursor && state_.at == cursor) saveCursor();
+  for (int row = 0; row < visibleRows(); ++row)
+    if (row != cursor.row) paintRow(target, row, 0);
+}
+
+// A row whose characters moved is shifted by the terminal when that comes
+// out shorter than writing the cells again.
+void Painter::paintRow(const CellGrid& target, int row, int fromCol) {
+  std::optional<CellShift> shift;
+  if (canShiftCells()) shift = findCellShift(state_.shown, target, row);
+  if (!shift) {
+    paintRowCells(target, row, fromCol);
+    return;
+  }
+  const State start = state_;
+  const std::size_t mark = out_.size();
+  paintRowCells(target, row, fromCol);
+  std::string written = out_.substr(mark);
+  State writtenState = state_;
+  state_ = start;
+  out_.resize(mark);
+  shiftCells(*shift);
+  paintRowCells(target, row, fromCol);
+  if (out_.size() - mark >= written.size()) {
+    out_.resize(mark);
+    out_ += written;
+    state_ = std::move(writtenState);
   }
 }
 
@@ -112,61 +194,246 @@ bool Painter::isWideAt(const CellGrid& cells, int row, int col) {
   return cells[row][col].wide && col + 1 < screenCols && cells[row][col + 1].wideTail;
 }
 
-// A cell written over the first half of a wide character blanks its second
-// half on the terminal: what shows there is no longer known.
-void Painter::overwriting(ScreenPos at) {
-  if (isWideAt(shown_, at.row, at.col)) shown_[at.row][at.col + 1] = unknownCell;
+// A half of a wide character without the other shows as a stand-in, so that
+// every comparison with what the terminal shows sees the stand-in.
+CellGrid Painter::withStandIns(CellGrid cells) {
+  for (int row = 0; row < screenRows; ++row) {
+    for (int col = 0; col < screenCols; ++col) {
+      Cell& cell = cells[row][col];
+      if (isWideAt(cells, row, col)) {
+        ++col;
+      } else if (cell.wide) {
+        cell = Cell{'?', cell.attr};
+      } else if (cell.wideTail) {
+        cell = Cell{' ', cell.attr};
+      }
+    }
+  }
+  return cells;
 }
 
-void Painter::placeCursor(ScreenPos cursor, bool visible) {
-  // On a terminal too small the notice covers the last visible row.
-  bool tooSmall = rows_ < screenRows || cols_ < screenCols;
-  int cursorRows = tooSmall ? visibleRows() - 1 : visibleRows();
-  bool inside = cursor.row >= 0 && cursor.row < cursorRows && cursor.col >= 0 && cursor.col < visibleCols();
-  if (inside) moveTo(cursor);
-  bool show = visible && inside;
+// A cell written over either half of a wide character blanks the other half
+// on the terminal: what shows there is no longer known.
+void Painter::overwriting(ScreenPos at) {
+  const ShownScreen& shown = state_.shown;
+  auto wideAt = [&shown, &at](int col) {
+    return col >= 0 && col + 1 < screenCols && shown.known(at.row, col) && shown.known(at.row, col + 1) &&
+           shown.at(at.row, col).wide && shown.at(at.row, col + 1).wideTail;
+  };
+  if (wideAt(at.col)) state_.shown.forget(at.row, at.col + 1);
+  if (wideAt(at.col - 1)) state_.shown.forget(at.row, at.col - 1);
+}
+
+void Painter::paintRowCells(const CellGrid& target, int row, int fromCol) {
+  int cols = visibleCols();
+  for (int i = 0; i < cols; ++i) {
+    int col = (fromCol + i) % cols;
+    Cell cell = target[row][col];
+    // A wide character's second half goes out with its first.
+    if (col > 0 && isWideAt(target, row, col - 1)) continue;
+    if (isWideAt(target, row, col)) {
+      Cell tail = target[row][col + 1];
+      if (state_.shown.shows(row, col, cell) && state_.shown.shows(row, col + 1, tail)) continue;
+      moveTo(ScreenPos{row, col});
+      writeWide(ScreenPos{row, col}, cell, tail);
+      continue;
+    }
+    if (state_.shown.shows(row, col, cell)) continue;
+    moveTo(ScreenPos{row, col});
+    writeCell(ScreenPos{row, col}, cell);
+  }
+}
+void Painter::placeCursor(ScreenPos cursor) {
+  if (!inside(cursor) || state_.at == cursor) return;
+  if (state_.saved && state_.saved->at == cursor && route(cursor).size() > esc::restoreCursor.size()) {
+    restoreCursor();
+    return;
+  }
+  moveTo(cursor);
+}
+
+void Painter::showCursor(ScreenPos cursor, bool visible) {
+  bool show = visible && inside(cursor);
   if (cursorShown_ == show) return;
   out_.append(show ? esc::showCursor : esc::hideCursor);
   cursorShown_ = show;
 }
 
-void Painter::moveTo(ScreenPos to) {
-  if (at_ == to) return;
-  if (at_ && at_->row == to.row && to.col > at_->col) {
-    if (skipByRewriting(to)) return;
-    int gap = to.col - at_->col;
-    out_.append(esc::csi);
-    if (gap > 1) out_ += std::to_string(gap);
-    out_.push_back('C');  // CUF: cursor forward `gap` columns
-  } else if (at_ && at_->row == to.row && to.col == 0) {
-    out_.append(esc::carriageReturn);
-  } else if (at_ && at_->row + 1 == to.row && to.col == 0) {
-    out_.append(esc::carriageReturnLineFeed);
-  } else if (to.row == 0 && to.col == 0) {
-    out_.append(esc::cursorHome);
-  } else {
-    out_.append(esc::csi).append(std::to_string(to.row + 1)).push_back(';');
-    out_.append(std::to_string(to.col + 1)).push_back('H');  // CUP: cursor to row ; column
+// A scroll region covers whole rows, so the cells of the rows that come in
+// (a window's frame among them) are written afterwards like any other. The
+// region stays set for the next scroll; it is given back with the terminal.
+bool Painter::canScroll(const RowScroll& scroll) const {
+  return abilities_.saveCursor && (scroll.lines > 0 || abilities_.insertLines);
+}
+
+void Painter::scrollRows(const RowScroll& scroll, const CellGrid& target, ScreenPos cursor) {
+  // The rows that come in are blank in the current colours: those of most
+  // of their blanks to be, so that those need not be written. Beyond the
+  // screen's columns they keep the blank screen's colours.
+  if (cols_ > screenCols) {
+    setAttribute(blankAttribute);
+  } else if (abilities_.backColourErase) {
+    setAttribute(commonBlankAttribute(target, scroll));
   }
-  at_ = to;
+  setRegion(scroll.top, scroll.bottom);
+  if (scroll.lines > 0) {
+    // LF at the region's bottom scrolls it up, the cursor staying put.
+    if (!state_.at || state_.at->row != scroll.bottom)
+      moveTo(ScreenPos{scroll.bottom, cursor.row == scroll.bottom ? cursor.col : 0});
+    for (int i = 0; i < scroll.lines; ++i) out_.append(esc::lineFeed);
+  } else {
+    // Lines inserted at the region's top push it down; terminals differ on
+    // the column the cursor is left in.
+    if (!state_.at || state_.at->row != scroll.top) moveTo(ScreenPos{scroll.top, 0});
+    out_.append(counted(-scroll.lines, 'L'));  // IL: insert lines
+    state_.at = ScreenPos{scroll.top, unknownColumn};
+  }
+  state_.shown.scroll(scroll.top, scroll.bottom, scroll.lines, blankCell());
+}
+
+std::uint8_t Painter::commonBlankAttribute(const CellGrid& target, const RowScroll& scroll) {
+  int first = scroll.lines > 0 ? scroll.bottom - scroll.lines + 1 : scroll.top;
+  int end = scroll.lines > 0 ? scroll.bottom + 1 : scroll.top - scroll.lines;
+  std::array<int, 256> blanks{};
+  for (int row = first; row < end; ++row)
+    for (const Cell& cell : target[row])
+      if (cell.ch == ' ' && cell.unicode == 0 && !cell.wideTail) ++blanks[cell.attr & 0x7F];
+  return static_cast<std::uint8_t>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+}
+
+void Painter::setRegion(int top, int bottom) {
+  Region wanted{top, bottom};
+  bool whole = top == 0 && bottom == rows_ - 1;
+  if (state_.region ? *state_.region == wanted : whole) return;
+  if (whole) {
+    out_.append(esc::wholeScreenRegion);
+  } else {
+    out_.append(esc::csi).append(std::to_string(top + 1)).push_back(';');
+    out_.append(std::to_string(bottom + 1)).push_back('r');  // DECSTBM: the scroll region
+  }
+  state_.region = wanted;
+  state_.at = ScreenPos{0, 0};  // DECSTBM homes the cursor
+}
+
+int Painter::regionBottom() const { return state_.region ? state_.region->bottom : rows_ - 1; }
+
+// Inserting and deleting characters moves every cell up to the terminal's
+// right margin: only where that is the screen's last column.
+bool Painter::canShiftCells() const {
+  return abilities_.insertChars && abilities_.deleteChars && rows_ >= screenRows && cols_ == screenCols;
+}
+
+// The cells between the shift's columns move; those to the right of them
+// must stay, so the terminal is told to delete (insert) as many at the
+// other end as it inserts (deletes), and the cells that come in are written
+// afterwards.
+void Painter::shiftCells(const CellShift& shift) {
+  int count = shift.cells > 0 ? shift.cells : -shift.cells;
+  int otherEnd = shift.last + 1 - count;
+  bool keepRight = shift.last < screenCols - 1;
+  if (shift.cells > 0) {
+    ScreenPos first{shift.row, shift.first};
+    bool back = keepRight && abilities_.saveCursor && state_.at == first;
+    if (back) saveCursor();
+    if (keepRight) deleteCells(shift.row, otherEnd, count);
+    if (back) {
+      restoreCursor();
+    } else {
+      moveTo(first);
+    }
+    insertCells(shift.row, shift.first, count);
+  } else {
+    deleteCells(shift.row, shift.first, count);
+    if (keepRight) insertCells(shift.row, otherEnd, count);
+  }
+}
+
+void Painter::deleteCells(int row, int col, int count) {
+  moveTo(ScreenPos{row, col});
+  out_.append(counted(count, 'P'));  // DCH: delete characters
+  state_.shown.deleteCells(row, col, count, blankCell());
+}
+
+void Painter::insertCells(int row, int col, int count) {
+  moveTo(ScreenPos{row, col});
+  out_.append(counted(count, '@'));  // ICH: insert blank characters
+  state_.shown.insertCells(row, col, count, blankCell());
+}
+
+// What the terminal puts where it scrolls or shifts cells in: blanks in the
+// current colours (without blinking) where it says so; otherwise colours of
+// its own.
+std::optional<Cell> Painter::blankCell() const {
+  if (!abilities_.backColourErase || !state_.attr) return std::nullopt;
+  return Cell{' ', static_cast<std::uint8_t>(*state_.attr & 0x7F)};
+}
+
+void Painter::saveCursor() {
+  out_.append(esc::saveCursor);
+  state_.saved = Saved{*state_.at, state_.attr};
+}
+
+void Painter::restoreCursor() {
+  out_.append(esc::restoreCursor);
+  state_.at = state_.saved->at;
+  state_.attr = state_.saved->attr;
+}
+
+// On a terminal too small the notice covers the last visible row.
+bool Painter::inside(ScreenPos pos) const {
+  int rows = wholeScreenVisible() ? visibleRows() : visibleRows() - 1;
+  return pos.row >= 0 && pos.row < rows && pos.col >= 0 && pos.col < visibleCols();
+}
+
+void Painter::moveTo(ScreenPos to) {
+  if (state_.at == to) return;
+  std::string move = route(to);
+  if (state_.at && state_.at->row == to.row && state_.at->col != unknownColumn && to.col > state_.at->col &&
+      skipByRewriting(to, move.size()))
+    return;
+  out_ += move;
+  state_.at = to;
+}
+
+// The shortest way the terminal's cursor gets to `to`.
+std::string Painter::route(ScreenPos to) const {
+  std::string best = cursorPosition(to);
+  auto consider = [&best](std::string move) {
+    if (move.size() < best.size()) best = std::move(move);
+  };
+  const auto& at = state_.at;
+  if (!at) return best;
+  bool colKnown = at->col != unknownColumn;
+  if (at->row == to.row) {
+    if (colKnown && to.col > at->col) consider(counted(to.col - at->col, 'C'));  // CUF: forward
+    if (to.col == 0) consider(std::string(esc::carriageReturn));
+    if (colKnown && to.col < at->col && abilities_.cursorBack) consider(counted(at->col - to.col, 'D'));  // CUB
+    if (abilities_.columnAddress) consider(counted(to.col + 1, 'G'));  // CHA: to the column
+    if (to.col > 0) consider(std::string(esc::carriageReturn) + counted(to.col, 'C'));
+  } else if (at->row + 1 == to.row && at->row != regionBottom()) {
+    // Not from the scroll region's bottom: there a line feed scrolls.
+    if (to.col == 0) consider(std::string(esc::carriageReturnLineFeed));
+    if (colKnown && to.col == at->col) consider(std::string(esc::lineFeed));
+  }
+  return best;
 }
 
 // A short run of unchanged cells in the current colours costs fewer bytes
 // written again than skipped with a cursor move.
-bool Painter::skipByRewriting(ScreenPos to) {
-  int from = at_->col;
+bool Painter::skipByRewriting(ScreenPos to, std::size_t moveLength) {
+  int from = state_.at->col;
   if (to.col - from > longestRewrite) return false;
-  const auto& row = shown_[to.row];
   for (int col = from; col < to.col; ++col)
-    if (row[col].attr != attr_ || row[col].unicode != 0 || row[col].wideTail) return false;
+    if (!state_.shown.known(to.row, col) || state_.shown.at(to.row, col).attr != state_.attr ||
+        state_.shown.at(to.row, col).unicode != 0 || state_.shown.at(to.row, col).wideTail)
+      return false;
   std::size_t before = out_.size();
-  for (int col = from; col < to.col; ++col) appendGlyph(row[col]);
-  std::size_t moveLength = esc::csi.size() + 1 + (to.col - from > 1 ? std::to_string(to.col - from).size() : 0);
+  for (int col = from; col < to.col; ++col) appendGlyph(state_.shown.at(to.row, col));
   if (out_.size() - before > moveLength) {
     out_.resize(before);
     return false;
   }
-  at_ = to;
+  state_.at = to;
   return true;
 }
 
@@ -174,7 +441,7 @@ void Painter::writeCell(ScreenPos at, Cell cell) {
   setAttribute(cell.attr);
   overwriting(at);
   appendGlyph(cell);
-  shown_[at.row][at.col] = cell;
+  state_.shown.set(at.row, at.col, cell);
   advance(at, 1);
 }
 
@@ -187,25 +454,21 @@ void Painter::writeWide(ScreenPos at, Cell head, Cell tail) {
   overwriting(ScreenPos{at.row, at.col + 1});
   appendGlyph(head);
   if (!utf8_) out_.push_back('?');  // the stand-in is narrow: one for each half
-  shown_[at.row][at.col] = head;
-  shown_[at.row][at.col + 1] = tail;
+  state_.shown.set(at.row, at.col, head);
+  state_.shown.set(at.row, at.col + 1, tail);
   advance(at, 2);
 }
 
-// In the last column the cursor stays where it was, or not, depending on
-// the terminal: better not to know.
+// In the last column the cursor stays in its row (wrapping is off), but
+// whether on that column or past it depends on the terminal.
 void Painter::advance(ScreenPos at, int columns) {
-  if (at.col + columns < cols_) {
-    at_ = ScreenPos{at.row, at.col + columns};
-  } else {
-    at_.reset();
-  }
+  state_.at = ScreenPos{at.row, at.col + columns < cols_ ? at.col + columns : unknownColumn};
 }
 
 void Painter::setAttribute(std::uint8_t attr) {
-  if (attr_ == attr) return;
-  out_.append(esc::csi).append(sgrChange(attr_, attr)).push_back('m');  // SGR: colours and blink
-  attr_ = attr;
+  if (state_.attr == attr) return;
+  out_.append(esc::csi).append(sgrChange(state_.attr, attr)).push_back('m');  // SGR: colours and blink
+  state_.attr = attr;
 }
 
 // The one place where a cell becomes what the terminal shows: its glyph, so

@@ -1,27 +1,28 @@
 #pragma once
 // Turns the difference between the last frame and the next into the bytes
 // for the terminal: only the changed cells, with as few cursor moves and
-// colour changes as will do. Pure: no I/O, so it is tested in memory.
+// colour changes as will do, and where the terminal can, rows it scrolls and
+// characters it shifts itself. Pure: no I/O, so it is tested in memory.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "runtime/terminal/Cell.h"
+#include "runtime/terminal/CellShift.h"
+#include "runtime/terminal/RowScroll.h"
+#include "runtime/terminal/ShownScreen.h"
+#include "runtime/terminal/DrawingAbilities.h"
 
 namespace vorn {
 
 // Shown on the last visible row when the terminal is smaller than the screen.
 inline constexpr std::string_view terminalTooSmallMessage = "Terminal too small: 80x25 needed";
 
-// Stands in the picture shown for a cell whose content the terminal lost;
-// equal to no cell of a frame, so it is always written again.
-inline constexpr Cell unknownCell{0, 0, true, 0xFFFFFFFF, true};
-
 class Painter {
  public:
   // `utf8`: glyphs go out as UTF-8; otherwise as their ASCII stand-ins.
-  explicit Painter(bool utf8) : utf8_(utf8) {}
+  explicit Painter(bool utf8, DrawingAbilities abilities = {}) : utf8_(utf8), abilities_(abilities) {}
 
   // The terminal's size; what it shows is forgotten.
   void resize(int rows, int cols);
@@ -42,28 +43,73 @@ class Painter {
   std::string paint(const CellGrid& cells, ScreenPos cursor, bool cursorVisible, bool synchronized);
 
  private:
+  // Where the terminal's cursor is: the column may be unknown (after the
+  // last column was written) while the row is known.
+  static constexpr int unknownColumn = -1;
+  struct Saved {
+    ScreenPos at;
+    std::optional<std::uint8_t> attr;
+  };
+  struct Region {
+    int top = 0;
+    int bottom = 0;
+    bool operator==(const Region&) const = default;
+  };
+  // Everything the painter knows of the terminal.
+  struct State {
+    ShownScreen shown;
+    std::optional<std::uint8_t> attr;  // the colours the terminal writes with; unknown at first
+    std::optional<ScreenPos> at;       // unknown at first
+    std::optional<Region> region;      // the scroll region's rows; none: the whole screen
+    std::optional<Saved> saved;        // what a cursor restore goes back to, within a frame
+  };
+  // The order a frame's rows go out in; the cheapest way is taken.
+  enum class Order { topDown, savedFirst, cursorRowFirst };
+
   bool utf8_;
+  DrawingAbilities abilities_;
   int rows_ = screenRows;
   int cols_ = screenCols;
   bool needsClear_ = false;
-  CellGrid shown_{};
-  std::optional<std::uint8_t> attr_;  // the colours the terminal writes with; unknown at first
-  std::optional<ScreenPos> at_;       // where the terminal's cursor is; unknown at first
+  State state_;
   std::optional<bool> cursorShown_;
   std::string out_;
 
   int visibleRows() const;
   int visibleCols() const;
+  bool wholeScreenVisible() const { return rows_ >= screenRows && cols_ >= screenCols; }
   CellGrid withNotice(const CellGrid& cells) const;
-  void paintCells(const CellGrid& target);
-  void placeCursor(ScreenPos cursor, bool visible);
+
+  void paintFrame(const CellGrid& target, ScreenPos cursor);
+  void paintRows(const CellGrid& target, ScreenPos cursor, Order order);
+  void paintRow(const CellGrid& target, int row, int fromCol);
+  void paintRowCells(const CellGrid& target, int row, int fromCol);
+  void placeCursor(ScreenPos cursor);
+  void showCursor(ScreenPos cursor, bool visible);
+
+  bool canScroll(const RowScroll& scroll) const;
+  void scrollRows(const RowScroll& scroll, const CellGrid& target, ScreenPos cursor);
+  static std::uint8_t commonBlankAttribute(const CellGrid& target, const RowScroll& scroll);
+  void setRegion(int top, int bottom);
+  int regionBottom() const;
+  bool canShiftCells() const;
+  void shiftCells(const CellShift& shift);
+  void deleteCells(int row, int col, int count);
+  void insertCells(int row, int col, int count);
+  std::optional<Cell> blankCell() const;
+  void saveCursor();
+  void restoreCursor();
+
+  bool inside(ScreenPos pos) const;
   void moveTo(ScreenPos to);
-  bool skipByRewriting(ScreenPos to);
+  std::string route(ScreenPos to) const;
+  bool skipByRewriting(ScreenPos to, std::size_t moveLength);
   void writeCell(ScreenPos at, Cell cell);
   void writeWide(ScreenPos at, Cell head, Cell tail);
   void overwriting(ScreenPos at);
   void advance(ScreenPos at, int columns);
   static bool isWideAt(const CellGrid& cells, int row, int col);
+  static CellGrid withStandIns(CellGrid cells);
   void setAttribute(std::uint8_t attr);
   void appendGlyph(const Cell& cell);
 };

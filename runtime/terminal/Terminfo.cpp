@@ -34,4 +34,6 @@ int numberCap(const char* name) {
   return value < 0 ? -1 : value;
 }
 
+bool flagCap(const char* name) { return loaded() && tigetflag(name) > 0; }
+
 }  // namespace vorn::terminfo

@@ -12,4 +12,7 @@ std::optional<std::string> stringCap(const char* name);
 // A numeric capability (e.g. "colors"); -1 when absent.
 int numberCap(const char* name);
 
+// A boolean capability (e.g. "bce"); false when absent.
+bool flagCap(const char* name);
+
 }  // namespace vorn::terminfo

@@ -15,6 +15,7 @@
 #include "runtime/core/DescriptorWait.h"
 #include "runtime/core/Utf8Locale.h"
 #include "runtime/core/WriteAll.h"
+#include "runtime/terminal/DrawingAbilities.h"
 #include "runtime/terminal/EscapeSequences.h"
 #include "runtime/terminal/KeyDecoder.h"
 #include "runtime/terminal/Painter.h"
@@ -29,12 +30,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t readChunk = 4096;
 
-// What the terminal is given back: the end of any half-sent synchronized
-// update, default colours, wrapping, a visible cursor, no bracketed paste,
-// no mouse reports (where the terminal has them). The cursor stays where
-// the program's cursor was.
-std::string restoreSequence(const TerminalAbilities& abilities) {
+// What the terminal is given back: the whole screen to scroll where the
+// painter may have set a scroll region, the end of any half-sent
+// synchronized update, default colours, wrapping, a visible cursor, no
+// bracketed paste, no mouse reports (where the terminal has them). The
+// cursor stays where the program's cursor was.
+std::string restoreSequence(const TerminalAbilities& abilities, const DrawingAbilities& drawing) {
   std::string out;
+  if (drawing.scrollRegion && drawing.saveCursor) {
+    out.append(esc::saveCursor).append(esc::wholeScreenRegion).append(esc::restoreCursor);
+  }
   out.append(esc::endSynchronizedUpdate);
   out.append(esc::resetAttributes);
   out.append(esc::autoMarginOn);
@@ -122,7 +127,10 @@ struct TtyTerminal::State {
   ScreenPos lastCursor{};
   bool lastCursorVisible = true;
 
-  State(int ttyFd, TtyOptions opts, bool utf8) : fd(ttyFd), options(opts), painter(utf8) {}
+  DrawingAbilities drawing;
+
+  State(int ttyFd, TtyOptions opts, bool utf8, DrawingAbilities terminal)
+      : fd(ttyFd), options(opts), painter(utf8, terminal), drawing(terminal) {}
 
   void resizeToTerminal() {
     winsize size{};
@@ -274,12 +282,12 @@ std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
     close(fd);
     return nullptr;
   }
-  auto state = std::make_unique<State>(fd, options, utf8Locale());
+  auto state = std::make_unique<State>(fd, options, utf8Locale(), terminfoDrawingAbilities());
   state->original = original;
   state->abilities = abilitiesOfThisTerminal();
   state->decoder.addTerminfoKeys();
   termios raw = rawMode(original);
-  std::string giveBack = restoreSequence(state->abilities), takeBack = takeBackSequence(),
+  std::string giveBack = restoreSequence(state->abilities, state->drawing), takeBack = takeBackSequence(),
               mouseOn = mouseOnSequence();
   ttysignals::Handover handover{fd, original, raw, giveBack, takeBack, mouseOn, options.onCrash};
   if (tcsetattr(fd, TCSADRAIN, &raw) != 0 || !ttysignals::install(handover)) {
@@ -356,7 +364,7 @@ void TtyTerminal::restore() {
   State& s = *state_;
   if (s.restored) return;
   s.restored = true;
-  s.send(restoreSequence(s.abilities));
+  s.send(restoreSequence(s.abilities, s.drawing));
   // At once: output the terminal does not read must not hold the restore.
   tcsetattr(s.fd, TCSANOW, &s.original);
   ttysignals::uninstall();

@@ -262,10 +262,12 @@ TEST(FaultsHangUp, ClosedTerminalKeepsTheText) {
     }
     std::string seen;
     EXPECT_TRUE(readUntil(master, "VORN Editor", seen));
-    ASSERT_EQ(write(master, "new ", 4), 4);
-    // Each typed character redraws the rest of the line; the blank comes last.
-    EXPECT_TRUE(readUntil(master, " first", seen));
+    // Ctrl-G after the text: once its prompt shows, the typing before it is
+    // in the text (how the typing itself is drawn is the painter's choice).
+    ASSERT_EQ(write(master, "new \x07", 5), 5);
+    EXPECT_TRUE(readUntil(master, "Line number:", seen));
     if (printing) {
+      ASSERT_EQ(write(master, "1\r", 2), 2);  // the prompt answered: back in the text
       ASSERT_EQ(write(master, keys::f10.data(), keys::f10.size()), static_cast<ssize_t>(keys::f10.size()));
       EXPECT_TRUE(readUntil(master, "Filename:", seen));
       ASSERT_EQ(write(master, "PRN\r", 4), 4);

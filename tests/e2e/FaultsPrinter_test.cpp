@@ -178,16 +178,16 @@ TEST(FaultsPrinter, AStalledOrSlowPrinterStopsAtOnce) {
   }
 }
 
-// The editor saving to PRN or COM1, the device taking nothing: a hang-up or
-// a termination keeps the text as anywhere else.
+// The editor saving to PRN or COM1, the device taking nothing: a hang-up, a
+// termination or the break key ends the wait and keeps the text.
 TEST(FaultsPrinter, TheEditorWaitingForAStalledDeviceKeepsTheText) {
   struct Device {
     const char* name;
     const char* variable;
   };
   for (Device device : {Device{"PRN", "VORN_PRINTER"}, Device{"COM1", "VORN_COM1"}}) {
-    for (int signo : {SIGHUP, SIGTERM}) {
-      SCOPED_TRACE(std::string(device.name) + ", " + strsignal(signo));
+    for (int signo : {SIGHUP, SIGTERM, 0}) {  // 0: Ctrl-C
+      SCOPED_TRACE(std::string(device.name) + ", " + (signo ? strsignal(signo) : "Ctrl-C"));
       TempDir dir;
       std::string text = listing(1u << 20);
       dir.write("REPORT.TXT", text);
@@ -199,9 +199,14 @@ TEST(FaultsPrinter, TheEditorWaitingForAStalledDeviceKeepsTheText) {
       ASSERT_TRUE(saveWith(s, device.name + keys::enter));
       ASSERT_TRUE(printer.written());
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      s.kill(signo);
+      if (signo)
+        s.kill(signo);
+      else
+        s.type(keys::ctrl('c'));
       ASSERT_TRUE(s.waitForExit(Milliseconds(3000)));
-      EXPECT_EQ(s.exitStatus()->signal, signo);
+      if (signo) {
+        EXPECT_EQ(s.exitStatus()->signal, signo);
+      }
       EXPECT_TRUE(s.modesRestored());
       EXPECT_EQ(dir.read("REPORT.TXT"), text);
       std::string kept = dir.read("REPORT.TXT.save");

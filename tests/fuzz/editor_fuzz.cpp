@@ -6,6 +6,7 @@
 // bytes, where the cursor must also never stand inside a character and the
 // text must stay valid UTF-8; the cursor's column, kept from spot to spot,
 // is always the one counted from the line start.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -65,7 +66,10 @@ void checkState(Editor& editor, int command) {
   editor.ensureCursorVisible();
   check(editor.viewTop() <= size, after("view past the text"));
   check(editor.cursorRow() < editor.viewRows(), after("cursor below the view"));
-  check(editor.text().size() == size.value, after("text and size disagree"));
+  const std::string text = editor.text();
+  check(text.size() == size.value, after("text and size disagree"));
+  auto linesBefore = std::count(text.begin(), text.begin() + static_cast<long>(editor.cursor().value), '\n');
+  check(editor.line().value == static_cast<std::size_t>(linesBefore), after("the cursor's line number is wrong"));
   check(editor.characters().isBoundary(editor.buffer(), editor.cursor().value), after("cursor inside a character"));
   check(!inUtf8(editor) || isValidUtf8(editor.buffer()), after("a UTF-8 text holds bytes that are no UTF-8"));
   // The column kept from the spot remembered matches one counted afresh.
@@ -174,6 +178,9 @@ void run(Bytes input, vorn::CharsetKind charset) {
   while (!input.empty() && editor.buffer().size() <= largestText) {
     command(editor, input);
     checkState(editor, ++commands);
+    check(editor.differsFromDisk() == (editor.text() != loaded), [&] {
+      return "after command " + std::to_string(commands) + ": differsFromDisk() disagrees with the text";
+    });
     // Now and then F2: the other set, when the bytes allow it.
     if (commands % 16 == 0) {
       editor.useCharacterSet(inUtf8(editor) ? CharsetKind::pc : CharsetKind::utf8);

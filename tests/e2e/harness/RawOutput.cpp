@@ -55,6 +55,10 @@ testing::AssertionResult faultAt(std::string_view s, std::size_t at, const char*
 
 testing::AssertionResult onlyOwnControlSequences(std::string_view output) {
   for (std::size_t i = 0; i < output.size();) {
+    if (output[i] == '\x1b' && i + 1 < output.size() && (output[i + 1] == '7' || output[i + 1] == '8')) {
+      i += 2;  // the painter's cursor save and restore
+      continue;
+    }
     if (output[i] == '\x1b') {
       std::optional<std::size_t> length = csiLength(output, i);
       if (!length) return faultAt(output, i, "an escape that is no CSI sequence");

@@ -327,9 +327,14 @@ TEST_F(EditTextRun, ShippedHelpFileFitsTheHelpWindow) {
 
 TEST_F(EditTextRun, StopFromOutsideOrOutOfMemoryHandsTheTextToTheHook) {
   std::optional<Text> seen;
-  InterruptHook hook = [&](std::string_view text) { seen = text; };
+  bool seenChanged = false;
+  InterruptHook hook = [&](TextParts text, bool changed) {
+    seen = Text(text.first) + Text(text.second);
+    seenChanged = changed;
+  };
   EXPECT_THROW(editText("same", "VORN Editor", "X", "", 0, "vorned.hlp", hook), ProgramStop);
   EXPECT_EQ(seen, Text("same"));
+  EXPECT_FALSE(seenChanged);
 
   // How a run on "text" stopped.
   auto stopOfRun = [&]() -> std::optional<ProgramStop> {
@@ -347,6 +352,7 @@ TEST_F(EditTextRun, StopFromOutsideOrOutOfMemoryHandsTheTextToTheHook) {
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->reason, ProgramStop::Reason::signal);
   EXPECT_EQ(seen, Text("more text"));
+  EXPECT_TRUE(seenChanged);
 
   terminal.chunks = {"less "};
   terminal.outOfMemoryAtEnd = true;
@@ -355,6 +361,7 @@ TEST_F(EditTextRun, StopFromOutsideOrOutOfMemoryHandsTheTextToTheHook) {
   EXPECT_EQ(stop->reason, ProgramStop::Reason::runtimeError);
   EXPECT_EQ(stop->number, outOfMemory);
   EXPECT_EQ(seen, Text("less text"));
+  EXPECT_TRUE(seenChanged);
 }
 
 }  // namespace

@@ -340,6 +340,36 @@ TEST(EditorUndo, UndoingEverythingGivesBackTheTextAsLoaded) {
   EXPECT_EQ(e.text(), edited);
 }
 
+TEST(EditorUndo, DiffersFromDiskMeansByteForByte) {
+  struct Case {
+    const char* what;
+    void (*edit)(Editor&);
+    bool changed;
+  };
+  const Case cases[] = {
+      {"nothing done", [](Editor&) {}, false},
+      {"a letter typed", [](Editor& e) { e.typeChar('x'); }, true},
+      {"typed and rubbed out", [](Editor& e) { e.typeChar('x'); e.backspace(); }, false},
+      {"typed and undone", [](Editor& e) { e.typeChar('x'); e.undo(); }, false},
+      {"undone and redone", [](Editor& e) { e.deleteLine(); e.undo(); e.redo(); }, true},
+      {"a byte overwritten by itself", [](Editor& e) { e.insertMode = false; e.typeChar('o'); }, false},
+      {"a byte overwritten", [](Editor& e) { e.insertMode = false; e.typeChar('O'); }, true},
+      {"one byte more at the front, one fewer at the end",
+       [](Editor& e) { e.typeChar('o'); e.moveTextEnd(false); e.backspace(); }, true},
+      {"the same bytes cut and pasted back",
+       [](Editor& e) { e.moveDown(true); e.cut(); e.paste(); }, false},
+      {"saved after a change", [](Editor& e) { e.typeChar('x'); e.markSaved(); }, false},
+      {"saved, then typed and rubbed out",
+       [](Editor& e) { e.typeChar('x'); e.markSaved(); e.typeChar('y'); e.backspace(); }, false},
+      {"saved, then undone past the save", [](Editor& e) { e.typeChar('x'); e.markSaved(); e.undo(); }, true},
+  };
+  for (const Case& c : cases) {
+    Editor e("one\ntwo\nthree");
+    c.edit(e);
+    EXPECT_EQ(e.differsFromDisk(), c.changed) << c.what;
+  }
+}
+
 // Any mix of commands, undone completely, gives the loaded text back, and
 // redone completely, the edited one.
 // "Changed" is measured from the text on disk: loaded, or saved last; undo
@@ -409,6 +439,7 @@ TEST(EditorUndo, RandomCommandsUndoAndRedoExactly) {
     }
     e.ensureCursorVisible();
     ASSERT_LE(e.cursor().value, e.buffer().size());
+    ASSERT_EQ(e.differsFromDisk(), e.text() != original) << "after command " << i;
   }
   e.typeChar('z');  // a change last, so that nothing is left to redo
   Text edited = e.text();

@@ -21,9 +21,10 @@ TEST(TextBuffer, EditsAnywhereKeepEveryByte) {
   buffer.erase(128, 2);
   EXPECT_EQ(buffer.text(), "a" + all.substr(1));
   EXPECT_EQ(buffer.slice(250, 6), all.substr(250));
-  // In one piece, wherever the gap stood; later edits still land right.
+  // Its two stored parts, wherever the gap stood; later edits still land right.
   buffer.insert(100, "mid");
-  EXPECT_EQ(buffer.whole(), buffer.text());
+  TextParts parts = buffer.parts();
+  EXPECT_EQ(Text(parts.first) + Text(parts.second), buffer.text());
   buffer.insert(3, "q");
   EXPECT_EQ(buffer.slice(0, 4), "a" + all.substr(1, 2) + "q");
 }
@@ -93,6 +94,11 @@ std::size_t modelLineStart(const std::string& s, std::size_t pos) {
 void expectSameAsModel(const TextBuffer& buffer, const std::string& model) {
   ASSERT_EQ(buffer.text(), model);
   ASSERT_EQ(buffer.size(), model.size());
+  TextParts parts = buffer.parts();
+  ASSERT_EQ(std::string(parts.first) + std::string(parts.second), model);
+  std::size_t lineCount = static_cast<std::size_t>(std::count(model.begin(), model.end(), '\n')) + 1;
+  EXPECT_EQ(buffer.lineCount(), lineCount);
+  EXPECT_EQ(buffer.startOfLine(lineCount + 5), modelLineStart(model, model.size()));
   for (std::size_t pos = 0; pos <= model.size(); ++pos) {
     SCOPED_TRACE("at " + std::to_string(pos));
     if (pos < model.size()) {
@@ -103,6 +109,7 @@ void expectSameAsModel(const TextBuffer& buffer, const std::string& model) {
     auto line = static_cast<std::size_t>(std::count(model.begin(), model.begin() + static_cast<long>(pos), '\n'));
     EXPECT_EQ(buffer.lineOf(pos), line);
     EXPECT_EQ(buffer.startOfLine(line), modelLineStart(model, pos));
+    EXPECT_EQ(buffer.startOfLine(line + 1), line < lineCount - 1 ? model.find('\n', pos) + 1 : modelLineStart(model, pos));
     EXPECT_EQ(buffer.slice(pos, model.size() - pos), model.substr(pos));
     if (pos + 2 <= model.size()) {
       EXPECT_EQ(buffer.find(model.substr(pos, 2), 0, true), model.find(model.substr(pos, 2)));
@@ -110,21 +117,65 @@ void expectSameAsModel(const TextBuffer& buffer, const std::string& model) {
   }
 }
 
+// The line index too, at blocks of one to three bytes: every question and
+// edit crosses blocks, and the gap lies inside, across and between them.
 TEST(TextBuffer, EditsAtATinyGapMatchAPlainString) {
   for (std::size_t gap : {std::size_t{1}, std::size_t{2}, TextBuffer::defaultGap}) {
-    for (const EditSequence& sequence : editSequences) {
-      SCOPED_TRACE(std::string(sequence.name) + ", gap " + std::to_string(gap));
-      TextBuffer buffer(sequence.start, gap);
-      std::string model = sequence.start;
-      expectSameAsModel(buffer, model);
-      for (const Edit& edit : sequence.edits) {
-        buffer.erase(edit.pos, edit.eraseLength);
-        buffer.insert(edit.pos, edit.insert);
-        model.replace(edit.pos, edit.eraseLength, edit.insert);
+    for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, TextBuffer::defaultIndexBlock}) {
+      for (const EditSequence& sequence : editSequences) {
+        SCOPED_TRACE(std::string(sequence.name) + ", gap " + std::to_string(gap) + ", block " +
+                     std::to_string(block));
+        TextBuffer buffer(sequence.start, gap, block);
+        std::string model = sequence.start;
         expectSameAsModel(buffer, model);
+        for (const Edit& edit : sequence.edits) {
+          buffer.erase(edit.pos, edit.eraseLength);
+          buffer.insert(edit.pos, edit.insert);
+          model.replace(edit.pos, edit.eraseLength, edit.insert);
+          expectSameAsModel(buffer, model);
+        }
       }
     }
   }
+}
+
+// Edits made before the first line question are counted when it comes.
+TEST(TextBuffer, LinesCountedLateKnowEveryEarlierEdit) {
+  TextBuffer buffer("a\nb\nc\nd\n", 1, 2);
+  buffer.insert(2, "x\ny\n");
+  buffer.erase(0, 2);
+  EXPECT_EQ(buffer.lineOf(1), 0u);  // the first block: counted without the index
+  EXPECT_EQ(buffer.lineOf(buffer.size()), 5u);
+  EXPECT_EQ(buffer.startOfLine(2), 4u);
+  buffer.insert(buffer.size(), "\n");
+  EXPECT_EQ(buffer.lineCount(), 7u);
+}
+
+// The text is taken over and given back, not copied, when its storage has
+// room for the gap.
+TEST(TextBuffer, TakesTheTextOverAndGivesItBack) {
+  Text text(1000, 'x');
+  text.reserve(1000 + 16);
+  const char* storage = text.data();
+  TextBuffer buffer(std::move(text), 16);
+  buffer.insert(500, "\n");
+  buffer.erase(10, 5);
+  EXPECT_EQ(buffer.parts().first.data(), storage);
+  Text back = buffer.release();
+  EXPECT_EQ(back.data(), storage);
+  EXPECT_EQ(back, std::string(10, 'x') + std::string(485, 'x') + "\n" + std::string(500, 'x'));
+  EXPECT_EQ(buffer.size(), 0u);
+
+  // Less room than the gap asked for: the room is the first gap.
+  Text tight;
+  tight.reserve(1004);
+  tight.assign(1000, 'y');
+  storage = tight.data();
+  TextBuffer tightBuffer(std::move(tight), 16);
+  tightBuffer.insert(0, "1234");
+  EXPECT_EQ(tightBuffer.parts().first.data(), storage);
+  tightBuffer.insert(0, "5");  // grows: a copy now
+  EXPECT_EQ(tightBuffer.text(), "51234" + std::string(1000, 'y'));
 }
 
 }  // namespace

@@ -96,15 +96,24 @@ TEST(ReadFileText, WhatReplacingTheFileWouldLose) {
   EXPECT_EQ(replaceRisk("a.txt", before), ReplaceRisk::none);
 }
 
+// Read in several blocks: line ends split between blocks, the Ctrl-Z in a
+// later one.
 TEST(ReadFileText, LargeFilesWhole) {
   TempDir dir;
   std::string text;
-  for (int i = 0; i < 20'000; ++i) text += "line " + std::to_string(i) + "\n";
-  ASSERT_GT(text.size(), 65'373u * 2);
+  for (int i = 0; i < 70'000; ++i) text += "line " + std::to_string(i) + "\n";
   std::string crlf;
   for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  ASSERT_GT(crlf.size(), 3 * 256 * 1024u);
   writeFile(dir / "big", crlf);
   EXPECT_EQ(textOf(readFileText(dir / "big")), text);
+  writeFile(dir / "cut", crlf + "\x1a" + crlf);
+  std::optional<FileText> cut = readFileText(dir / "cut");
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->text, text);
+  EXPECT_EQ(cut->origin.bytesAfterCtrlZ, crlf.size());
+  // Room for an editor's first edits is there already.
+  EXPECT_GE(cut->text.capacity(), text.size() + readTextRoom);
 }
 
 TEST(ReadFileText, FailsAtOnceForAnythingButARegularFile) {

@@ -18,14 +18,15 @@ using test::TempDir;
 
 struct Pieces {
   std::string before, after;
+  bool changed = true;
 };
 
 CrashSource sourceOf(const Pieces& pieces) {
   return {[](const void* owner) {
             const auto* p = static_cast<const Pieces*>(owner);
-            return TextPieces{p->before, p->after};
+            return TextParts{p->before, p->after};
           },
-          &pieces};
+          [](const void* owner) { return static_cast<const Pieces*>(owner)->changed; }, &pieces};
 }
 
 class CrashCopyTest : public testing::Test {
@@ -37,10 +38,9 @@ class CrashCopyTest : public testing::Test {
 // Taken names and links are passed over, the text is joined and in text
 // mode, and the file is its owner's only.
 TEST_F(CrashCopyTest, FirstFreeNameGetsTheTextAsItLies) {
-  std::string original = "as loaded\n";
   test::writeFile(dir / "T.save", "older");
   ASSERT_EQ(::symlink((dir / "victim").c_str(), (dir / "T.save1").c_str()), 0);
-  prepareCrashCopy({dir / "T.save", dir / "T.save1", dir / "T.save2"}, original);
+  prepareCrashCopy({dir / "T.save", dir / "T.save1", dir / "T.save2"});
   Pieces text{"one\ntw", "o\n"};
   setCrashSource(sourceOf(text));
   writeCrashCopy();
@@ -53,10 +53,9 @@ TEST_F(CrashCopyTest, FirstFreeNameGetsTheTextAsItLies) {
 }
 
 TEST_F(CrashCopyTest, NothingForAnUnchangedTextOrWithoutASource) {
-  std::string original = "same\n";
-  prepareCrashCopy({dir / "T.save"}, original);
+  prepareCrashCopy({dir / "T.save"});
   writeCrashCopy();  // no source yet
-  Pieces text{"sa", "me\n"};
+  Pieces text{"sa", "me\n", false};
   setCrashSource(sourceOf(text));
   writeCrashCopy();
   EXPECT_FALSE(std::filesystem::exists(dir / "T.save"));

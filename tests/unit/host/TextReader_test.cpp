@@ -85,8 +85,8 @@ TEST(TextReader, LongLinesComeInPiecesOfTheBlock) {
 }
 
 // A view is the piece readLinePiece copies, bytes 0 included (the quick scan
-// for a line end stops at them); nothing left in the block from earlier lines
-// is taken for a line.
+// for a line end stops at them) and told of; nothing left in the block from
+// earlier lines is taken for a line.
 TEST(TextReader, ViewsKeepBytesZero) {
   using namespace std::string_literals;
   const std::string files[] = {"\0a\n"s + "ab\0c\0\r\n"s + "abcdef\0\n"s + "\0"s + "\n\nxyz\0"s, "abcd\nxy"};
@@ -96,10 +96,10 @@ TEST(TextReader, ViewsKeepBytesZero) {
       std::string lines;
       writeFile(dir / "in", bytes);
       TextReader reader(::open((dir / "in").c_str(), O_RDONLY), block);
-      std::string_view view;
-      bool lineEnds;
-      while (reader.readLineView(view, lineEnds)) {
-        lines += std::string(view) + (lineEnds ? "\n" : "");
+      LineView view;
+      while (reader.readLineView(view)) {
+        EXPECT_EQ(view.zero, view.text.find('\0') != std::string_view::npos);
+        lines += std::string(view.text) + (view.lineEnds ? "\n" : "");
       }
       std::string expected = bytes;
       std::erase(expected, '\r');

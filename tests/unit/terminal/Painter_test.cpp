@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <vector>
 
 #include "runtime/core/CodePage437.h"
 #include "tests/unit/terminal/ScreenModel.h"
@@ -32,7 +34,8 @@ void expectShows(const ScreenModel& model, const CellGrid& grid, bool utf8, int 
 }
 
 struct Fixture {
-  explicit Fixture(bool utf8, int rows = screenRows, int cols = screenCols) : painter(utf8), model(rows, cols) {
+  explicit Fixture(bool utf8, int rows = screenRows, int cols = screenCols, DrawingAbilities abilities = {})
+      : painter(utf8, abilities), model(rows, cols) {
     painter.resize(rows, cols);
     model.apply(painter.clear());
   }
@@ -192,6 +195,229 @@ TEST(Painter, SynchronizedFramesAreWrapped) {
   grid[0][0].ch = 'z';
   EXPECT_EQ(painter.paint(grid, {0, 1}, true, true), "\x1b[?2026hz\x1b[?25h\x1b[?2026l");
   EXPECT_EQ(painter.paint(grid, {0, 1}, true, true), "");
+}
+
+// Every ability a terminal such as xterm has, and sets that lack some.
+DrawingAbilities allAbilities() {
+  return DrawingAbilities{.scrollRegion = true, .insertLines = true, .insertChars = true, .deleteChars = true,
+                           .saveCursor = true, .columnAddress = true, .cursorBack = true, .backColourErase = true};
+}
+
+struct AbilityCase {
+  const char* name;
+  DrawingAbilities abilities;
+};
+
+std::vector<AbilityCase> abilityCases() {
+  DrawingAbilities noBce = allAbilities(), noSave = allAbilities(), noInsertLines = allAbilities(),
+                    onlyChars = {};
+  noBce.backColourErase = false;  // tmux, screen
+  noSave.saveCursor = false;
+  noInsertLines.insertLines = false;
+  onlyChars.insertChars = onlyChars.deleteChars = true;
+  return {{"all", allAbilities()}, {"no bce", noBce},           {"no cursor save", noSave},
+          {"no insert line", noInsertLines}, {"only characters", onlyChars}, {"none", {}}};
+}
+
+// An editor-like screen: a framed window with a title row, lines of text,
+// a status row.
+constexpr std::uint8_t frameAttr = 0x0F, textAttr = 0x07, titleAttr = 0x70;
+constexpr int firstTextRow = 2, lastTextRow = 22;
+
+void putGlyphs(CellGrid& grid, int row, int col, std::initializer_list<std::uint8_t> glyphs, std::uint8_t attr) {
+  for (std::uint8_t g : glyphs) grid[row][col++] = Cell{g, attr};
+}
+
+std::string randomLine(std::mt19937& random) {
+  std::string line(random() % 90, ' ');
+  for (char& c : line) c = random() % 6 == 0 ? ' ' : static_cast<char>('a' + random() % 26);
+  return line;
+}
+
+void putTextRow(CellGrid& grid, int row, const std::string& line) {
+  grid[row].fill(Cell{' ', textAttr});
+  grid[row][0] = grid[row][79] = Cell{0xB3, frameAttr};  // │
+  for (std::size_t i = 0; i < line.size() && i < 78; ++i) grid[row][1 + i].ch = static_cast<std::uint8_t>(line[i]);
+}
+
+void putTitle(CellGrid& grid, int line, int column) {
+  grid[1].fill(Cell{' ', titleAttr});
+  grid[1][0] = grid[1][79] = Cell{0xB3, frameAttr};
+  put(grid, 1, 2, "Line " + std::to_string(line) + "  Col " + std::to_string(column), titleAttr);
+}
+
+CellGrid editorScreen(std::mt19937& random) {
+  CellGrid grid = blankGrid();
+  grid[0].fill(Cell{0xC4, frameAttr});
+  grid[23].fill(Cell{0xC4, frameAttr});
+  putGlyphs(grid, 0, 0, {0xDA}, frameAttr);
+  putGlyphs(grid, 0, 79, {0xBF}, frameAttr);
+  putGlyphs(grid, 23, 0, {0xC0}, frameAttr);
+  putGlyphs(grid, 23, 79, {0xD9}, frameAttr);
+  putTitle(grid, 1, 1);
+  for (int r = firstTextRow; r <= lastTextRow; ++r) putTextRow(grid, r, randomLine(random));
+  put(grid, 24, 0, std::string(80, ' '), titleAttr);
+  put(grid, 24, 1, "F1 Help  F10 Save  Esc Quit", titleAttr);
+  return grid;
+}
+
+// The text rows top..bottom scrolled by `lines` (up when positive), new lines
+// coming in.
+void scrollText(CellGrid& grid, int top, int bottom, int lines, std::mt19937& random) {
+  CellGrid before = grid;
+  for (int r = top; r <= bottom; ++r) {
+    int from = r + lines;
+    if (from >= top && from <= bottom) {
+      grid[r] = before[from];
+    } else {
+      putTextRow(grid, r, randomLine(random));
+    }
+  }
+}
+
+// In a text row, `count` characters typed at `col` (deleted when negative);
+// the frame stays.
+void shiftText(CellGrid& grid, int row, int col, int count, std::mt19937& random) {
+  auto& cells = grid[row];
+  if (count > 0) {
+    for (int c = 78; c >= col + count; --c) cells[c] = cells[c - count];
+    for (int c = col; c < col + count && c < 79; ++c) cells[c] = Cell{static_cast<std::uint8_t>('A' + random() % 26), textAttr};
+  } else {
+    for (int c = col; c - count <= 78; ++c) cells[c] = cells[c - count];
+    for (int c = 79 + count; c <= 78; ++c) cells[c] = Cell{static_cast<std::uint8_t>(random() % 2 ? ' ' : 'z'), textAttr};
+  }
+}
+
+// One editing step's worth of change, picked at random.
+ScreenPos changeAtRandom(CellGrid& grid, std::mt19937& random, int frame) {
+  int row = firstTextRow + static_cast<int>(random() % (lastTextRow - firstTextRow + 1));
+  int col = 1 + static_cast<int>(random() % 78);
+  switch (random() % 8) {
+    case 0:
+    case 1: {
+      int top = random() % 4 == 0 ? row : firstTextRow;
+      int lines = 1 + static_cast<int>(random() % 3);
+      scrollText(grid, top, lastTextRow, random() % 2 ? lines : -lines, random);
+      break;
+    }
+    case 2:
+    case 3:
+      shiftText(grid, row, col, 1 + static_cast<int>(random() % 3), random);
+      break;
+    case 4:
+      shiftText(grid, row, col, -1 - static_cast<int>(random() % 9), random);
+      break;
+    case 5:  // a selection
+      for (int c = col; c < 79 && c < col + 20; ++c) grid[row][c].attr = 0x1F;
+      break;
+    case 6:
+      for (int i = 0; i < 30; ++i) grid[random() % screenRows][random() % screenCols].ch = static_cast<std::uint8_t>(random());
+      break;
+    default:
+      break;
+  }
+  putTitle(grid, frame, col);
+  return ScreenPos{row, col};
+}
+
+TEST(Painter, RandomEditsOnAWindowAlwaysReproduceTheGrid) {
+  for (const AbilityCase& c : abilityCases()) {
+    SCOPED_TRACE(c.name);
+    Fixture f(true, screenRows, screenCols, c.abilities);
+    std::mt19937 random(7);
+    CellGrid grid = editorScreen(random);
+    for (int frame = 0; frame < 400; ++frame) {
+      SCOPED_TRACE(frame);
+      ScreenPos cursor = changeAtRandom(grid, random, frame);
+      f.paint(grid, cursor, frame % 7 != 0);
+      expectShows(f.model, grid, true);
+      ASSERT_EQ(f.model.row(), cursor.row);
+      ASSERT_EQ(f.model.col(), cursor.col);
+      ASSERT_EQ(f.model.cursorVisible, frame % 7 != 0);
+      if (frame % 50 == 0) {  // the terminal's picture lost now and then
+        f.painter.forget();
+        f.model.apply("\x1b[2J");
+      }
+    }
+    EXPECT_FALSE(f.model.scrolled);
+    EXPECT_FALSE(f.model.strayControl);
+    EXPECT_FALSE(f.model.unknownSequence);
+  }
+}
+
+TEST(Painter, ABiggerTerminalKeepsItsOtherCellsBlank) {
+  Fixture f(true, 30, 100, allAbilities());
+  std::mt19937 random(11);
+  CellGrid grid = editorScreen(random);
+  for (int frame = 0; frame < 100; ++frame) {
+    ScreenPos cursor = changeAtRandom(grid, random, frame);
+    f.paint(grid, cursor);
+    expectShows(f.model, grid, true);
+  }
+  for (int r = 0; r < 30; ++r)
+    for (int c = r < screenRows ? screenCols : 0; c < 100; ++c) {
+      ASSERT_EQ(f.model.at(r, c).glyph, U' ') << r << "," << c;
+      ASSERT_EQ(f.model.at(r, c).attr, 7) << r << "," << c;
+    }
+}
+
+// What a window's usual moves cost, in bytes, once the terminal has been set
+// up for them by the first: about the one row that comes in for a scroll, a
+// few bytes for a typed or deleted character.
+TEST(Painter, ScrollsAndShiftsCostLittle) {
+  std::mt19937 random(3);
+  const std::string line = "the line that comes in, of some sixty characters as in a report";
+  struct Case {
+    const char* what;
+    ScreenPos start;
+    std::function<ScreenPos(CellGrid&, int)> change;  // the cursor after step 0, 1
+    std::size_t most;
+  };
+  const Case cases[] = {
+      {"down at the bottom row", {lastTextRow, 1},
+       [&](CellGrid& g, int step) {
+         scrollText(g, firstTextRow, lastTextRow, 1, random);
+         putTextRow(g, lastTextRow, line);
+         putTitle(g, 30 + step, 1);
+         return ScreenPos{lastTextRow, 1};
+       },
+       line.size() + 38},
+      {"up at the top row", {firstTextRow, 1},
+       [&](CellGrid& g, int step) {
+         scrollText(g, firstTextRow, lastTextRow, -1, random);
+         putTextRow(g, firstTextRow, line);
+         putTitle(g, 38 - step, 1);
+         return ScreenPos{firstTextRow, 1};
+       },
+       line.size() + 48},
+      {"a character typed mid-line", {12, 20},
+       [&](CellGrid& g, int step) {
+         shiftText(g, 12, 20 + step, 1, random);
+         putTitle(g, 1, 21 + step);
+         return ScreenPos{12, 21 + step};
+       },
+       36},
+      {"a character deleted mid-line", {12, 20},
+       [&](CellGrid& g, int step) {
+         shiftText(g, 12, 20, -1, random);
+         putTitle(g, 1, 22 - step);
+         return ScreenPos{12, 20};
+       },
+       40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f(true, screenRows, screenCols, allAbilities());
+    CellGrid grid = editorScreen(random);
+    f.paint(grid, c.start);
+    std::string out;
+    for (int step = 0; step < 2; ++step) {
+      ScreenPos cursor = c.change(grid, step);
+      out = f.paint(grid, cursor);
+      expectShows(f.model, grid, true);
+    }
+    EXPECT_LE(out.size(), c.most) << testing::PrintToString(out);
+  }
 }
 
 }  // namespace

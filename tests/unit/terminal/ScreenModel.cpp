@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "runtime/core/CodePage437.h"
 
@@ -14,18 +15,46 @@ constexpr std::array<std::uint8_t, 8> pcColour = {0, 4, 2, 6, 1, 5, 3, 7};
 }  // namespace
 
 ScreenModel::ScreenModel(int rows, int cols)
-    : rows_(rows), cols_(cols), cells_(rows, std::vector<ModelCell>(cols)) {}
+    : rows_(rows), cols_(cols), cells_(rows, std::vector<ModelCell>(cols)), bottom_(rows - 1) {}
+
+void ScreenModel::lineFeed() {
+  if (row_ == bottom_) {
+    scrollRows(top_, bottom_, 1);
+    if (top_ == 0 && bottom_ == rows_ - 1) scrolled = true;
+  } else if (row_ + 1 < rows_) {
+    ++row_;
+  }
+}
+
+void ScreenModel::scrollRows(int top, int bottom, int lines) {
+  for (int i = 0; i < std::abs(lines); ++i) {
+    if (lines > 0) {
+      cells_.erase(cells_.begin() + top);
+      cells_.insert(cells_.begin() + bottom, std::vector<ModelCell>(cols_, blank()));
+    } else {
+      cells_.erase(cells_.begin() + bottom);
+      cells_.insert(cells_.begin() + top, std::vector<ModelCell>(cols_, blank()));
+    }
+  }
+}
 
 void ScreenModel::apply(std::string_view bytes) {
   while (!bytes.empty()) {
     auto byte = static_cast<std::uint8_t>(bytes[0]);
     std::size_t taken = 1;
-    if (byte == 0x1B) {
+    if (byte == 0x1B && bytes.size() >= 2 && (bytes[1] == '7' || bytes[1] == '8')) {
+      if (bytes[1] == '7') {
+        saved_ = Saved{row_, col_, attr_, cursorVisible};
+      } else {
+        row_ = saved_.row, col_ = saved_.col, attr_ = saved_.attr, cursorVisible = saved_.cursorVisible;
+      }
+      taken = 2;
+    } else if (byte == 0x1B) {
       taken = applySequence(bytes);
     } else if (byte == '\r') {
       col_ = 0;
     } else if (byte == '\n') {
-      if (row_ + 1 < rows_) ++row_; else scrolled = true;
+      lineFeed();
     } else if (byte < 0x20 || byte == 0x7F) {
       strayControl = true;
     } else {
@@ -84,6 +113,28 @@ std::size_t ScreenModel::applySequence(std::string_view bytes) {
     col_ = std::clamp(param(1, 1) - 1, 0, cols_ - 1);
   } else if (final == 'C') {
     col_ = std::min(col_ + param(0, 1), cols_ - 1);
+  } else if (final == 'D') {
+    col_ = std::max(col_ - param(0, 1), 0);
+  } else if (final == 'G') {
+    col_ = std::clamp(param(0, 1) - 1, 0, cols_ - 1);
+  } else if (final == 'r' && !priv) {
+    int top = param(0, 1) - 1, bottom = param(1, rows_) - 1;
+    if (top < bottom && bottom < rows_) top_ = top, bottom_ = bottom;
+    row_ = col_ = 0;
+  } else if (final == 'L' && !priv) {
+    // As on DEC terminals the cursor goes to the first column.
+    if (row_ >= top_ && row_ <= bottom_) scrollRows(row_, bottom_, -std::min(param(0, 1), bottom_ - row_ + 1));
+    col_ = 0;
+  } else if (final == '@') {
+    auto& line = cells_[row_];
+    int n = std::min(param(0, 1), cols_ - col_);
+    line.insert(line.begin() + col_, n, blank());
+    line.resize(cols_);
+  } else if (final == 'P') {
+    auto& line = cells_[row_];
+    int n = std::min(param(0, 1), cols_ - col_);
+    line.erase(line.begin() + col_, line.begin() + col_ + n);
+    line.resize(cols_, blank());
   } else if (final == 'J' && param(0, 0) == 2) {
     for (auto& line : cells_) std::fill(line.begin(), line.end(), ModelCell{U' ', attr_});
   } else if (final == 'm') {

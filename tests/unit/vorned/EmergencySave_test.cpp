@@ -97,18 +97,21 @@ TEST(EmergencySave, OnlyAChangedTextIsKept) {
   TempDir dir;
   std::string name = dir.path("B.TXT");
   {
-    UnsavedTextKeeper keeper("as loaded\n", name);
-    keeper.keep("as loaded\n");
+    UnsavedTextKeeper keeper(name);
+    keeper.keep("as loaded\n", false);
     EXPECT_FALSE(fs::exists(name + ".save"));
-    keeper.keep("changed\n");
+    keeper.keep(TextParts("chan", "ged\n"), true);
+    EXPECT_EQ(readFile(name + ".save"), "changed\r\n");
   }
-  EXPECT_EQ(readFile(name + ".save"), "changed\r\n");
 }
 
-TEST(EmergencySave, StopsFromOutsideOnlyAreKeptAroundAStep) {
+// Whatever ends the program while its windows stand over a changed text (a
+// break ends a stalled save to a device) keeps the text.
+TEST(EmergencySave, EveryStopAroundAStepKeepsAChangedText) {
   TempDir dir;
   std::string name = dir.path("C.TXT");
-  UnsavedTextKeeper keeper("", name);
+  UnsavedTextKeeper keeper(name);
+  keeper.runEnded(true);
   auto stopWith = [&](ProgramStop stop) {
     try {
       keeper.around("typed", [&]() -> int { throw stop; });
@@ -119,11 +122,14 @@ TEST(EmergencySave, StopsFromOutsideOnlyAreKeptAroundAStep) {
   };
   stopWith({ProgramStop::Reason::breakKey});
   stopWith({ProgramStop::Reason::runtimeError, outOfMemory});
-  EXPECT_FALSE(fs::exists(name + ".save"));
   stopWith({ProgramStop::Reason::signal, 1});
   stopWith({ProgramStop::Reason::inputClosed});
-  EXPECT_EQ(readFile(name + ".save"), "typed");
-  EXPECT_EQ(readFile(name + ".save1"), "typed");
+  for (const char* suffix : {".save", ".save1", ".save2", ".save3"}) EXPECT_EQ(readFile(name + suffix), "typed");
+  // After a run that left the text as it is on disk, nothing more is kept.
+  keeper.runEnded(false);
+  stopWith({ProgramStop::Reason::signal, 1});
+  stopWith({ProgramStop::Reason::breakKey});
+  EXPECT_FALSE(fs::exists(name + ".save4"));
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#include "runtime/terminal/CellShift.h"
+
+namespace vorn {
+namespace {
+
+// Target cells first..last are the shown ones `cells` columns to their left.
+bool movedBy(const ShownScreen& shown, const CellGrid& target, int row, int first, int last, int cells) {
+  for (int c = first; c <= last; ++c)
+    if (!shown.shows(row, c - cells, target[row][c])) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<CellShift> findCellShift(const ShownScreen& shown, const CellGrid& target, int row) {
+  int first = 0, last = screenCols - 1;
+  while (first <= last && shown.shows(row, first, target[row][first])) ++first;
+  while (last >= first && shown.shows(row, last, target[row][last])) --last;
+  for (int cells = 1; cells <= longestCellShift && cells < last - first; ++cells) {
+    // Moved right: the first `cells` columns are new.
+    if (movedBy(shown, target, row, first + cells, last, cells)) return CellShift{row, first, last, cells};
+    // Moved left: the last `cells` columns are new.
+    if (movedBy(shown, target, row, first, last - cells, -cells)) return CellShift{row, first, last, -cells};
+  }
+  return std::nullopt;
+}
+
+}  // namespace vorn

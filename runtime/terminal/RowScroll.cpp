@@ -1,0 +1,44 @@
+#include "runtime/terminal/RowScroll.h"
+
+namespace vorn {
+namespace {
+
+// For target rows that are shown rows `shift` lower (higher when negative):
+// the longest block of them, by the rows it brings to their target, if that
+// beats `gain`.
+std::optional<RowScroll> bestBlock(const ShownScreen& shown, const CellGrid& target, int rows, int shift,
+                                   int& gain) {
+  std::optional<RowScroll> best;
+  int first = shift > 0 ? 0 : -shift;
+  int end = shift > 0 ? rows - shift : rows;
+  int blockStart = -1, blockGain = 0;
+  for (int r = first; r <= end; ++r) {
+    if (r < end && shown.rowShows(r + shift, target[r])) {
+      if (blockStart < 0) blockStart = r, blockGain = 0;
+      if (!shown.rowShows(r, target[r])) ++blockGain;
+      continue;
+    }
+    if (blockStart >= 0 && blockGain > gain) {
+      gain = blockGain;
+      best = shift > 0 ? RowScroll{blockStart, r - 1 + shift, shift} : RowScroll{blockStart + shift, r - 1, shift};
+    }
+    blockStart = -1;
+  }
+  return best;
+}
+
+}  // namespace
+
+std::optional<RowScroll> findRowScroll(const ShownScreen& shown, const CellGrid& target, int rows) {
+  std::optional<RowScroll> best;
+  int gain = 0;
+  // The shortest scrolls first: of equal gains the first found stays.
+  for (int distance = 1; distance < rows; ++distance) {
+    for (int shift : {distance, -distance}) {
+      if (auto block = bestBlock(shown, target, rows, shift, gain)) best = block;
+    }
+  }
+  return best;
+}
+
+}  // namespace vorn
