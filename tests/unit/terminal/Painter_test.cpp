@@ -459,5 +459,25 @@ TEST(PainterWide, AHalfWithoutItsOtherHalfIsAStandIn) {
   }
 }
 
+// Terminals differ on what inserting or deleting characters does to a wide
+// character: a row holding one past the change is written out instead.
+TEST(PainterWide, NoCharacterShiftMovesAWideCharacter) {
+  for (int typed : {1, -1}) {
+    Fixture f(true, screenRows, screenCols, allAbilities());
+    CellGrid grid = blankGrid();
+    put(grid, 0, 0, "abcdefghijklmnopqrstuvwxyz");
+    putWide(grid, 0, 30, U'\u6F22');
+    put(grid, 0, 32, "0123456789");
+    f.paint(grid, {0, 1});
+    CellGrid next = grid;
+    for (int c = 1; c < 60; ++c) next[0][c] = typed > 0 ? grid[0][c - 1] : grid[0][c + 1];
+    if (typed > 0) next[0][1] = Cell{'X', 7};
+    std::string out = f.paint(next, {0, 2});
+    EXPECT_EQ(out.find("\x1b[@"), std::string::npos) << typed;
+    EXPECT_EQ(out.find("\x1b[P"), std::string::npos) << typed;
+    EXPECT_NE(out.find("\xE6\xBC\xA2"), std::string::npos) << typed;  // written again in its new place
+  }
+}
+
 }  // namespace
 }  // namespace vorn
