@@ -243,6 +243,7 @@ void Painter::paintRowCells(const CellGrid& target, int row, int fromCol) {
     writeCell(ScreenPos{row, col}, cell);
   }
 }
+
 void Painter::placeCursor(ScreenPos cursor) {
   if (!inside(cursor) || state_.at == cursor) return;
   if (state_.saved && state_.saved->at == cursor && route(cursor).size() > esc::restoreCursor.size()) {
