@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
-DEBIAN_PACKAGES := g++ cmake make pkg-config libgtest-dev libbenchmark-dev libvterm-dev libncurses-dev \
+DEBIAN_PACKAGES := g++ cmake make pkg-config libgtest-dev libbenchmark-dev libvterm-dev libncurses-dev libutf8proc-dev \
                    util-linux valgrind clang libclang-rt-14-dev libcups2-dev cups python3
 # What `make deb` needs besides the build packages: the packaging tools.
 DEB_PACKAGES := build-essential debhelper devscripts lintian

@@ -59,6 +59,22 @@ void BM_LongLineRun(benchmark::State& state) {
 }
 BENCHMARK(BM_LongLineRun)->Unit(benchmark::kMillisecond);
 
+// One line of 10 MB of UTF-8 (accents, CJK): to its end, then a character
+// typed and a step left, back and forth, every key redrawn.
+void BM_LongUtf8LineRun(benchmark::State& state) {
+  static const std::string text = [] {
+    std::string line;
+    while (line.size() < (10u << 20)) line += "Gr\xC3\xBC\xC3\x9F" "e \xE6\xBC\xA2\xE5\xAD\x97 ";
+    return line + "\nshort\n";
+  }();
+  const std::string left = "\x1b[D";
+  std::string keys = endKey;
+  for (int i = 0; i < 50; ++i) keys += "\xC3\xA9" + left + left;
+  keys += down + endKey + f10;
+  runEditor(state, text, keys);
+}
+BENCHMARK(BM_LongUtf8LineRun)->Unit(benchmark::kMillisecond);
+
 // Key presses alone: 1000 downward moves with typing in a 50 MB text.
 void BM_KeysInBigText(benchmark::State& state) {
   static const std::string text = manyLines(50u << 20);

@@ -192,6 +192,18 @@ std::string toUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string textToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char b : bytes) {
+    if (static_cast<std::uint8_t>(b) < 0x80)
+      out.push_back(b);
+    else
+      appendUtf8(out, toUnicode(static_cast<std::uint8_t>(b)));
+  }
+  return out;
+}
+
 std::string fromUtf8(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

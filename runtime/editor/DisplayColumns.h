@@ -1,9 +1,13 @@
 #pragma once
-// Where the bytes of a line stand on the screen: a tab (9) reaches the next
-// multiple of 8, every other byte takes one column. Columns count from 0.
-// Both walks jump from tab to tab, so a long line without tabs costs nothing.
+// Where the characters of a line stand on the screen: a tab (9) reaches the
+// next multiple of 8, every other character takes the columns its set gives
+// it (one, or two for a wide one). Columns count from 0. The walks jump from
+// tab to tab, and start from the spot asked about last on the same line, so
+// moving about one long line costs only the characters passed.
 #include <cstddef>
+#include <optional>
 
+#include "runtime/editor/CharacterSet.h"
 #include "runtime/editor/TextBuffer.h"
 #include "runtime/editor/TextUnits.h"
 #include "runtime/terminal/Cell.h"
@@ -13,17 +17,34 @@ namespace vorn {
 // The column a tab at `column` reaches.
 DisplayColumn nextTabStop(DisplayColumn column);
 
-// The column of `pos` in the line starting at `lineStart`.
-DisplayColumn columnAt(const TextBuffer& buffer, std::size_t lineStart, std::size_t pos);
-
 struct ColumnSpot {
-  std::size_t offset = 0;  // the byte at or covering the column, or the line end
-  DisplayColumn column;    // where that byte starts
+  std::size_t offset = 0;  // the character at or covering the column, or the line end
+  DisplayColumn column;    // where that character starts
 };
 
-// The byte shown at `column` in [lineStart, lineEnd): a tab covering it, or
-// the line end when the line is shorter.
-ColumnSpot spotAtColumn(const TextBuffer& buffer, std::size_t lineStart, std::size_t lineEnd,
-                        DisplayColumn column);
+class LineColumns {
+ public:
+  // The column of `pos` (a character boundary) in the line starting at `lineStart`.
+  DisplayColumn columnAt(const TextBuffer& text, const CharacterSet& set, std::size_t lineStart,
+                         std::size_t pos);
+  // The character shown at `column` in [lineStart, lineEnd): a tab or a wide
+  // character covering it, or the line end when the line is shorter.
+  ColumnSpot spotAtColumn(const TextBuffer& text, const CharacterSet& set, std::size_t lineStart,
+                          std::size_t lineEnd, DisplayColumn column);
+  // To be called before the text changes at `pos`: the remembered spot moves
+  // before it, or is dropped.
+  void beforeEdit(const TextBuffer& text, const CharacterSet& set, std::size_t pos);
+  void forget() { anchor_.reset(); }
+
+ private:
+  struct Anchor {
+    std::size_t lineStart = 0;
+    ColumnSpot spot;
+  };
+  std::optional<Anchor> anchor_;
+
+  ColumnSpot startFor(const TextBuffer& text, const CharacterSet& set, std::size_t lineStart,
+                      DisplayColumn column) const;
+};
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "runtime/core/CodePage437.h"
 #include "runtime/editor/EditorView.h"
 #include "runtime/editor/TitleLine.h"
 
@@ -72,7 +73,7 @@ void EditSession::draw() {
   Rect area = textArea();
   if (area.height < 1) return;
   TitleInfo info{arguments_.title, editor_.line().value + 1, editor_.column().value + 1, editor_.autoIndent,
-                 editor_.insertMode, arguments_.fileName, editor_.changed()};
+                 editor_.insertMode, arguments_.fileName, editor_.changed(), editor_.characters().name()};
   drawEditor(screen, area, editor_, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute());
   if (!message_.empty())
     status_.show(message_);
@@ -85,7 +86,7 @@ std::optional<int> EditSession::handle(const KeyEvent& e) {
   switch (e.kind) {
     case Kind::character:
       if (e.glyph) {  // a glyph typed is text, whatever its byte
-        editor_.typeChar(e.ch);
+        typeKey(e.ch, e.codePoint);
         break;
       }
       return handleCharacter(e.ch);
@@ -95,7 +96,7 @@ std::optional<int> EditSession::handle(const KeyEvent& e) {
       break;
     case Kind::paste: handlePaste(e); break;
     case Kind::mouse: handleMouse(e); break;
-    case Kind::unmappable: message_ = " Character not in the code page"; break;
+    case Kind::unmappable: typeUnmappable(e.codePoint); break;
     case Kind::signal: break;       // Ctrl-C's signal: a key like any other here
     case Kind::inputClosed: break;  // never comes: readEvent stops the program on it
   }
@@ -110,7 +111,7 @@ std::optional<int> EditSession::handleCharacter(std::uint8_t ch) {
     case '\t': editor_.tab(); break;
     default:
       if (ch >= 32)
-        editor_.typeChar(ch);
+        typeKey(ch, 0);
       else
         handleControl(ch);
   }
@@ -131,12 +132,12 @@ void EditSession::handleControl(std::uint8_t ch) {
     case ctrl('R'): replace(); break;
     case ctrl('S'): save(); break;
     case ctrl('T'): editor_.autoIndent = !editor_.autoIndent; break;
-    case ctrl('U'): if (!editor_.redo()) message_ = " Nothing to redo"; break;
+    case ctrl('U'): undoOrRedo(false); break;
     case ctrl('V'): editor_.paste(); break;
     case ctrl('W'): editor_.deleteWordLeft(); break;
     case ctrl('X'): editor_.cut(); break;
     case ctrl('Y'): editor_.deleteLine(); break;
-    case ctrl('Z'): if (!editor_.undo()) message_ = " Nothing to undo"; break;
+    case ctrl('Z'): undoOrRedo(true); break;
     default: break;
   }
 }
@@ -168,6 +169,7 @@ void EditSession::handleExtended(const KeyEvent& e) {
   if (handleMovement(e)) return;
   switch (e.scan) {
     case scan::f1: help(); break;
+    case scan::f2: switchCharacterSet(); break;
     case scan::f3: findNext(); break;
     case scan::shiftF1 + 2: findPrevious(); break;  // Shift-F3
     case scan::f4: case scan::ctrlAt: editor_.toggleMark(); break;
@@ -228,10 +230,60 @@ void EditSession::save() {
 
 void EditSession::repaint() { context_.screen.forgetPresented(); }
 
+// A PC text takes the character typed as its code page byte, a UTF-8 text as
+// UTF-8 (`codePoint` when it came as one, else the byte's glyph).
+void EditSession::typeKey(std::uint8_t pcByte, char32_t codePoint) {
+  if (!inUtf8()) return editor_.typeChar(pcByte);
+  editor_.typeCharacter(codePoint != 0 ? codePoint : pcByte < 0x80 ? pcByte : cp437::toUnicode(pcByte));
+}
+
+// A character the code page lacks goes into a UTF-8 text; input that was no
+// character at all goes nowhere.
+void EditSession::typeUnmappable(char32_t codePoint) {
+  bool utf8 = inUtf8();
+  if (utf8 && codePoint != 0 && editor_.typeCharacter(codePoint)) return;
+  message_ = utf8 ? " Not a UTF-8 character" : " Character not in the code page";
+}
+
 void EditSession::handlePaste(const KeyEvent& e) {
-  editor_.pasteText(e.text);
-  if (e.omitted > 0)
-    message_ = " " + std::to_string(e.omitted) + " pasted characters not in the code page were left out";
+  if (!inUtf8()) {
+    editor_.pasteText(e.text);
+    if (e.omitted > 0)
+      message_ = " " + std::to_string(e.omitted) + " pasted characters not in the code page were left out";
+    return;
+  }
+  std::size_t omitted = 0;
+  editor_.pasteText(validUtf8Part(e.utf8, omitted));
+  if (omitted > 0) message_ = " " + std::to_string(omitted) + " pasted bytes that are not UTF-8 were left out";
+}
+
+void EditSession::undoOrRedo(bool undo) {
+  bool wasUtf8 = inUtf8();
+  if (!(undo ? editor_.undo() : editor_.redo())) {
+    message_ = undo ? " Nothing to undo" : " Nothing to redo";
+  } else if (wasUtf8 && !inUtf8()) {
+    searchTermsInTextSet();
+    message_ = " Bytes that are not UTF-8 are back: the text is in the PC set";
+  }
+}
+
+// F2: the other character set for this text; the bytes stay as they are.
+void EditSession::switchCharacterSet() {
+  bool toUtf8 = !inUtf8();
+  if (!editor_.useCharacterSet(toUtf8 ? CharsetKind::utf8 : CharsetKind::pc))
+    message_ = " Not valid UTF-8: the text stays in the PC set";
+  else
+    searchTermsInTextSet();
+}
+
+bool EditSession::inUtf8() const { return editor_.characters().kind() == CharsetKind::utf8; }
+
+// The search and replace texts are kept in the text's set: after a switch,
+// they are written in the new one (a character the PC set lacks stays as
+// its UTF-8 bytes).
+void EditSession::searchTermsInTextSet() {
+  for (Text* term : {&search_.find, &search_.replace})
+    *term = inUtf8() ? cp437::textToUtf8(*term) : cp437::fromUtf8(*term);
 }
 
 }  // namespace vorn

@@ -37,6 +37,13 @@ class EditSession {
   void handleMouse(const KeyEvent& e);
   void dragBeyond(const KeyEvent& e, const Rect& rows, WindowPos cell);
   void handlePaste(const KeyEvent& e);
+  void typeKey(std::uint8_t pcByte, char32_t codePoint);
+  void typeUnmappable(char32_t codePoint);
+  void switchCharacterSet();
+  void undoOrRedo(bool undo);
+  bool inUtf8() const;
+  void searchTermsInTextSet();
+  Text forStatusLine(const Text& term) const;
   void save();
   void repaint();
   Rect textArea() const;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "runtime/core/CodePage437.h"
 #include "runtime/editor/EditSession.h"
 #include "runtime/editor/HelpWindow.h"
 #include "runtime/editor/PromptWindow.h"
@@ -14,6 +15,7 @@ std::optional<Text> EditSession::askSearchText(const Text& header, const Text& l
   spec.header = header;
   spec.label = label;
   spec.offered = search_.find;
+  spec.utf8 = inUtf8();
   spec.note = [this] {
     return Text(search_.matchCase ? " Tab: ignore case      [matching case]"
                                   : " Tab: match case       [ignoring case]");
@@ -35,6 +37,11 @@ namespace {
 Selection currentMatch(const Editor& editor) {
   return editor.selection().value_or(Selection{editor.cursor(), editor.cursor()});
 }
+// Just past the first character of that match: where another one may start.
+std::size_t afterMatchStart(const Editor& editor) {
+  std::size_t start = currentMatch(editor).start.value;
+  return start < editor.buffer().size() ? editor.characters().next(editor.buffer(), start) : start + 1;
+}
 }  // namespace
 
 void EditSession::findNext() {
@@ -43,8 +50,8 @@ void EditSession::findNext() {
   Selection before = currentMatch(editor_);
   if (editor_.findFrom(term, before.end.value, TextBuffer::npos, search_.matchCase)) return;
   if (!editor_.findFrom(term, 0, TextBuffer::npos, search_.matchCase))
-    message_ = " Not found: " + term;
-  else if (editor_.buffer().find(term, currentMatch(editor_).start.value + 1, search_.matchCase) == TextBuffer::npos)
+    message_ = " Not found: " + forStatusLine(term);
+  else if (!editor_.characters().find(editor_.buffer(), term, afterMatchStart(editor_), search_.matchCase))
     message_ = " The only match in the text";
   else
     message_ = " Search went on from the start of the text";
@@ -56,8 +63,8 @@ void EditSession::findPrevious() {
   Selection before = currentMatch(editor_);
   if (editor_.findBefore(term, before.start.value, search_.matchCase)) return;
   if (!editor_.findBefore(term, TextBuffer::npos, search_.matchCase))
-    message_ = " Not found: " + term;
-  else if (editor_.buffer().findBack(term, currentMatch(editor_).start.value, search_.matchCase) == TextBuffer::npos)
+    message_ = " Not found: " + forStatusLine(term);
+  else if (!editor_.characters().findBack(editor_.buffer(), term, currentMatch(editor_).start.value, search_.matchCase))
     message_ = " The only match in the text";
   else
     message_ = " Search went on from the end of the text";
@@ -120,6 +127,7 @@ void EditSession::replace() {
   spec.header = "Replace";
   spec.label = " With: ";
   spec.offered = search_.replace;
+  spec.utf8 = inUtf8();
   std::optional<Text> with = promptWindow(context_.screen, context_.keyboard, spec);
   if (!with) return;
   search_.replace = *with;
@@ -131,11 +139,12 @@ void EditSession::replace() {
   std::size_t count = 0;
   while (range.next(editor_, *pattern, search_.matchCase)) {
     found = true;
-    std::size_t match = editor_.selection()->start.value;
+    Selection matched = *editor_.selection();
+    std::size_t match = matched.start.value;
     ReplaceAnswer answer = askReplace();
     if (answer == ReplaceAnswer::stop) break;
     if (answer == ReplaceAnswer::no) {
-      range.from = match + 1;
+      range.from = editor_.characters().next(editor_.buffer(), match);
     } else if (answer == ReplaceAnswer::all) {
       range.from = match;
       count += range.replaceRest(editor_, *pattern, *with, search_.matchCase);
@@ -143,11 +152,14 @@ void EditSession::replace() {
     } else {
       editor_.replaceSelection(*with);
       ++count;
-      range.replaced(match, pattern->size(), with->size());
+      range.replaced(match, matched.length(), with->size());
     }
   }
-  message_ = found ? " Replaced: " + std::to_string(count) : " Not found: " + *pattern;
+  message_ = found ? " Replaced: " + std::to_string(count) : " Not found: " + forStatusLine(*pattern);
 }
+
+// The status line shows code page 437: a UTF-8 term in its characters there.
+Text EditSession::forStatusLine(const Text& term) const { return inUtf8() ? cp437::fromUtf8(term) : term; }
 
 void EditSession::gotoLine() {
   std::size_t lines = editor_.lineCount();

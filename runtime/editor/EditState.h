@@ -19,9 +19,10 @@ struct SearchTerms {
 class EditState {
  public:
   // The editor for a run on `text` with the cursor at `cursor`: the one kept
-  // when `text` is the one the last run handed back, else a new one. Either
-  // way the text is taken over, not copied.
-  Editor& editorFor(Text text, TextOffset cursor);
+  // when `text` is the one the last run handed back (kept in the set it had),
+  // else a new one in the set chosen for the text. Either way the text is
+  // taken over, not copied.
+  Editor& editorFor(Text text, TextOffset cursor, CharsetDefaults charsets = {});
   // The end of a run: the text moves out of the editor, which keeps the rest.
   Text releaseText();
 

@@ -1,6 +1,8 @@
 #include "runtime/editor/EditText.h"
 
+#include <cstdlib>
 #include <new>
+#include <string_view>
 
 #include "runtime/core/ProgramStop.h"
 #include "runtime/editor/EditSession.h"
@@ -17,6 +19,14 @@ std::vector<std::string> helpDirectories(const Platform& p) {
   return {p.startDirectory, p.programDirectory, p.programDirectory + "/../share/vorned"};
 }
 
+// VORN_CHARSET=utf-8 gives ASCII texts the UTF-8 set, VORN_CHARSET=pc gives
+// every text the PC set; unset (or anything else), ASCII texts get the PC set.
+CharsetDefaults charsetDefaults(const char* setting) {
+  std::string_view name = setting ? setting : "";
+  if (name == "utf-8" || name == "UTF-8" || name == "utf8") return {CharsetKind::utf8, false};
+  if (name == "pc" || name == "PC") return {CharsetKind::pc, true};
+  return {};
+}
 // While the session runs, a crash copy is written from its buffer when the
 // history says the text changed (both only read memory).
 class CrashSourceScope {
@@ -45,7 +55,8 @@ EditResult editText(EditState& state, Text text, const Text& title, const Text& 
                     const EditHooks& hooks) {
   Platform& p = platform();
   EditContext context{p.screen, p.keyboard, p.terminal, helpDirectories(p)};
-  Editor& editor = state.editorFor(std::move(text), TextOffset(cursorOffset));
+  Editor& editor =
+      state.editorFor(std::move(text), TextOffset(cursorOffset), charsetDefaults(std::getenv("VORN_CHARSET")));
   EditSession session(context, editor, state.search, EditArguments{title, fileName, helpFileName}, hooks.save);
   CrashSourceScope crashSource(editor);
   try {

@@ -12,12 +12,33 @@ bool isWordByte(std::uint8_t c) {
          c >= 128;
 }
 
-Editor::Editor(Text text, TextOffset cursor)
-    : buffer_(std::move(text)), cursor_(std::min(cursor.value, buffer_.size())) {}
+Editor::Editor(Text text, TextOffset cursor, CharsetKind charset)
+    : buffer_(std::move(text)), characters_(&pcCharacters()), cursor_(std::min(cursor.value, buffer_.size())) {
+  useCharacterSet(charset);
+}
+
+bool Editor::useCharacterSet(CharsetKind kind) {
+  if (kind == CharsetKind::utf8 && !isValidUtf8(buffer_)) return false;
+  characters_ = &characterSet(kind);
+  lineColumns_.forget();
+  goalColumn_.reset();
+  cursor_ = characterStartAt(cursor_);
+  if (anchor_) anchor_ = characterStartAt(*anchor_);
+  return true;
+}
+
+// The cursor and the anchor stand between characters, never inside one.
+std::size_t Editor::characterStartAt(std::size_t pos) const {
+  return characters_->isBoundary(buffer_, pos) ? pos : characters_->previous(buffer_, pos);
+}
 
 LineNumber Editor::line() const { return LineNumber(buffer_.lineOf(cursor_)); }
 
-DisplayColumn Editor::column() const { return columnAt(buffer_, buffer_.lineStart(cursor_), cursor_); }
+DisplayColumn Editor::column() const { return columnOf(buffer_.lineStart(cursor_), cursor_); }
+
+ColumnSpot Editor::spotInLine(std::size_t lineStart, std::size_t lineEnd, DisplayColumn column) const {
+  return lineColumns_.spotAtColumn(buffer_, *characters_, lineStart, lineEnd, column);
+}
 
 std::optional<Selection> Editor::selection() const {
   if (!anchor_ || *anchor_ == cursor_) return std::nullopt;
@@ -31,7 +52,7 @@ void Editor::place(std::size_t offset, bool extend) {
   } else {
     anchor_.reset();
   }
-  cursor_ = std::min(offset, buffer_.size());
+  cursor_ = characterStartAt(std::min(offset, buffer_.size()));
 }
 
 void Editor::moveTo(TextOffset offset, bool extend) {
@@ -39,8 +60,12 @@ void Editor::moveTo(TextOffset offset, bool extend) {
   place(offset.value, extend);
 }
 
-void Editor::moveLeft(bool extend) { moveTo(TextOffset(cursor_ > 0 ? cursor_ - 1 : 0), extend); }
-void Editor::moveRight(bool extend) { moveTo(TextOffset(cursor_ + 1), extend); }
+void Editor::moveLeft(bool extend) {
+  moveTo(TextOffset(cursor_ > 0 ? characters_->previous(buffer_, cursor_) : 0), extend);
+}
+void Editor::moveRight(bool extend) {
+  moveTo(TextOffset(cursor_ < buffer_.size() ? characters_->next(buffer_, cursor_) : cursor_), extend);
+}
 void Editor::moveLineStart(bool extend) { moveTo(TextOffset(buffer_.lineStart(cursor_)), extend); }
 void Editor::moveLineEnd(bool extend) { moveTo(TextOffset(lineEndAt(cursor_)), extend); }
 void Editor::moveTextStart(bool extend) { moveTo(TextOffset(0), extend); }
@@ -49,15 +74,21 @@ void Editor::moveWordLeft(bool extend) { moveTo(TextOffset(wordLeftOf(cursor_)),
 void Editor::moveWordRight(bool extend) { moveTo(TextOffset(wordRightOf(cursor_)), extend); }
 
 std::size_t Editor::wordLeftOf(std::size_t pos) const {
-  while (pos > 0 && !isWordByte(buffer_.at(pos - 1))) --pos;
-  while (pos > 0 && isWordByte(buffer_.at(pos - 1))) --pos;
+  const CharacterSet& set = *characters_;
+  for (bool inWord : {false, true}) {
+    while (pos > 0) {
+      std::size_t before = set.previous(buffer_, pos);
+      if (set.isWordCharacter(buffer_, before) != inWord) break;
+      pos = before;
+    }
+  }
   return pos;
 }
 
 std::size_t Editor::wordRightOf(std::size_t pos) const {
-  std::size_t size = buffer_.size();
-  while (pos < size && isWordByte(buffer_.at(pos))) ++pos;
-  while (pos < size && !isWordByte(buffer_.at(pos))) ++pos;
+  const CharacterSet& set = *characters_;
+  for (bool inWord : {true, false})
+    while (pos < buffer_.size() && set.isWordCharacter(buffer_, pos) == inWord) pos = set.next(buffer_, pos);
   return pos;
 }
 
@@ -68,7 +99,7 @@ std::size_t Editor::lineBelow(std::size_t lineStart) const {
 
 long Editor::moveVertically(long lines, bool extend) {
   std::size_t start = buffer_.lineStart(cursor_);
-  if (!goalColumn_) goalColumn_ = columnAt(buffer_, start, cursor_);
+  if (!goalColumn_) goalColumn_ = columnOf(start, cursor_);
   long moved = 0;
   for (; moved < lines; ++moved) {
     std::size_t below = lineBelow(start);
@@ -76,7 +107,7 @@ long Editor::moveVertically(long lines, bool extend) {
     start = below;
   }
   for (; moved > lines && start > 0; --moved) start = buffer_.lineStart(start - 1);
-  std::size_t target = spotAtColumn(buffer_, start, lineEndAt(start), *goalColumn_).offset;
+  std::size_t target = spotInLine(start, lineEndAt(start), *goalColumn_).offset;
   place(target, extend);
   return moved;
 }
@@ -120,7 +151,7 @@ void Editor::ensureCursorVisible() {
       viewTop_ = linesAbove(cursorLine, rows_ - 1);
     }
   }
-  DisplayColumn col = columnAt(buffer_, cursorLine, cursor_);
+  DisplayColumn col = columnOf(cursorLine, cursor_);
   std::size_t margin = columns_ / 4;
   if (col < leftColumn_) leftColumn_ = col.value > margin ? col - margin : DisplayColumn();
   if (col >= leftColumn_ + columns_) leftColumn_ = col - columns_ + 1 + margin;
@@ -154,7 +185,7 @@ void Editor::placeAt(WindowPos cell, bool extend) {
     start = below;
   }
   DisplayColumn column = leftColumn_ + static_cast<std::size_t>(cell.col);
-  moveTo(TextOffset(spotAtColumn(buffer_, start, lineEndAt(start), column).offset), extend);
+  moveTo(TextOffset(spotInLine(start, lineEndAt(start), column).offset), extend);
 }
 
 std::size_t Editor::lastViewTop() const { return linesAbove(buffer_.lineStart(buffer_.size()), rows_ - 1); }
@@ -173,8 +204,8 @@ void Editor::scrollView(long lines) {
   for (std::size_t r = 1; r < rows_ && lineBelow(bottom) != TextBuffer::npos; ++r) bottom = lineBelow(bottom);
   std::size_t target = cursorLine < viewTop_ ? viewTop_ : cursorLine > bottom ? bottom : cursorLine;
   if (target == cursorLine) return;
-  if (!goalColumn_) goalColumn_ = columnAt(buffer_, cursorLine, cursor_);
-  place(spotAtColumn(buffer_, target, lineEndAt(target), *goalColumn_).offset, anchor_.has_value());
+  if (!goalColumn_) goalColumn_ = columnOf(cursorLine, cursor_);
+  place(spotInLine(target, lineEndAt(target), *goalColumn_).offset, anchor_.has_value());
 }
 
 }  // namespace vorn

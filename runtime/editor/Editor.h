@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "runtime/core/Text.h"
+#include "runtime/editor/CharacterSet.h"
+#include "runtime/editor/DisplayColumns.h"
 #include "runtime/editor/TextBuffer.h"
 #include "runtime/editor/TextUnits.h"
 #include "runtime/editor/UndoHistory.h"
@@ -26,7 +28,7 @@ struct Selection {
 
 class Editor {
  public:
-  explicit Editor(Text text, TextOffset cursor = TextOffset());
+  explicit Editor(Text text, TextOffset cursor = TextOffset(), CharsetKind charset = CharsetKind::pc);
 
   const TextBuffer& buffer() const { return buffer_; }
   Text text() const { return buffer_.text(); }
@@ -43,6 +45,11 @@ class Editor {
   std::optional<Selection> selection() const;
   bool markActive() const { return mark_; }
   const Text& clipboard() const { return clipboard_; }
+
+  // The character set the text is shown and typed in; UTF-8 only while the
+  // bytes are valid UTF-8 (false otherwise). No byte changes.
+  const CharacterSet& characters() const { return *characters_; }
+  bool useCharacterSet(CharsetKind kind);
 
   bool insertMode = true;
   bool autoIndent = true;
@@ -80,9 +87,13 @@ class Editor {
   // The mouse: a click on a cell of the view (not above or left of it), the wheel.
   void placeAt(WindowPos cell, bool extend);
   void scrollView(long lines);
+  // The character shown at `column` of the line [lineStart, lineEnd).
+  ColumnSpot spotInLine(std::size_t lineStart, std::size_t lineEnd, DisplayColumn column) const;
 
   // Typing. A selection is replaced by what is typed or pasted.
-  void typeChar(std::uint8_t c);
+  void typeChar(std::uint8_t c);  // a byte of the text as it is
+  // A character typed, in the text's character set; false when the set lacks it.
+  bool typeCharacter(char32_t c);
   void newLine();
   void tab();      // indents the selected lines when there is a selection
   void backTab();  // unindents the selected lines, or the cursor's line
@@ -127,6 +138,7 @@ class Editor {
 
  private:
   void place(std::size_t offset, bool extend);
+  std::size_t characterStartAt(std::size_t pos) const;
   void selectMatch(std::size_t pos, std::size_t length);
   long moveVertically(long lines, bool extend);  // gives the lines moved
   void scrollTop(long lines);  // the view alone, never past lastViewTop()
@@ -154,7 +166,11 @@ class Editor {
   void deleteRange(std::size_t start, std::size_t end, EditKind kind);
   // Replaces the selection (if any) and the given range by `insert`.
   void insertReplacingSelection(std::string_view insert, EditKind kind, bool continues);
-  bool typingContinues(std::uint8_t c) const;
+  void typeBytes(std::string_view bytes);
+  bool typingContinues(std::string_view typed) const;
+  DisplayColumn columnOf(std::size_t lineStart, std::size_t pos) const {
+    return lineColumns_.columnAt(buffer_, *characters_, lineStart, pos);
+  }
   // Applies an undone step backwards (undo) or a redone one forwards (redo).
   void replay(const UndoStep& step, bool backwards);
   void forEachSelectedLine(void (Editor::*edit)(UndoStep&, std::size_t), Selection lines);
@@ -164,6 +180,8 @@ class Editor {
   Selection selectedLines() const;
 
   TextBuffer buffer_;
+  const CharacterSet* characters_;
+  mutable LineColumns lineColumns_;
   UndoHistory history_;
   std::size_t cursor_ = 0;
   std::optional<std::size_t> anchor_;

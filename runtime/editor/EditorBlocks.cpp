@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "runtime/core/CodePage437.h"
 #include "runtime/editor/DisplayColumns.h"
 #include "runtime/editor/Editor.h"
 
@@ -35,9 +36,13 @@ void Editor::cut() {
   deleteSelection();
 }
 
+// Bytes copied while the text was in the PC set go into UTF-8 as the
+// characters they showed, never as bytes that are no UTF-8.
 void Editor::paste() {
   if (clipboard_.empty()) return;
-  asOwnStep([&] { insertReplacingSelection(clipboard_, EditKind::other, false); });
+  bool convert = characters_->kind() == CharsetKind::utf8 && !isValidUtf8(clipboard_);
+  Text pasted = convert ? cp437::textToUtf8(clipboard_) : clipboard_;
+  asOwnStep([&] { insertReplacingSelection(pasted, EditKind::other, false); });
 }
 
 Selection Editor::selectionOrCursor() const { return selection().value_or(Selection{cursor(), cursor()}); }

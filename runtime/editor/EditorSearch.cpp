@@ -12,16 +12,16 @@ void Editor::selectMatch(std::size_t pos, std::size_t length) {
 }
 
 bool Editor::findFrom(std::string_view pattern, std::size_t from, std::size_t limit, bool matchCase) {
-  std::size_t pos = buffer_.find(pattern, from, matchCase);
-  if (pos == TextBuffer::npos || pos + pattern.size() > limit) return false;
-  selectMatch(pos, pattern.size());
+  std::optional<TextMatch> match = characters_->find(buffer_, pattern, from, matchCase);
+  if (!match || match->end > limit) return false;
+  selectMatch(match->start, match->end - match->start);
   return true;
 }
 
 bool Editor::findBefore(std::string_view pattern, std::size_t before, bool matchCase) {
-  std::size_t pos = buffer_.findBack(pattern, before, matchCase);
-  if (pos == TextBuffer::npos) return false;
-  selectMatch(pos, pattern.size());
+  std::optional<TextMatch> match = characters_->findBack(buffer_, pattern, before, matchCase);
+  if (!match) return false;
+  selectMatch(match->start, match->end - match->start);
   return true;
 }
 
@@ -44,11 +44,12 @@ std::size_t Editor::replaceAll(std::string_view pattern, std::string_view with, 
   std::size_t pos = from;
   std::size_t cursor = cursor_;
   while (true) {
-    std::size_t match = buffer_.find(pattern, pos, matchCase);
-    if (match == TextBuffer::npos || match + pattern.size() > limit) break;
-    apply(step, match, pattern.size(), with);
-    if (limit != TextBuffer::npos) limit = limit - pattern.size() + with.size();
-    pos = match + with.size();
+    std::optional<TextMatch> match = characters_->find(buffer_, pattern, pos, matchCase);
+    if (!match || match->end > limit) break;
+    std::size_t length = match->end - match->start;
+    apply(step, match->start, length, with);
+    if (limit != TextBuffer::npos) limit = limit - length + with.size();
+    pos = match->start + with.size();
     cursor = pos;
     ++count;
   }

@@ -12,6 +12,7 @@ UndoStep& Editor::beginStep(EditKind kind, bool continues) {
 }
 
 void Editor::replaceBytes(std::size_t pos, std::size_t removeLength, std::string_view insert) {
+  lineColumns_.beforeEdit(buffer_, *characters_, pos);
   buffer_.erase(pos, removeLength);
   buffer_.insert(pos, insert);
   if (pos < viewTop_) viewTop_ = pos + removeLength <= viewTop_ ? viewTop_ - removeLength + insert.size() : pos;
@@ -26,6 +27,9 @@ void Editor::apply(UndoStep& step, std::size_t pos, std::size_t removeLength, st
 }
 
 void Editor::endStep(UndoStep& step, std::size_t cursor) {
+  // What went in may have joined the character after it: the cursor goes past both.
+  if (!characters_->isBoundary(buffer_, cursor))
+    cursor = characters_->next(buffer_, characters_->previous(buffer_, cursor));
   cursor_ = cursor;
   step.cursorAfter = cursor;
   anchor_.reset();
@@ -63,27 +67,40 @@ void Editor::insertReplacingSelection(std::string_view insert, EditKind kind, bo
   endStep(step, pos + insert.size());
 }
 
-bool Editor::typingContinues(std::uint8_t c) const {
+bool Editor::typingContinues(std::string_view typed) const {
   const UndoStep* last = history_.last();
   if (!last || last->kind != EditKind::typing || last->changes.empty()) return false;
   const TextChange& change = last->changes.back();
   if (change.inserted.empty() || change.pos + change.inserted.size() != cursor_) return false;
   // A new word starts a new step: the word and the blanks after it are one.
-  std::uint8_t before = static_cast<std::uint8_t>(change.inserted.back());
-  return !(isWordByte(c) && !isWordByte(before));
+  const CharacterSet& set = *characters_;
+  bool wordBefore = set.isWordCharacter(buffer_, set.previous(buffer_, cursor_));
+  return !(set.isWordCharacter(TextBuffer(Text(typed), 1), 0) && !wordBefore);
+}
+
+void Editor::typeBytes(std::string_view bytes) {
+  bool continues = typingContinues(bytes);
+  if (!insertMode && !selection()) {
+    std::size_t end = lineEndAt(cursor_);
+    std::size_t replaced = cursor_ < end ? characters_->next(buffer_, cursor_) - cursor_ : 0;
+    UndoStep& step = beginStep(EditKind::typing, continues);
+    apply(step, cursor_, replaced, bytes);
+    endStep(step, cursor_ + bytes.size());
+    return;
+  }
+  insertReplacingSelection(bytes, EditKind::typing, continues);
 }
 
 void Editor::typeChar(std::uint8_t c) {
   const char byte = static_cast<char>(c);
-  if (!insertMode && !selection()) {
-    bool continues = typingContinues(c);
-    std::size_t end = lineEndAt(cursor_);
-    UndoStep& step = beginStep(EditKind::typing, continues);
-    apply(step, cursor_, cursor_ < end ? 1 : 0, std::string_view(&byte, 1));
-    endStep(step, cursor_ + 1);
-    return;
-  }
-  insertReplacingSelection(std::string_view(&byte, 1), EditKind::typing, typingContinues(c));
+  typeBytes(std::string_view(&byte, 1));
+}
+
+bool Editor::typeCharacter(char32_t c) {
+  std::optional<Text> bytes = characters_->encode(c);
+  if (!bytes) return false;
+  typeBytes(*bytes);
+  return true;
 }
 
 std::size_t Editor::indentEnd(std::size_t lineStart) const {
@@ -111,12 +128,12 @@ void Editor::backTab() { unindentLines(); }
 
 void Editor::backspace() {
   if (deleteSelection() || cursor_ == 0) return;
-  deleteRange(cursor_ - 1, cursor_, EditKind::backspace);
+  deleteRange(characters_->previous(buffer_, cursor_), cursor_, EditKind::backspace);
 }
 
 void Editor::deleteForward() {
   if (deleteSelection() || cursor_ >= buffer_.size()) return;
-  deleteRange(cursor_, cursor_ + 1, EditKind::deleteForward);
+  deleteRange(cursor_, characters_->next(buffer_, cursor_), EditKind::deleteForward);
 }
 
 void Editor::deleteLine() {
@@ -161,16 +178,23 @@ void Editor::pasteText(std::string_view pasted) {
   asOwnStep([&] { insertReplacingSelection(filtered, EditKind::other, false); });
 }
 
+// A step made while the text was in the PC set may bring back bytes that are
+// no UTF-8: the text then goes back to the PC set, the only one it fits.
 void Editor::replay(const UndoStep& step, bool backwards) {
+  bool utf8 = characters_->kind() == CharsetKind::utf8;
+  bool maybeBroken = false;
   auto replayChange = [&](const TextChange& change) {
     const Text& now = backwards ? change.inserted : change.removed;
-    replaceBytes(change.pos, now.size(), backwards ? change.removed : change.inserted);
+    const Text& then = backwards ? change.removed : change.inserted;
+    replaceBytes(change.pos, now.size(), then);
+    if (utf8 && !isValidUtf8Around(buffer_, change.pos, change.pos + then.size())) maybeBroken = true;
   };
   if (backwards)
     std::for_each(step.changes.rbegin(), step.changes.rend(), replayChange);
   else
     std::for_each(step.changes.begin(), step.changes.end(), replayChange);
-  cursor_ = std::min(backwards ? step.cursorBefore : step.cursorAfter, buffer_.size());
+  if (maybeBroken && !isValidUtf8(buffer_)) useCharacterSet(CharsetKind::pc);
+  cursor_ = characterStartAt(std::min(backwards ? step.cursorBefore : step.cursorAfter, buffer_.size()));
   anchor_.reset();
   mark_ = false;
   goalColumn_.reset();

@@ -16,6 +16,7 @@ struct PromptSpec {
   Text header;  // on the frame
   Text label;   // before the answer
   bool digitsOnly = false;
+  bool utf8 = false;  // the answer in UTF-8, any character; otherwise code page 437 bytes
   // An answer given beforehand (the last search): Enter takes it, typing
   // replaces it, Backspace clears it.
   Text offered;

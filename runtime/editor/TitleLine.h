@@ -1,9 +1,10 @@
 #pragma once
 // The editor's title line: the title, the cursor's line and column (from 1)
-// in fields that do not move while typing, the modes, a star while the text
-// differs from the one on disk, and the file name, cut on the left with a
-// mark when the row is too short.
+// in fields that do not move while typing, the modes, the text's character
+// set, a star while the text differs from the one on disk, and the file
+// name, cut on the left with a mark when the row is too short.
 #include <cstddef>
+#include <string_view>
 
 #include "runtime/core/Text.h"
 
@@ -17,6 +18,7 @@ struct TitleInfo {
   bool insertMode = true;
   Text fileName;
   bool changed = false;  // the text differs from the one on disk
+  std::string_view charset;  // the text's character set
 };
 
 Text titleLine(const TitleInfo& info, std::size_t width);

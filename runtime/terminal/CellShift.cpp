@@ -10,12 +10,23 @@ bool movedBy(const ShownScreen& shown, const CellGrid& target, int row, int firs
   return true;
 }
 
+// Terminals differ on what inserting or deleting characters does to a wide
+// character, so cells from `first` to the right margin (all those the
+// terminal moves) must hold none, nor half of one.
+bool holdsWide(const ShownScreen& shown, const CellGrid& target, int row, int first) {
+  auto isWide = [](const Cell& cell) { return cell.wide || cell.wideTail; };
+  for (int c = first; c < screenCols; ++c)
+    if (isWide(target[row][c]) || (shown.known(row, c) && isWide(shown.at(row, c)))) return true;
+  return false;
+}
+
 }  // namespace
 
 std::optional<CellShift> findCellShift(const ShownScreen& shown, const CellGrid& target, int row) {
   int first = 0, last = screenCols - 1;
   while (first <= last && shown.shows(row, first, target[row][first])) ++first;
   while (last >= first && shown.shows(row, last, target[row][last])) --last;
+  if (first <= last && holdsWide(shown, target, row, first)) return std::nullopt;
   for (int cells = 1; cells <= longestCellShift && cells < last - first; ++cells) {
     // Moved right: the first `cells` columns are new.
     if (movedBy(shown, target, row, first + cells, last, cells)) return CellShift{row, first, last, cells};

@@ -53,6 +53,7 @@ KeyEvent unmappableKey() {
 KeyEvent pasteEvent(std::string_view raw) {
   KeyEvent paste;
   paste.kind = KeyEvent::Kind::paste;
+  paste.utf8 = raw;
   paste.text.reserve(raw.size());
   while (!raw.empty()) {
     char32_t c = 0;
@@ -227,12 +228,9 @@ std::size_t KeyDecoder::decodeUtf8(std::string_view bytes, bool force) {
     return 1;
   }
   std::optional<std::uint8_t> byte = cp437::fromUnicode(c);
-  if (!byte) {
-    ready_.push_back(unmappableKey());
-    return length;
-  }
-  KeyEvent key = KeyEvent::character(*byte);
-  key.glyph = true;
+  KeyEvent key = byte ? KeyEvent::character(*byte) : unmappableKey();
+  key.glyph = byte.has_value();
+  key.codePoint = c;
   ready_.push_back(key);
   return length;
 }

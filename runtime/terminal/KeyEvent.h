@@ -51,11 +51,15 @@ struct KeyEvent {
   // character: typed as its glyph (UTF-8 ☺ is byte 1 too), so a control
   // byte here is text, not a Ctrl key.
   bool glyph = false;
+  // character, unmappable: the Unicode character typed, when it came as one
+  // (a UTF-8 text takes it whatever the code page holds); 0 otherwise.
+  char32_t codePoint = 0;
   // The rest of a key whose Esc came alone, too late to be joined, and was
   // taken as the Esc key: the key it makes with that Esc. No key of its own
   // for a question that the Esc brought up.
   bool afterLoneEsc = false;
   std::string text;
+  std::string utf8;  // paste: the bytes as they came, for a UTF-8 text
   int omitted = 0;  // paste: characters left out because code page 437 lacks them
   int row = 0;  // mouse: screen row and column from 0
   int col = 0;

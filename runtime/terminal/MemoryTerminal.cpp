@@ -39,7 +39,8 @@ std::optional<KeyEvent> MemoryTerminal::readKey(int timeoutMs) {
 
 std::string MemoryTerminal::rowText(int row) const {
   std::string text;
-  for (const Cell& cell : shown_[row]) cp437::appendUtf8(text, cp437::toUnicode(cell.ch));
+  for (const Cell& cell : shown_[row])
+    if (!cell.wideTail) cp437::appendUtf8(text, cell.unicode != 0 ? cell.unicode : cp437::toUnicode(cell.ch));
   return text;
 }
 

@@ -87,7 +87,7 @@ std::string Painter::paint(const CellGrid& cells, ScreenPos cursor, bool cursorV
   // Some terminals restore the cursor's visibility with its position, which
   // may have changed since an earlier frame saved it.
   state_.saved.reset();
-  paintFrame(withNotice(cells), cursor);
+  paintFrame(withStandIns(withNotice(cells)), cursor);
   showCursor(cursor, cursorVisible);
   if (synchronized && !out_.empty()) {
     out_.insert(0, esc::beginSynchronizedUpdate);
@@ -190,11 +190,54 @@ void Painter::paintRow(const CellGrid& target, int row, int fromCol) {
   }
 }
 
+bool Painter::isWideAt(const CellGrid& cells, int row, int col) {
+  return cells[row][col].wide && col + 1 < screenCols && cells[row][col + 1].wideTail;
+}
+
+// A half of a wide character without the other shows as a stand-in, so that
+// every comparison with what the terminal shows sees the stand-in.
+CellGrid Painter::withStandIns(CellGrid cells) {
+  for (int row = 0; row < screenRows; ++row) {
+    for (int col = 0; col < screenCols; ++col) {
+      Cell& cell = cells[row][col];
+      if (isWideAt(cells, row, col)) {
+        ++col;
+      } else if (cell.wide) {
+        cell = Cell{'?', cell.attr};
+      } else if (cell.wideTail) {
+        cell = Cell{' ', cell.attr};
+      }
+    }
+  }
+  return cells;
+}
+
+// A cell written over either half of a wide character blanks the other half
+// on the terminal: what shows there is no longer known.
+void Painter::overwriting(ScreenPos at) {
+  const ShownScreen& shown = state_.shown;
+  auto wideAt = [&shown, &at](int col) {
+    return col >= 0 && col + 1 < screenCols && shown.known(at.row, col) && shown.known(at.row, col + 1) &&
+           shown.at(at.row, col).wide && shown.at(at.row, col + 1).wideTail;
+  };
+  if (wideAt(at.col)) state_.shown.forget(at.row, at.col + 1);
+  if (wideAt(at.col - 1)) state_.shown.forget(at.row, at.col - 1);
+}
+
 void Painter::paintRowCells(const CellGrid& target, int row, int fromCol) {
   int cols = visibleCols();
   for (int i = 0; i < cols; ++i) {
     int col = (fromCol + i) % cols;
     Cell cell = target[row][col];
+    // A wide character's second half goes out with its first.
+    if (col > 0 && isWideAt(target, row, col - 1)) continue;
+    if (isWideAt(target, row, col)) {
+      Cell tail = target[row][col + 1];
+      if (state_.shown.shows(row, col, cell) && state_.shown.shows(row, col + 1, tail)) continue;
+      moveTo(ScreenPos{row, col});
+      writeWide(ScreenPos{row, col}, cell, tail);
+      continue;
+    }
     if (state_.shown.shows(row, col, cell)) continue;
     moveTo(ScreenPos{row, col});
     writeCell(ScreenPos{row, col}, cell);
@@ -255,7 +298,7 @@ std::uint8_t Painter::commonBlankAttribute(const CellGrid& target, const RowScro
   std::array<int, 256> blanks{};
   for (int row = first; row < end; ++row)
     for (const Cell& cell : target[row])
-      if (cell.ch == ' ') ++blanks[cell.attr & 0x7F];
+      if (cell.ch == ' ' && cell.unicode == 0 && !cell.wideTail) ++blanks[cell.attr & 0x7F];
   return static_cast<std::uint8_t>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
 }
 
@@ -382,9 +425,11 @@ bool Painter::skipByRewriting(ScreenPos to, std::size_t moveLength) {
   int from = state_.at->col;
   if (to.col - from > longestRewrite) return false;
   for (int col = from; col < to.col; ++col)
-    if (!state_.shown.known(to.row, col) || state_.shown.at(to.row, col).attr != state_.attr) return false;
+    if (!state_.shown.known(to.row, col) || state_.shown.at(to.row, col).attr != state_.attr ||
+        state_.shown.at(to.row, col).unicode != 0 || state_.shown.at(to.row, col).wideTail)
+      return false;
   std::size_t before = out_.size();
-  for (int col = from; col < to.col; ++col) appendGlyph(state_.shown.at(to.row, col).ch);
+  for (int col = from; col < to.col; ++col) appendGlyph(state_.shown.at(to.row, col));
   if (out_.size() - before > moveLength) {
     out_.resize(before);
     return false;
@@ -395,11 +440,30 @@ bool Painter::skipByRewriting(ScreenPos to, std::size_t moveLength) {
 
 void Painter::writeCell(ScreenPos at, Cell cell) {
   setAttribute(cell.attr);
-  appendGlyph(cell.ch);
+  overwriting(at);
+  appendGlyph(cell);
   state_.shown.set(at.row, at.col, cell);
-  // In the last column the cursor stays in its row (wrapping is off), but
-  // whether on that column or past it depends on the terminal.
-  state_.at = ScreenPos{at.row, at.col + 1 < cols_ ? at.col + 1 : unknownColumn};
+  advance(at, 1);
+}
+
+// A wide character takes two columns; where the terminal has only one left
+// for it, a stand-in shows instead of half a glyph.
+void Painter::writeWide(ScreenPos at, Cell head, Cell tail) {
+  if (at.col + 1 >= visibleCols()) return writeCell(at, Cell{'?', head.attr});
+  setAttribute(head.attr);
+  overwriting(at);
+  overwriting(ScreenPos{at.row, at.col + 1});
+  appendGlyph(head);
+  if (!utf8_) out_.push_back('?');  // the stand-in is narrow: one for each half
+  state_.shown.set(at.row, at.col, head);
+  state_.shown.set(at.row, at.col + 1, tail);
+  advance(at, 2);
+}
+
+// In the last column the cursor stays in its row (wrapping is off), but
+// whether on that column or past it depends on the terminal.
+void Painter::advance(ScreenPos at, int columns) {
+  state_.at = ScreenPos{at.row, at.col + columns < cols_ ? at.col + columns : unknownColumn};
 }
 
 void Painter::setAttribute(std::uint8_t attr) {
@@ -408,13 +472,18 @@ void Painter::setAttribute(std::uint8_t attr) {
   state_.attr = attr;
 }
 
-// The one place where a byte becomes what the terminal shows: its glyph, so
+// The one place where a cell becomes what the terminal shows: its glyph, so
 // that no byte of a text ever reaches the terminal as a control code.
-void Painter::appendGlyph(std::uint8_t byte) {
-  if (utf8_) {
-    cp437::appendUtf8(out_, cp437::toUnicode(byte));
+void Painter::appendGlyph(const Cell& cell) {
+  if (cell.unicode != 0) {
+    if (utf8_)
+      cp437::appendUtf8(out_, cell.unicode);
+    else
+      out_.push_back('?');
+  } else if (utf8_) {
+    cp437::appendUtf8(out_, cp437::toUnicode(cell.ch));
   } else {
-    out_.push_back(cp437::asciiFallback(byte));
+    out_.push_back(cp437::asciiFallback(cell.ch));
   }
 }
 

@@ -105,8 +105,13 @@ class Painter {
   std::string route(ScreenPos to) const;
   bool skipByRewriting(ScreenPos to, std::size_t moveLength);
   void writeCell(ScreenPos at, Cell cell);
+  void writeWide(ScreenPos at, Cell head, Cell tail);
+  void overwriting(ScreenPos at);
+  void advance(ScreenPos at, int columns);
+  static bool isWideAt(const CellGrid& cells, int row, int col);
+  static CellGrid withStandIns(CellGrid cells);
   void setAttribute(std::uint8_t attr);
-  void appendGlyph(std::uint8_t byte);
+  void appendGlyph(const Cell& cell);
 };
 
 // The SGR parameters that change the colours from `from` (unknown: from

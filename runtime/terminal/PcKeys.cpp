@@ -77,10 +77,13 @@ KeyEvent codePointKey(char32_t c, Modifiers mods) {
   if (mods.ctrl && letter) return KeyEvent::character(static_cast<std::uint8_t>(c & 0x1F));
   if (mods.ctrl && c >= '[' && c <= '_') return KeyEvent::character(static_cast<std::uint8_t>(c & 0x1F));
   if (c < 0x80) return plainByteKey(static_cast<std::uint8_t>(c));
-  if (auto byte = cp437::fromUnicode(c)) return KeyEvent::character(*byte);
-  KeyEvent unmappable;
-  unmappable.kind = KeyEvent::Kind::unmappable;
-  return unmappable;
+  KeyEvent key;
+  if (auto byte = cp437::fromUnicode(c))
+    key = KeyEvent::character(*byte);
+  else
+    key.kind = KeyEvent::Kind::unmappable;
+  key.codePoint = c;
+  return key;
 }
 
 }  // namespace vorn

@@ -22,6 +22,9 @@ class ShownScreen {
     unknown_[row].reset(col);
   }
 
+  // What the terminal shows there is no longer known.
+  void forget(int row, int col) { unknown_[row].set(col); }
+
   const Cell& at(int row, int col) const { return cells_[row][col]; }
   bool known(int row, int col) const { return !unknown_[row].test(col); }
   // The terminal certainly shows `cell` there.

@@ -252,7 +252,7 @@ TEST(EditorTitle, FieldsStayPutAndALongNameShowsWhereItWasCut) {
   std::string after = e.title();
   for (const char* field : {"Col", "Insert", "..."}) EXPECT_EQ(after.find(field), before.find(field)) << field;
   EXPECT_NE(after.find("..."), std::string::npos) << after;
-  EXPECT_TRUE(after.ends_with("_REPORT_FILE.TXT│")) << after;
+  EXPECT_TRUE(after.ends_with("_FILE.TXT│")) << after;
   e.quit();
 }
 

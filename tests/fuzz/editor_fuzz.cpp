@@ -2,10 +2,16 @@
 // the search dialogs drive it: no crash, no hang, the cursor, the selection
 // and the view inside the text after every command, and undoing every step
 // gives the text back as it was loaded (redoing them, the text as it ended).
+// Each input runs twice: on a PC text, and on a UTF-8 text made of the same
+// bytes, where the cursor must also never stand inside a character and the
+// text must stay valid UTF-8; the cursor's column, kept from spot to spot,
+// is always the one counted from the line start.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "runtime/core/CodePage437.h"
 #include "runtime/editor/Editor.h"
 #include "tests/fuzz/FuzzCheck.h"
 
@@ -18,6 +24,35 @@ std::string loadedText(std::string_view bytes) {
   for (char c : bytes)
     if (c != '\r' && c != '\0') text += c;
   return text;
+}
+
+// Characters that make the UTF-8 text's clusters: accents, a combining mark,
+// wide ones, an emoji and its modifier, the halves of flags, a joiner.
+constexpr std::array<char32_t, 15> utf8Alphabet = {U'a', U' ', U'\n', U'\t', U'\u00E9', U'\u0301', U'\u6F22',
+                                                   U'\U0001F44D', U'\U0001F3FD', U'\U0001F1E9', U'\U0001F1EA',
+                                                   U'\u200D', U'\u00DF', U'\u00DC', U'\x01'};
+
+std::string utf8Text(std::string_view bytes) {
+  std::string text;
+  for (char c : bytes) cp437::appendUtf8(text, utf8Alphabet[static_cast<std::uint8_t>(c) % utf8Alphabet.size()]);
+  return text;
+}
+
+bool inUtf8(const Editor& editor) { return editor.characters().kind() == CharsetKind::utf8; }
+
+// What a search or a paste takes: in a UTF-8 text, its valid UTF-8 alone, as
+// the session hands it over.
+std::string asTyped(const Editor& editor, std::string_view bytes) {
+  std::size_t omitted = 0;
+  return inUtf8(editor) ? validUtf8Part(bytes, omitted) : std::string(bytes);
+}
+
+void typeSomething(Editor& editor, Bytes& input) {
+  std::uint8_t byte = input.next();
+  if (inUtf8(editor))
+    editor.typeCharacter(utf8Alphabet[byte % utf8Alphabet.size()]);
+  else
+    editor.typeChar(static_cast<std::uint8_t>(32 + byte % 224));
 }
 
 void checkState(Editor& editor, int command) {
@@ -35,6 +70,14 @@ void checkState(Editor& editor, int command) {
   check(text.size() == size.value, after("text and size disagree"));
   auto linesBefore = std::count(text.begin(), text.begin() + static_cast<long>(editor.cursor().value), '\n');
   check(editor.line().value == static_cast<std::size_t>(linesBefore), after("the cursor's line number is wrong"));
+  check(editor.characters().isBoundary(editor.buffer(), editor.cursor().value), after("cursor inside a character"));
+  check(!inUtf8(editor) || isValidUtf8(editor.buffer()), after("a UTF-8 text holds bytes that are no UTF-8"));
+  // The column kept from the spot remembered matches one counted afresh.
+  LineColumns fresh;
+  const TextBuffer& buffer = editor.buffer();
+  std::size_t lineStart = buffer.lineStart(editor.cursor().value);
+  check(fresh.columnAt(buffer, editor.characters(), lineStart, editor.cursor().value) == editor.column(),
+        after("the cursor's column differs from one counted afresh"));
 }
 
 void moveCommand(Editor& editor, std::uint8_t which, bool extend) {
@@ -56,7 +99,7 @@ void moveCommand(Editor& editor, std::uint8_t which, bool extend) {
 
 void editCommand(Editor& editor, std::uint8_t which, Bytes& input) {
   switch (which % 18) {
-    case 0: editor.typeChar(static_cast<std::uint8_t>(32 + input.next() % 224)); break;
+    case 0: typeSomething(editor, input); break;
     case 1: editor.newLine(); break;
     case 2: editor.tab(); break;
     case 3: editor.backTab(); break;
@@ -65,7 +108,7 @@ void editCommand(Editor& editor, std::uint8_t which, Bytes& input) {
     case 6: editor.deleteLine(); break;
     case 7: editor.deleteWordLeft(); break;
     case 8: editor.deleteWordRight(); break;
-    case 9: editor.pasteText(input.slice(12)); break;
+    case 9: editor.pasteText(asTyped(editor, input.slice(12))); break;
     case 10: editor.toggleMark(); break;
     case 11: editor.selectAll(); break;
     case 12: editor.copy(); break;
@@ -79,14 +122,14 @@ void editCommand(Editor& editor, std::uint8_t which, Bytes& input) {
 
 void searchCommand(Editor& editor, std::uint8_t which, Bytes& input) {
   std::size_t size = editor.buffer().size();
-  std::string pattern = loadedText(input.slice(4));
+  std::string pattern = asTyped(editor, loadedText(input.slice(4)));
   bool matchCase = input.next() & 1;
   switch (which % 3) {
     case 0: editor.findFrom(pattern, editor.cursor().value, size, matchCase); break;
-    case 1: editor.replaceSelection(loadedText(input.slice(4))); break;
+    case 1: editor.replaceSelection(asTyped(editor, loadedText(input.slice(4)))); break;
     default: {
       std::size_t limit = size;
-      std::string with = loadedText(input.slice(4));
+      std::string with = asTyped(editor, loadedText(input.slice(4)));
       if (!pattern.empty()) editor.replaceAll(pattern, with, matchCase, editor.cursor().value, limit);
       check(limit <= editor.buffer().size(), "replaceAll moved its limit past the text");
     }
@@ -121,11 +164,14 @@ void command(Editor& editor, Bytes& input) {
 }  // namespace
 }  // namespace vorn::fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace vorn::fuzz;
-  Bytes input(data, size);
-  const std::string loaded = loadedText(input.slice(200));
-  vorn::Editor editor(loaded, vorn::TextOffset(input.next() % (loaded.size() + 1)));
+namespace vorn::fuzz {
+namespace {
+
+void run(Bytes input, vorn::CharsetKind charset) {
+  const std::string bytes = loadedText(input.slice(200));
+  const std::string loaded = charset == CharsetKind::utf8 ? utf8Text(bytes) : bytes;
+  vorn::Editor editor(loaded, vorn::TextOffset(input.next() % (loaded.size() + 1)), charset);
+  check(editor.characters().kind() == charset, "the text did not get its character set");
   int commands = 0;
   // Copy and paste double the text; past this size more tells nothing new.
   constexpr std::size_t largestText = 64 * 1024;
@@ -135,6 +181,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(editor.differsFromDisk() == (editor.text() != loaded), [&] {
       return "after command " + std::to_string(commands) + ": differsFromDisk() disagrees with the text";
     });
+    // Now and then F2: the other set, when the bytes allow it.
+    if (commands % 16 == 0) {
+      editor.useCharacterSet(inUtf8(editor) ? CharsetKind::pc : CharsetKind::utf8);
+      checkState(editor, commands);
+    }
   }
   // Each undo or redo takes one step; there are no more steps than commands.
   int steps = 0;
@@ -149,5 +200,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(editor.text() == latest, [&] {
     return "redoing everything gave '" + escaped(editor.text()) + "', not '" + escaped(latest) + "'";
   });
+}
+
+}  // namespace
+}  // namespace vorn::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vorn::fuzz;
+  run(Bytes(data, size), vorn::CharsetKind::pc);
+  run(Bytes(data, size), vorn::CharsetKind::utf8);
   return 0;
 }

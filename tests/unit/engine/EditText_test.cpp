@@ -121,7 +121,7 @@ TEST_F(EditTextRun, F10EndsWithTheTextAndTheStatusLineComesBack) {
   EditResult result = run({"ab" + end + "c" + ctrl('C') + down + "d" + f10}, "xy\n12");
   EXPECT_EQ(result.endCode, 0);
   EXPECT_EQ(result.text, "abxyc\n12d");  // Ctrl-C was a key, not the end
-  std::string title = " VORN Editor  Line 2       Col 4     Indent Insert     *  REPORT.TXT";
+  std::string title = " VORN Editor  Line 2       Col 4     Indent Insert    PC-437 *  REPORT.TXT";
   EXPECT_EQ(shownRow(1).substr(1, title.size() + 1), title + " ");
   EXPECT_EQ(shownRow(24).substr(0, keySummary().size()), keySummary());
   EXPECT_EQ(statusRow().substr(0, 8), "before  ");

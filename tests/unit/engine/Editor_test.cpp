@@ -473,3 +473,188 @@ TEST(EditorPaste, ControlBytesGoAndLineEndsBecomeLineFeeds) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// Grüße, e + combining acute, 漢, a thumbs-up with a skin tone, a flag.
+const std::string utf8Line = "Gr\xC3\xBC\xC3\x9F" "e e\xCC\x81 \xE6\xBC\xA2 \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD \xF0\x9F\x87\xA9\xF0\x9F\x87\xAA.";
+
+TEST(EditorUtf8, TheCursorStepsByCharacterAndCountsDisplayColumns) {
+  Editor e(utf8Line, TextOffset(), CharsetKind::utf8);
+  struct Step {
+    std::size_t offset;
+    std::size_t column;
+  };
+  // After each Right: G r ü ß e _ e´ _ 漢 _ 👍🏽 _ 🇩🇪 .
+  const std::vector<Step> steps = {{1, 1},   {2, 2},   {4, 3},   {6, 4},   {7, 5},   {8, 6},   {11, 7},
+                                   {12, 8},  {15, 10}, {16, 11}, {24, 13}, {25, 14}, {33, 15}, {34, 16}};
+  for (const Step& s : steps) {
+    e.moveRight(false);
+    EXPECT_EQ(e.cursor().value, s.offset);
+    EXPECT_EQ(e.column().value, s.column) << "at " << s.offset;
+  }
+  for (auto s = steps.rbegin() + 1; s != steps.rend(); ++s) {
+    e.moveLeft(false);
+    EXPECT_EQ(e.cursor().value, s->offset);
+    EXPECT_EQ(e.column().value, s->column);
+  }
+}
+
+TEST(EditorUtf8, BackspaceAndDelTakeWholeCharactersAndUndoGivesTheBytesBack) {
+  Editor e(utf8Line, TextOffset(), CharsetKind::utf8);
+  e.moveTo(TextOffset(24), false);  // after the thumbs-up
+  e.backspace();
+  EXPECT_EQ(e.text(), utf8Line.substr(0, 16) + utf8Line.substr(24));
+  e.moveTo(TextOffset(8), false);  // before e´
+  e.deleteForward();
+  EXPECT_EQ(e.text(), utf8Line.substr(0, 8) + utf8Line.substr(11, 5) + utf8Line.substr(24));
+  while (e.undo()) {
+  }
+  EXPECT_EQ(e.text(), utf8Line);
+}
+
+TEST(EditorUtf8, WordsHoldAccentedAndNonLatinLetters) {
+  Editor e("x Gr\xC3\xBC\xC3\x9F" "e \xD0\x9C\xD0\xB8\xD1\x80 end", TextOffset(), CharsetKind::utf8);
+  e.moveWordRight(false);
+  EXPECT_EQ(e.cursor().value, 2u);
+  e.moveWordRight(false);
+  EXPECT_EQ(e.cursor().value, 10u);  // past Grüße and its blank
+  e.moveWordRight(false);
+  EXPECT_EQ(e.cursor().value, 17u);  // past Мир
+  e.moveWordLeft(false);
+  EXPECT_EQ(e.cursor().value, 10u);
+  e.moveTo(TextOffset(16), false);
+  e.deleteWordLeft();
+  EXPECT_EQ(e.text(), "x Gr\xC3\xBC\xC3\x9F" "e  end");
+}
+
+TEST(EditorUtf8, TypedCharactersGoInAsUtf8AndJoinWhatTheyBelongTo) {
+  Editor e("K\xC3\xB6ln", TextOffset(5), CharsetKind::utf8);
+  EXPECT_TRUE(e.typeCharacter(U' '));
+  EXPECT_TRUE(e.typeCharacter(U'\u00E9'));
+  EXPECT_TRUE(e.typeCharacter(U'\u20AC'));
+  EXPECT_TRUE(e.typeCharacter(U'\u6F22'));
+  EXPECT_EQ(e.text(), "K\xC3\xB6ln \xC3\xA9\xE2\x82\xAC\xE6\xBC\xA2");
+  e.typeCharacter(U'e');
+  e.typeCharacter(U'\u0301');  // a combining accent joins the e
+  e.moveLeft(false);
+  EXPECT_EQ(e.cursor().value, 14u);
+  e.insertMode = false;
+  e.moveTo(TextOffset(1), false);
+  e.typeCharacter(U'o');  // overwrites ö, both of its bytes
+  EXPECT_EQ(e.text().substr(0, 5), "Koln ");
+  Editor pc("K\x94ln", TextOffset(4));
+  EXPECT_TRUE(pc.typeCharacter(U'\u00E9'));
+  EXPECT_FALSE(pc.typeCharacter(U'\u20AC'));
+  EXPECT_EQ(pc.text(), "K\x94ln\x82");
+}
+
+TEST(EditorUtf8, FindFoldsCaseAndReplaceAllReplacesWholeCharacters) {
+  Editor e("\xC3\x9C" "ber \xC3\x9C" "BER \xC3\xBC" "ber", TextOffset(), CharsetKind::utf8);
+  EXPECT_TRUE(e.findFrom("\xC3\xBC" "ber", 0, TextBuffer::npos, false));
+  EXPECT_EQ(e.selection()->start.value, 0u);
+  EXPECT_EQ(e.selection()->end.value, 5u);
+  EXPECT_TRUE(e.findBefore("\xC3\xBC" "ber", TextBuffer::npos, false));  // backwards: the last one
+  EXPECT_EQ(e.selection()->start.value, 12u);
+  EXPECT_TRUE(e.findBefore("\xC3\xBC" "ber", 12, false));
+  EXPECT_EQ(e.selection()->start.value, 6u);
+  EXPECT_TRUE(e.findBefore("\xC3\x9C" "ber", 12, true));
+  EXPECT_EQ(e.selection()->start.value, 0u);
+  std::size_t limit = TextBuffer::npos;
+  EXPECT_EQ(e.replaceAll("\xC3\xBC" "ber", "x", false, 0, limit), 3u);
+  EXPECT_EQ(e.text(), "x x x");
+  e.undo();
+  EXPECT_EQ(e.text(), "\xC3\x9C" "ber \xC3\x9C" "BER \xC3\xBC" "ber");
+}
+
+TEST(EditorUtf8, SwitchingNeedsValidUtf8AndChangesNoByte) {
+  Editor e("K\xC3\xB6ln", TextOffset(2));  // PC: the cursor inside ö
+  EXPECT_TRUE(e.useCharacterSet(CharsetKind::utf8));
+  EXPECT_EQ(e.cursor().value, 1u);
+  EXPECT_EQ(e.characters().kind(), CharsetKind::utf8);
+  Editor pc("K\x94ln");
+  EXPECT_FALSE(pc.useCharacterSet(CharsetKind::utf8));
+  EXPECT_EQ(pc.characters().kind(), CharsetKind::pc);
+  EXPECT_EQ(pc.text(), "K\x94ln");
+}
+
+TEST(EditorUtf8, BytesCopiedInThePcSetArePastedIntoUtf8AsTheirCharacters) {
+  Editor e("K\xC3\xB6ln", TextOffset(), CharsetKind::utf8);
+  ASSERT_TRUE(e.useCharacterSet(CharsetKind::pc));
+  e.moveTo(TextOffset(2), false);
+  e.moveRight(true);  // the second byte of ö alone, ╢ in the PC set
+  e.copy();
+  ASSERT_TRUE(e.useCharacterSet(CharsetKind::utf8));
+  e.moveTextEnd(false);
+  e.paste();
+  EXPECT_EQ(e.text(), "K\xC3\xB6ln\xE2\x95\xA2");
+  EXPECT_TRUE(isValidUtf8(e.buffer()));
+}
+
+TEST(EditorUtf8, UndoThatBringsBackBytesThatAreNoUtf8GoesBackToThePcSet) {
+  Editor e("K\x94ln");
+  e.moveRight(false);
+  e.deleteForward();
+  ASSERT_TRUE(e.useCharacterSet(CharsetKind::utf8));
+  e.typeCharacter(U'\u00F6');
+  EXPECT_TRUE(e.undo());
+  EXPECT_EQ(e.characters().kind(), CharsetKind::utf8);  // Kln is UTF-8 still
+  EXPECT_TRUE(e.undo());
+  EXPECT_EQ(e.text(), "K\x94ln");  // the exact bytes, and the set they need
+  EXPECT_EQ(e.characters().kind(), CharsetKind::pc);
+}
+
+TEST(EditorUtf8, ColumnsStayTrueOnALongLineWhileTypingAndMovingBack) {
+  std::string line;
+  for (int i = 0; i < 2000; ++i) line += i % 3 ? "a" : "\xE6\xBC\xA2";  // 漢 a a ...
+  Editor e(line + "\tz", TextOffset(), CharsetKind::utf8);
+  e.moveLineEnd(false);
+  EXPECT_EQ(e.column().value, 2673u);  // 667 wide, 1333 narrow, the tab to 2672, z
+  for (int i = 0; i < 5; ++i) e.moveLeft(false);
+  e.typeCharacter(U'\u6F22');
+  e.backspace();
+  e.typeCharacter(U'b');
+  // The same as counted afresh from the line start.
+  Editor fresh(e.text(), e.cursor(), CharsetKind::utf8);
+  EXPECT_EQ(e.column(), fresh.column());
+}
+
+}  // namespace
+}  // namespace vorn
+
+#include "runtime/editor/EditorView.h"
+
+namespace vorn {
+namespace {
+
+TEST(EditorUtf8View, WideCharactersTakeTwoCellsAndAreNeverCutInHalf) {
+  Screen screen;
+  Editor e("ab\xE6\xBC\xA2\xE5\xAD\x97\n\x01" "x", TextOffset(), CharsetKind::utf8);
+  drawEditor(screen, Rect{0, 0, 3, 5}, e, "t", 0x07);
+  const auto& row = screen.cells()[1];
+  EXPECT_EQ(row[1].ch, 'b');
+  EXPECT_EQ(row[2].unicode, U'\u6F22');
+  EXPECT_TRUE(row[3].wideTail);
+  EXPECT_EQ(row[4].ch, '?');  // 字 would reach past the window's edge
+  EXPECT_EQ(row[4].unicode, 0u);
+  const auto& second = screen.cells()[2];
+  EXPECT_EQ(second[0].ch, 1);  // a control byte: its PC glyph, colours swapped
+  EXPECT_EQ(second[0].attr, controlAttribute(0x07));
+  EXPECT_EQ(second[1].attr, 0x07);
+  std::string wide;
+  for (int i = 0; i < 20; ++i) wide += "\xE6\xBC\xA2";
+  Editor scrolled(wide, TextOffset(wide.size()), CharsetKind::utf8);
+  drawEditor(screen, Rect{0, 0, 3, 8}, scrolled, "t", 0x07);
+  ASSERT_EQ(scrolled.leftColumn().value, 35u);  // inside the wide character at 34
+  EXPECT_EQ(screen.cells()[1][0].ch, '?');
+  EXPECT_EQ(screen.cells()[1][1].unicode, U'\u6F22');
+  EXPECT_TRUE(screen.cells()[1][2].wideTail);
+  Editor pc("\x01\xE6", TextOffset());
+  drawEditor(screen, Rect{0, 0, 3, 5}, pc, "t", 0x07);
+  EXPECT_EQ(screen.cells()[1][0], (Cell{1, 0x07}));
+  EXPECT_EQ(screen.cells()[1][1], (Cell{0xE6, 0x07}));
+}
+
+}  // namespace
+}  // namespace vorn

@@ -5,8 +5,9 @@
 namespace vorn {
 namespace {
 
-TitleInfo info(std::size_t line, std::size_t column, const Text& name, bool changed = false) {
-  return TitleInfo{"VORN Editor", line, column, true, true, name, changed};
+TitleInfo info(std::size_t line, std::size_t column, const Text& name, bool changed = false,
+               std::string_view charset = "PC-437") {
+  return TitleInfo{"VORN Editor", line, column, true, true, name, changed, charset};
 }
 
 // The fields stand where they stood as the numbers grow (up to their width),
@@ -27,6 +28,14 @@ TEST(TitleLine, AChangedTextIsMarked) {
   EXPECT_EQ(clean.find('*'), Text::npos);
   EXPECT_NE(changed.find("* A.TXT"), Text::npos) << changed;
   EXPECT_EQ(changed.size(), clean.size());
+}
+
+TEST(TitleLine, TheCharacterSetStandsInAFieldOfItsOwn) {
+  Text pc = titleLine(info(1, 1, "A.TXT"), 78);
+  Text utf8 = titleLine(info(1, 1, "A.TXT", false, "UTF-8"), 78);
+  EXPECT_NE(pc.find("Insert    PC-437 "), Text::npos) << pc;
+  EXPECT_EQ(utf8.find("UTF-8"), pc.find("PC-437"));
+  EXPECT_EQ(utf8.find("A.TXT"), pc.find("A.TXT"));
 }
 
 TEST(TitleLine, ALongNameIsCutAtTheFrontWithAMark) {

@@ -422,3 +422,62 @@ TEST(Painter, ScrollsAndShiftsCostLittle) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// A wide character's two cells: its scalar in the first, the second marked.
+void putWide(CellGrid& grid, int row, int col, char32_t c) {
+  grid[row][col] = Cell{' ', 7, false, c, true};
+  grid[row][col + 1] = Cell{' ', 7, true};
+}
+
+TEST(PainterWide, AWideCharacterIsWrittenOnceForItsTwoCells) {
+  Fixture f(true);
+  CellGrid grid = blankGrid();
+  putWide(grid, 0, 0, U'\u6F22');
+  grid[0][2].ch = 'x';
+  EXPECT_EQ(f.paint(grid, {0, 3}), "\xE6\xBC\xA2x\x1b[?25h");  // the terminal's cursor moved two columns
+  grid[0][0] = Cell{'a', 7};  // over the first half: the second half is written again too
+  grid[0][1] = Cell{'b', 7};
+  EXPECT_EQ(f.paint(grid, {0, 3}), "\rabx");  // x: rewritten rather than skipped
+  putWide(grid, 0, 1, U'\u6F22');
+  grid[0][0] = Cell{'?', 7};
+  EXPECT_EQ(f.paint(grid, {0, 3}), "\r?\xE6\xBC\xA2");
+}
+
+TEST(PainterWide, AHalfWithoutItsOtherHalfIsAStandIn) {
+  for (bool utf8 : {true, false}) {
+    Fixture f(utf8);
+    CellGrid grid = blankGrid();
+    putWide(grid, 0, 0, U'\u6F22');
+    grid[0][1] = Cell{'z', 7};  // a window's frame over the second half
+    grid[0][3].wideTail = true;  // a second half without its first
+    EXPECT_EQ(f.paint(grid, {0, 4}), "?z  \x1b[?25h") << utf8;
+    putWide(grid, 1, 0, U'\u6F22');
+    EXPECT_EQ(f.paint(grid, {1, 2}), utf8 ? "\r\n\xE6\xBC\xA2" : "\r\n??");
+  }
+}
+
+// Terminals differ on what inserting or deleting characters does to a wide
+// character: a row holding one past the change is written out instead.
+TEST(PainterWide, NoCharacterShiftMovesAWideCharacter) {
+  for (int typed : {1, -1}) {
+    Fixture f(true, screenRows, screenCols, allAbilities());
+    CellGrid grid = blankGrid();
+    put(grid, 0, 0, "abcdefghijklmnopqrstuvwxyz");
+    putWide(grid, 0, 30, U'\u6F22');
+    put(grid, 0, 32, "0123456789");
+    f.paint(grid, {0, 1});
+    CellGrid next = grid;
+    for (int c = 1; c < 60; ++c) next[0][c] = typed > 0 ? grid[0][c - 1] : grid[0][c + 1];
+    if (typed > 0) next[0][1] = Cell{'X', 7};
+    std::string out = f.paint(next, {0, 2});
+    EXPECT_EQ(out.find("\x1b[@"), std::string::npos) << typed;
+    EXPECT_EQ(out.find("\x1b[P"), std::string::npos) << typed;
+    EXPECT_NE(out.find("\xE6\xBC\xA2"), std::string::npos) << typed;  // written again in its new place
+  }
+}
+
+}  // namespace
+}  // namespace vorn

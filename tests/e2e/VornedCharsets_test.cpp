@@ -1,0 +1,132 @@
+// The editor program on texts of each character set: UTF-8 shown and edited
+// as characters, PC texts byte for byte as always, the choice and the switch.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/VornedSupport.h"
+
+namespace vorn::test::e2e {
+namespace {
+
+// The editor on REPORT.TXT holding `content`.
+struct CharsetEditing {
+  explicit CharsetEditing(const std::string& content, std::vector<std::pair<std::string, std::string>> env = {})
+      : session((dir.write("REPORT.TXT", content), editorOptions(dir, {.args = {"report.txt"}, .env = env}))) {
+    EXPECT_TRUE(session.waitForText("VORN Editor"));
+  }
+  testing::AssertionResult saved(const std::string& expected) {
+    if (auto r = saveWith(session, keys::enter); !r) return r;
+    if (auto r = session.waitForExit(); !r) return r;
+    std::string content = dir.read("REPORT.TXT");
+    if (content == expected) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "saved: " << content;
+  }
+
+  TempDir dir;
+  PtySession session;
+};
+
+const std::string accented = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE2\x80\x93 \xE2\x82\xAC" "5";  // Grüße aus Köln – €5
+// 漢字, e + combining acute, a thumbs-up with a skin tone, a flag, then x.
+const std::string mixed = "\xE6\xBC\xA2\xE5\xAD\x97 e\xCC\x81 \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD \xF0\x9F\x87\xA9\xF0\x9F\x87\xAA x";
+
+TEST(VornedUtf8, ShowsTheCharactersAndSavesTypedOnesAsUtf8) {
+  CharsetEditing e(accented + "\r\n" + mixed + "\r\n");
+  EXPECT_TRUE(e.session.waitForText("\xE2\x94\x82" + accented + " ")) << e.session.screen();  // after the frame
+  EXPECT_NE(e.session.row(1).find("UTF-8"), std::string::npos);
+  EXPECT_NE(e.session.row(3).find("\xE6\xBC\xA2\xE5\xAD\x97 \xC3\xA9 \xF0\x9F\x91\x8D"), std::string::npos)
+      << e.session.row(3);  // the accent composed; the emoji without its modifier
+  e.session.type(keys::end + " \xC3\xA9");
+  EXPECT_TRUE(e.session.waitForText("Col 22 "));
+  EXPECT_TRUE(e.saved(accented + " \xC3\xA9\r\n" + mixed + "\r\n"));
+}
+
+TEST(VornedUtf8, ArrowsAndBackspaceStepOverWholeCharactersAndCountColumns) {
+  CharsetEditing e(mixed + "\r\n");
+  // 漢 字 _ é _ 👍🏽 _ : seven steps reach the flag's column, 11.
+  for (int i = 0; i < 7; ++i) e.session.type(keys::right);
+  EXPECT_TRUE(e.session.waitForText("Col 11 ")) << e.session.row(1);
+  EXPECT_EQ(e.session.cursor(), std::make_pair(2, 11));
+  e.session.type(keys::left + keys::backspace);  // the thumbs-up with its modifier
+  EXPECT_TRUE(e.session.waitForText("Col 8 ")) << e.session.row(1);
+  e.session.type(keys::left + keys::backspace);  // e and its accent
+  EXPECT_TRUE(e.session.waitForText("Col 6 ")) << e.session.row(1);
+  e.session.type(keys::right + keys::right + keys::del);  // the flag
+  EXPECT_TRUE(e.session.waitForText("Col 8 "));
+  EXPECT_TRUE(e.saved("\xE6\xBC\xA2\xE5\xAD\x97    x\r\n"));
+}
+
+TEST(VornedUtf8, FindIgnoresCaseAndReplaceKeepsTheFileUtf8) {
+  CharsetEditing e("\xC3\x9C" "BER alles, \xC3\xBC" "ber K\xC3\xB6ln\r\n");
+  e.session.type(keys::ctrl('F'));
+  ASSERT_TRUE(typeWhenShown(e.session, "Find:", "\xC3\xBC" "ber" + keys::enter));  // über
+  EXPECT_TRUE(e.session.waitForText("Col 5 ")) << e.session.row(1);  // after ÜBER
+  e.session.type(keys::ctrl('R'));
+  ASSERT_TRUE(typeWhenShown(e.session, "Replace:", "k\xC3\xB6ln" + keys::enter));
+  ASSERT_TRUE(typeWhenShown(e.session, "With:", "K\xC3\xB8" "benhavn \xE6\xBC\xA2"));  // ø and 漢: not in the PC set
+  EXPECT_TRUE(e.session.waitForText("With: K\xC3\xB8" "benhavn \xE6\xBC\xA2 "));
+  e.session.type(keys::enter);
+  ASSERT_TRUE(typeWhenShown(e.session, "Replace this one?", "y"));
+  EXPECT_TRUE(e.session.waitForText("Replaced: 1"));
+  EXPECT_TRUE(e.saved("\xC3\x9C" "BER alles, \xC3\xBC" "ber K\xC3\xB8" "benhavn \xE6\xBC\xA2\r\n"));
+}
+
+TEST(VornedUtf8, APasteKeepsItsCharactersAndLeavesOutWhatIsNoUtf8) {
+  CharsetEditing e("K\xC3\xB6ln\r\n");
+  e.session.type("\x1b[200~\xE6\xBC\xA2\xFF\xC3\x1b[201~");
+  EXPECT_TRUE(e.session.waitForText("2 pasted bytes that are not UTF-8 were left out"));
+  EXPECT_TRUE(e.saved("\xE6\xBC\xA2K\xC3\xB6ln\r\n"));
+}
+
+TEST(VornedPcText, BytesOfTheUpperHalfComeBackUnchanged) {
+  std::string bytes;
+  for (int b = 128; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+  CharsetEditing e(bytes + "\r\n");
+  EXPECT_TRUE(e.session.waitForText("PC-437"));
+  e.session.type(keys::end + "x" + keys::backspace + keys::left + keys::left + "\xC3\xA9");  // é is byte 130
+  EXPECT_TRUE(e.session.waitForText("Col 128 "));
+  EXPECT_TRUE(e.saved(bytes.substr(0, 126) + "\x82" + bytes.substr(126) + "\r\n"));
+}
+
+TEST(VornedPcText, ACharacterThePcSetLacksIsRefused) {
+  CharsetEditing e("K\x94ln\r\n");
+  e.session.type("\xE2\x82\xAC");  // €
+  EXPECT_TRUE(e.session.waitForText("Character not in the code page"));
+  e.session.type(keys::f2);
+  EXPECT_TRUE(e.session.waitForText("Not valid UTF-8"));
+  EXPECT_NE(e.session.row(1).find("PC-437"), std::string::npos);
+  EXPECT_TRUE(e.saved("K\x94ln\r\n"));
+}
+
+TEST(VornedAsciiText, TakesTheDefaultSetAndSwitchesWithF2) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> env;
+    bool switched;
+    const char* shown;
+    std::string saved;
+  };
+  const std::vector<Case> cases = {
+      {"PC by default", {}, false, "PC-437", "plain\r\n"},  // € refused
+      {"UTF-8 by the variable", {{"VORN_CHARSET", "utf-8"}}, false, "UTF-8", "\xE2\x82\xAC" "plain\r\n"},
+      {"PC by default, switched", {}, true, "UTF-8", "\xE2\x82\xAC" "plain\r\n"},
+      {"UTF-8 by the variable, switched", {{"VORN_CHARSET", "utf-8"}}, true, "PC-437", "plain\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CharsetEditing e("plain\r\n", c.env);
+    if (c.switched) e.session.type(keys::f2);
+    EXPECT_TRUE(e.session.waitForText(c.shown));
+    e.session.type("\xE2\x82\xAC");
+    EXPECT_TRUE(e.saved(c.saved));
+  }
+}
+
+TEST(VornedUtf8Text, VornCharsetPcForcesThePcSet) {
+  CharsetEditing e(accented + "\r\n", {{"VORN_CHARSET", "pc"}});
+  EXPECT_TRUE(e.session.waitForText("PC-437"));
+  EXPECT_TRUE(e.session.waitForText("Gr\xE2\x94\x9C\xE2\x95\x9D"));  // ü's two bytes as PC glyphs: ├╝
+  EXPECT_TRUE(e.saved(accented + "\r\n"));
+}
+
+}  // namespace
+}  // namespace vorn::test::e2e
