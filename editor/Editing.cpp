@@ -20,6 +20,7 @@ constexpr int saveWindow = 3;
 constexpr int quitWindow = 4;
 constexpr int endCodeSave = 0;
 constexpr int endCodeQuit = 1;
+constexpr int endCodeUnread = 2;
 
 // Removes the editing window and clears the screen: the program ends.
 Finish endProgram() {
@@ -128,14 +129,18 @@ Finish finishEditing(int endCode, const Text& text, const Text& saveName, const 
 }
 
 bool runEditor(Text text, const Text& headerName, const Text& saveName, const FileOrigin& origin) {
+  return *runEditorOnFile(FileStart{FileText{std::move(text), origin}, FileRest()}, headerName, saveName);
+}
+
+std::optional<bool> runEditorOnFile(FileStart file, const Text& headerName, const Text& saveName) {
   pollKeyboard();
   // One copy of the text at a time: it moves into the editor and back.
-  EditorRun run{std::move(text), headerName, saveName};
+  EditorRun run{std::move(file.read.text), headerName, saveName};
   // A hang-up or termination, in the editor or in the windows after it,
   // keeps a text that differs from the one loaded.
   UnsavedTextKeeper keeper(saveName);
   // What the file under the save name is now: as read, then as Ctrl-S wrote it.
-  FileOrigin onDisk = origin;
+  FileOrigin onDisk = file.read.origin;
   // What the engine keeps from one run to the next: history, clipboard,
   // modes, mark, the last search.
   EditState engine;
@@ -149,13 +154,24 @@ bool runEditor(Text text, const Text& headerName, const Text& saveName, const Fi
     onDisk = *written;
     return true;
   };
-  // Only the first run says that the file went on after a Ctrl-Z.
-  Text message = ctrlZMessage(origin);
+  // Only the first run says that the file went on after a Ctrl-Z, once
+  // that is known: at once, or when the rest is read.
+  Text message;
+  if (file.rest.pending()) {
+    hooks.readRest = [&](Text& text) -> std::optional<Text> {
+      if (!file.rest.readOnto(text, onDisk)) return std::nullopt;
+      return ctrlZMessage(onDisk);
+    };
+  } else {
+    message = ctrlZMessage(onDisk);
+  }
   for (;;) {
     EditResult edited =
         editText(engine, std::move(run.text), "VORN Editor", run.headerName, message, 0, "vorned.hlp", hooks);
+    if (edited.endCode == endCodeUnread) return std::nullopt;
     keeper.runEnded(edited.changed);
     message.clear();
+    hooks.readRest = {};
     Finish finish = keeper.around(
         edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName, onDisk); });
     if (finish != Finish::resume) return finish == Finish::completed;

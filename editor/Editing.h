@@ -2,6 +2,8 @@
 // One editor run on a text in the editing window, and what follows it: a
 // save under a typed or the default name, the quit confirmation, or another
 // run of the editor.
+#include <optional>
+
 #include "runtime/core/Text.h"
 #include "runtime/services/Services.h"
 
@@ -21,6 +23,10 @@ void openEditWindow();
 // a save under the save name asks before it loses anything the file holds
 // beyond the text.
 bool runEditor(Text text, const Text& headerName, const Text& saveName, const FileOrigin& origin);
+// The same on a file of which only the start may be read yet: the editor
+// shows that start and reads the rest before the first key. Nothing when the
+// rest could not be read: nothing was edited, and the text is no use.
+std::optional<bool> runEditorOnFile(FileStart file, const Text& headerName, const Text& saveName);
 Finish finishEditing(int endCode, const Text& text, const Text& saveName, const FileOrigin& origin);
 // Window 3 and its "Filename:" prompt.
 void openSaveWindow(const Text& header);

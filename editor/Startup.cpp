@@ -18,13 +18,17 @@ bool reportMissingArgument() {
 }
 
 // The file exists: edit it, read whole. Nothing when it cannot be read (the
-// missing-file menu follows); once the editing window is open the editor's
-// outcome is final.
+// missing-file menu follows); once the editing window is open and the file
+// read to its end the editor's outcome is final. The editing window opens
+// on the file's start: a long file shows while the rest is read, and a read
+// that fails there removes the window again, as if it had failed at once.
 std::optional<bool> editExistingFile(const Text& givenName, const Text& accessName) {
-  std::optional<FileText> read = readFileText(accessName);
-  if (!read) return std::nullopt;
+  std::optional<FileStart> start = readFileStart(accessName);
+  if (!start) return std::nullopt;
   openEditWindow();
-  return runEditor(std::move(read->text), givenName, accessName, read->origin);
+  std::optional<bool> edited = runEditorOnFile(std::move(*start), givenName, accessName);
+  if (!edited) removeWindow();
+  return edited;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // What the program lends an editor run: the steps that belong to it, not to
 // the engine.
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "runtime/core/Text.h"
@@ -19,9 +20,16 @@ using InterruptHook = std::function<void(TextParts text, bool changed)>;
 // when it could not be saved (the hook has told the user why).
 using SaveHook = std::function<bool(TextParts text)>;
 
+// Reads the rest of a text of which the run was given only the start, onto
+// its end: the engine shows the start, then calls it before the first key.
+// Nothing when the text could not be read whole (the run then ends at once
+// with end code 2); else the message for the status line (empty: none).
+using ReadRestHook = std::function<std::optional<Text>(Text& text)>;
+
 struct EditHooks {
   InterruptHook onInterrupt;
   SaveHook save;  // none: Ctrl-S does nothing
+  ReadRestHook readRest;  // none: the run was given the whole text
 };
 
 }  // namespace vorn

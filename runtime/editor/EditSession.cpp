@@ -17,6 +17,7 @@ constexpr long wheelLines = 3;
 // While a drag is held still beyond the text rows, the view goes on
 // scrolling at this pace until it reaches the text's start or end.
 constexpr int dragRepeatMs = 80;
+constexpr int endCodeUnread = 2;
 
 // Mouse reports only while the editor runs.
 class MouseReporting {
@@ -41,13 +42,19 @@ EditSession::EditSession(const EditContext& context, Editor& editor, SearchTerms
       save_(std::move(save)),
       status_(context.screen) {}
 
-int EditSession::run(const Text& message) {
+int EditSession::run(const Text& message, const std::function<std::optional<Text>()>& readRest) {
   MouseReporting mouse(context_.terminal);
   message_ = message;
-  // The first screen goes out before the lines are counted: the text shows
-  // at once, the count follows while the user looks at it.
+  // The first screen goes out before the rest of the text is read and the
+  // lines are counted: the text shows at once, the rest follows while the
+  // user looks at it.
   draw();
   context_.screen.present();
+  if (readRest) {
+    std::optional<Text> restMessage = readRest();
+    if (!restMessage) return endCodeUnread;
+    if (!restMessage->empty()) message_ = *restMessage;
+  }
   editor_.buffer().indexLines();
   while (true) {
     draw();

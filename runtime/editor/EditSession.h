@@ -2,6 +2,7 @@
 // One run of the editor engine on the screen and keyboard it is given: the
 // loop that reads a key, maps it to an Editor command and redraws.
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 #include "runtime/core/Text.h"
@@ -26,7 +27,10 @@ class EditSession {
   EditSession(const EditContext& context, Editor& editor, SearchTerms& search, EditArguments arguments,
               SaveHook save);
 
-  int run(const Text& message);  // the end code: 0 F10, 1 Esc
+  // The end code: 0 F10, 1 Esc, 2 the rest of the text could not be read.
+  // With `readRest` the editor holds a text's start: it is shown, then the
+  // rest read before the first key (see ReadRestHook).
+  int run(const Text& message, const std::function<std::optional<Text>()>& readRest = {});
 
  private:
   std::optional<int> handle(const KeyEvent& e);

@@ -1,9 +1,24 @@
 #include "runtime/editor/EditState.h"
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
 namespace vorn {
+
+namespace {
+
+// The text without a character that its last bytes may have begun, cut
+// where the start of a file was read: the set guessed from a start is
+// guessed from whole characters.
+std::string_view wholeCharacters(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && text.size() - end < 3 && (static_cast<std::uint8_t>(text[end - 1]) & 0xC0) == 0x80) --end;
+  if (end > 0 && static_cast<std::uint8_t>(text[end - 1]) >= 0xC0) return text.substr(0, end - 1);
+  return text;
+}
+
+}  // namespace
 
 Editor& EditState::editorFor(Text text, TextOffset cursor, CharsetDefaults charsets) {
   bool same = editor_ && text.size() == releasedSize_ && std::hash<std::string_view>{}(text) == releasedHash_;
@@ -13,10 +28,21 @@ Editor& EditState::editorFor(Text text, TextOffset cursor, CharsetDefaults chars
     // The mark, when on, stays on and selects up to the new place.
     editor_->moveTo(cursor, false);
   } else {
-    CharsetKind charset = chooseCharset(text, charsets.plain, charsets.forcePc);
+    charsets_ = charsets;
+    CharsetKind charset = chooseCharset(wholeCharacters(text), charsets.plain, charsets.forcePc);
     editor_.emplace(std::move(text), cursor, charset);
   }
   return *editor_;
+}
+
+std::optional<Text> EditState::readRest(const ReadRestHook& readRest) {
+  Text text = editor_->releaseText();
+  std::optional<Text> message = readRest(text);
+  if (!message) return std::nullopt;
+  CharsetKind charset = chooseCharset(text, charsets_.plain, charsets_.forcePc);
+  editor_->takeText(std::move(text));
+  if (charset != editor_->characters().kind()) editor_->useCharacterSet(charset);
+  return message;
 }
 
 Text EditState::releaseText() {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "runtime/core/Text.h"
+#include "runtime/editor/EditHooks.h"
 #include "runtime/editor/Editor.h"
 
 namespace vorn {
@@ -23,6 +24,11 @@ class EditState {
   // else a new one in the set chosen for the text. Either way the text is
   // taken over, not copied.
   Editor& editorFor(Text text, TextOffset cursor, CharsetDefaults charsets = {});
+  // The editor was made for a text's start, with the set guessed from it:
+  // `readRest` reads the rest onto the text, and the set is chosen again for
+  // the whole. What `readRest` gives (nothing when the read failed, and the
+  // editor is left empty).
+  std::optional<Text> readRest(const ReadRestHook& readRest);
   // The end of a run: the text moves out of the editor, which keeps the rest.
   Text releaseText();
 
@@ -30,6 +36,7 @@ class EditState {
 
  private:
   std::optional<Editor> editor_;
+  CharsetDefaults charsets_;
   // What tells the text handed back from another one: its size and hash.
   std::size_t releasedSize_ = 0;
   std::size_t releasedHash_ = 0;

@@ -47,7 +47,7 @@ EditResult editText(Text text, const Text& title, const Text& fileName, const Te
                     std::size_t cursorOffset, const Text& helpFileName, const InterruptHook& onInterrupt) {
   EditState state;
   return editText(state, std::move(text), title, fileName, message, cursorOffset, helpFileName,
-                  EditHooks{onInterrupt, {}});
+                  EditHooks{onInterrupt, {}, {}});
 }
 
 EditResult editText(EditState& state, Text text, const Text& title, const Text& fileName,
@@ -60,7 +60,9 @@ EditResult editText(EditState& state, Text text, const Text& title, const Text& 
   EditSession session(context, editor, state.search, EditArguments{title, fileName, helpFileName}, hooks.save);
   CrashSourceScope crashSource(editor);
   try {
-    int endCode = session.run(message);
+    std::function<std::optional<Text>()> readRest;
+    if (hooks.readRest) readRest = [&] { return state.readRest(hooks.readRest); };
+    int endCode = session.run(message, readRest);
     bool changed = editor.differsFromDisk();
     return EditResult{state.releaseText(), endCode, changed};
   } catch (const ProgramStop& stop) {

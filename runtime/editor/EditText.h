@@ -13,7 +13,7 @@ namespace vorn {
 
 struct EditResult {
   Text text;
-  int endCode = 0;       // 0: F10, 1: Esc
+  int endCode = 0;       // 0: F10, 1: Esc, 2: the rest of the text could not be read
   bool changed = false;  // the text differs from the one on disk
 };
 

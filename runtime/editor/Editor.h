@@ -33,9 +33,13 @@ class Editor {
   const TextBuffer& buffer() const { return buffer_; }
   Text text() const { return buffer_.text(); }
   // The text itself, moved out: the editor is empty afterwards, until it
-  // takes the same text back (its history, clipboard and modes stay).
+  // takes the same text back (its history, clipboard and modes stay), or,
+  // before any edit, that text with more after it.
   Text releaseText() { return buffer_.release(); }
-  void takeText(Text text) { buffer_ = TextBuffer(std::move(text)); }
+  void takeText(Text text) {
+    buffer_ = TextBuffer(std::move(text));
+    lineColumns_.forget();  // the text may have grown since it was measured
+  }
   // The text differs byte for byte from the one on disk (edits that undo each
   // other leave it as it was, unless they lie over a megabyte apart).
   bool differsFromDisk() const;

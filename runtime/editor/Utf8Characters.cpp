@@ -3,7 +3,9 @@
 #include <utf8proc.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "runtime/core/CodePage437.h"
@@ -264,6 +266,20 @@ class Utf8Characters final : public CharacterSet {
   }
 };
 
+// How many bytes at the start of `bytes` are ASCII, sixteen at a time: a
+// whole text is scanned at the first screen, most of it often ASCII.
+std::size_t asciiRun(std::string_view bytes) {
+  constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 16 <= bytes.size(); i += 16) {
+    std::uint64_t words[2];
+    std::memcpy(words, bytes.data() + i, 16);
+    if ((words[0] | words[1]) & highBits) break;
+  }
+  while (i < bytes.size() && static_cast<std::uint8_t>(bytes[i]) < 0x80) ++i;
+  return i;
+}
+
 }  // namespace
 
 const CharacterSet& utf8Characters() {
@@ -273,10 +289,8 @@ const CharacterSet& utf8Characters() {
 
 bool isValidUtf8(std::string_view bytes) {
   while (!bytes.empty()) {
-    if (static_cast<std::uint8_t>(bytes[0]) < 0x80) {
-      bytes.remove_prefix(1);
-      continue;
-    }
+    bytes.remove_prefix(asciiRun(bytes));
+    if (bytes.empty()) break;
     char32_t c = 0;
     std::size_t length = cp437::decodeUtf8(bytes, c);
     if (length == 0) return false;
@@ -286,6 +300,10 @@ bool isValidUtf8(std::string_view bytes) {
 }
 
 bool isValidUtf8(const TextBuffer& text) {
+  // With the gap at an end (as a text just taken over has it) no character
+  // spans the gap: one piece, checked the quick way.
+  TextParts parts = text.parts();
+  if (parts.first.empty() || parts.second.empty()) return isValidUtf8(parts.first) && isValidUtf8(parts.second);
   for (std::size_t p = 0; p < text.size();) {
     if (text.at(p) < 0x80) {
       ++p;
@@ -329,10 +347,9 @@ Text validUtf8Part(std::string_view bytes, std::size_t& omitted) {
 
 CharsetKind chooseCharset(std::string_view text, CharsetKind plainDefault, bool forcePc) {
   if (forcePc) return CharsetKind::pc;
-  bool beyondAscii = false;
-  for (char c : text) beyondAscii = beyondAscii || static_cast<std::uint8_t>(c) >= 0x80;
-  if (!beyondAscii) return plainDefault;
-  return isValidUtf8(text) ? CharsetKind::utf8 : CharsetKind::pc;
+  std::size_t ascii = asciiRun(text);
+  if (ascii == text.size()) return plainDefault;
+  return isValidUtf8(text.substr(ascii)) ? CharsetKind::utf8 : CharsetKind::pc;
 }
 
 }  // namespace vorn

@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "runtime/core/Text.h"
 #include "runtime/host/FileIdentity.h"
+#include "runtime/host/ReadWholeText.h"
 
 namespace vorn {
 
@@ -30,6 +32,31 @@ struct FileText {
 // fits in it, so that the editor takes the text over without a copy.
 inline constexpr std::size_t readTextRoom = 64 * 1024;
 std::optional<FileText> readFileText(const Text& name);
+
+// What is left to read of a file whose start was read as a text.
+class FileRest {
+ public:
+  FileRest() = default;  // nothing left
+  explicit FileRest(host::WholeTextReader reader) : reader_(std::move(reader)) {}
+  bool pending() const { return reader_.has_value(); }
+  // Reads the rest onto `text`, the start as it was read, and notes in
+  // `origin` what followed the Ctrl-Z; false when a read failed, the text
+  // then being no use. Nothing is left to read afterwards.
+  bool readOnto(Text& text, FileOrigin& origin);
+
+ private:
+  std::optional<host::WholeTextReader> reader_;
+};
+
+// The file read as readFileText does, but only as far as a first screen
+// needs (`startBytes` of the file; all of it when shorter): `rest` reads the
+// others later onto the same text. Fails as readFileText does.
+struct FileStart {
+  FileText read;
+  FileRest rest;
+};
+inline constexpr std::size_t startBytes = 256 * 1024;
+std::optional<FileStart> readFileStart(const Text& name, std::size_t bytes = startBytes);
 
 // What replacing the file under `name` would lose.
 enum class ReplaceRisk {

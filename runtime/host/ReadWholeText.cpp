@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "runtime/host/HostFile.h"
 #include "runtime/host/TextReader.h"
@@ -34,65 +35,89 @@ bool holdsMore(const char* bytes, std::size_t size) {
   return false;
 }
 
-// The rest of the file after the Ctrl-Z, `already` bytes of it seen: counted
-// (0 when none is worth keeping), not kept.
-Result<std::uint64_t> countAfterCtrlZ(int fd, std::uint64_t already, bool more) {
-  char block[64 * 1024];
-  std::uint64_t after = already;
-  for (;;) {
-    ssize_t n = readSome(fd, block, sizeof block);
-    if (n < 0) return Status::systemError(errno);
-    if (n == 0) return more ? after : 0;
-    after += static_cast<std::uint64_t>(n);
-    more = more || holdsMore(block, static_cast<std::size_t>(n));
-  }
+}  // namespace
+
+Result<WholeTextReader> WholeTextReader::open(const std::string& hostPath) {
+  Result<int> fd = openRegularFile(hostPath);
+  if (!fd.ok()) return fd.status();
+  return WholeTextReader(*fd);
 }
 
-// Reads into `read.text` (made longer when the file is longer than it was
-// said to be), each block compacted as it comes, up to the end or a Ctrl-Z.
-Status readAll(int fd, WholeText& read) {
-  std::string& text = read.text;
-  std::size_t kept = 0;
-  for (;;) {
-    if (kept == text.size()) text.resize(text.size() + std::max(readSize, text.size() / 2));
-    ssize_t n = readSome(fd, text.data() + kept, std::min(readSize, text.size() - kept));
-    if (n < 0) return Status::systemError(errno);
-    if (n == 0) break;
-    char* start = text.data() + kept;
-    std::size_t size = static_cast<std::size_t>(n);
-    const char* end = static_cast<const char*>(std::memchr(start, ctrlZ, size));
-    std::size_t before = end ? static_cast<std::size_t>(end - start) : size;
-    if (end) {
-      std::size_t rest = size - before - 1;
-      Result<std::uint64_t> after = countAfterCtrlZ(fd, rest, holdsMore(end + 1, rest));
-      if (!after.ok()) return after.status();
-      read.bytesAfterCtrlZ = *after;
-    }
-    kept += dropCarriageReturns(start, before);
-    if (end) break;
+WholeTextReader::WholeTextReader(int fd) : fd_(fd) {
+  if (Result<FileIdentity> file = identityOf(fd); file.ok()) file_ = *file;
+}
+
+WholeTextReader::~WholeTextReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+WholeTextReader::WholeTextReader(WholeTextReader&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      file_(other.file_),
+      consumed_(other.consumed_),
+      finished_(other.finished_),
+      ctrlZ_(other.ctrlZ_),
+      afterCtrlZ_(other.afterCtrlZ_),
+      moreAfterCtrlZ_(other.moreAfterCtrlZ_) {}
+
+Status WholeTextReader::readStart(std::string& text, std::size_t room, std::uint64_t least) {
+  std::size_t expected = file_ && file_->size > 0 ? static_cast<std::size_t>(file_->size) : 0;
+  // One byte more than the file's size: the read that finds the end needs room.
+  text.reserve(text.size() + expected + std::max<std::size_t>(room, 1));
+  return readUntil(text, least);
+}
+
+Status WholeTextReader::readUntil(std::string& text, std::uint64_t least) {
+  while (!finished_ && consumed_ < least) {
+    std::size_t most = static_cast<std::size_t>(std::min<std::uint64_t>(readSize, least - consumed_));
+    Status read = ctrlZ_ ? countBlockAfterCtrlZ(most) : readTextBlock(text, most);
+    if (!read.ok()) return read;
   }
-  text.resize(kept);
+  if (finished_ && fd_ >= 0) ::close(std::exchange(fd_, -1));
   return {};
 }
 
-}  // namespace
-
-Result<WholeText> readWholeText(const std::string& hostPath, std::size_t room) {
-  Result<int> fd = openRegularFile(hostPath);
-  if (!fd.ok()) return fd.status();
-  WholeText read;
-  std::size_t expected = 0;
-  if (Result<FileIdentity> file = identityOf(*fd); file.ok()) {
-    read.file = *file;
-    expected = file->size > 0 ? static_cast<std::size_t>(file->size) : 0;
+// A block onto the text, compacted as it comes, up to the end or a Ctrl-Z.
+// The text grows a block at a time inside the storage sized for it (further
+// only when the file is longer than it was said to be).
+Status WholeTextReader::readTextBlock(std::string& text, std::size_t most) {
+  std::size_t kept = text.size();
+  std::size_t spare = text.capacity() - kept;
+  text.resize(kept + (spare > 0 ? std::min(most, spare) : most));
+  ssize_t n = readSome(fd_, text.data() + kept, text.size() - kept);
+  if (n <= 0) {
+    text.resize(kept);
+    if (n < 0) return Status::systemError(errno);
+    finished_ = true;
+    return {};
   }
-  // One byte more than the file's size: the read that finds the end needs room.
-  read.text.reserve(expected + std::max<std::size_t>(room, 1));
-  read.text.resize(expected + 1);
-  Status whole = readAll(*fd, read);
-  ::close(*fd);
-  if (!whole.ok()) return whole;
-  return read;
+  consumed_ += static_cast<std::uint64_t>(n);
+  char* start = text.data() + kept;
+  std::size_t size = static_cast<std::size_t>(n);
+  const char* end = static_cast<const char*>(std::memchr(start, ctrlZ, size));
+  std::size_t before = end ? static_cast<std::size_t>(end - start) : size;
+  if (end) {
+    ctrlZ_ = true;
+    afterCtrlZ_ = size - before - 1;
+    moreAfterCtrlZ_ = holdsMore(end + 1, size - before - 1);
+  }
+  text.resize(kept + dropCarriageReturns(start, before));
+  return {};
+}
+
+// A block of what follows the Ctrl-Z: counted, not kept.
+Status WholeTextReader::countBlockAfterCtrlZ(std::size_t most) {
+  char block[64 * 1024];
+  ssize_t n = readSome(fd_, block, std::min(most, sizeof block));
+  if (n < 0) return Status::systemError(errno);
+  if (n == 0) {
+    finished_ = true;
+    return {};
+  }
+  consumed_ += static_cast<std::uint64_t>(n);
+  afterCtrlZ_ += static_cast<std::uint64_t>(n);
+  moreAfterCtrlZ_ = moreAfterCtrlZ_ || holdsMore(block, static_cast<std::size_t>(n));
+  return {};
 }
 
 }  // namespace vorn::host
