@@ -1,24 +1,9 @@
 #include "runtime/editor/EditState.h"
 
-#include <cstdint>
 #include <functional>
 #include <string_view>
 
 namespace vorn {
-
-namespace {
-
-// The text without a character that its last bytes may have begun, cut
-// where the start of a file was read: the set guessed from a start is
-// guessed from whole characters.
-std::string_view wholeCharacters(std::string_view text) {
-  std::size_t end = text.size();
-  while (end > 0 && text.size() - end < 3 && (static_cast<std::uint8_t>(text[end - 1]) & 0xC0) == 0x80) --end;
-  if (end > 0 && static_cast<std::uint8_t>(text[end - 1]) >= 0xC0) return text.substr(0, end - 1);
-  return text;
-}
-
-}  // namespace
 
 Editor& EditState::editorFor(Text text, TextOffset cursor, CharsetDefaults charsets) {
   bool same = editor_ && text.size() == releasedSize_ && std::hash<std::string_view>{}(text) == releasedHash_;
@@ -29,7 +14,7 @@ Editor& EditState::editorFor(Text text, TextOffset cursor, CharsetDefaults chars
     editor_->moveTo(cursor, false);
   } else {
     charsets_ = charsets;
-    CharsetKind charset = chooseCharset(wholeCharacters(text), charsets.plain, charsets.forcePc);
+    CharsetKind charset = chooseCharset(text, charsets.plain, charsets.forcePc);
     editor_.emplace(std::move(text), cursor, charset);
   }
   return *editor_;

@@ -37,7 +37,8 @@ std::optional<FileText> readFileText(const Text& name);
 class FileRest {
  public:
   FileRest() = default;  // nothing left
-  explicit FileRest(host::WholeTextReader reader) : reader_(std::move(reader)) {}
+  // `held`: the start's last bytes, kept back to go before the rest.
+  FileRest(host::WholeTextReader reader, Text held) : reader_(std::move(reader)), held_(std::move(held)) {}
   bool pending() const { return reader_.has_value(); }
   // Reads the rest onto `text`, the start as it was read, and notes in
   // `origin` what followed the Ctrl-Z; false when a read failed, the text
@@ -46,11 +47,15 @@ class FileRest {
 
  private:
   std::optional<host::WholeTextReader> reader_;
+  Text held_;
 };
 
 // The file read as readFileText does, but only as far as a first screen
 // needs (`startBytes` of the file; all of it when shorter): `rest` reads the
-// others later onto the same text. Fails as readFileText does.
+// others later onto the same text. A start ends at a whole character: the
+// bytes of a UTF-8 character the rest completes wait for it, so that the
+// start's character set is the one its characters tell. Fails as
+// readFileText does.
 struct FileStart {
   FileText read;
   FileRest rest;

@@ -1,7 +1,24 @@
 #include "runtime/files/FileText.h"
+
+#include <cstdint>
+
 #include "runtime/host/HostNames.h"
 
 namespace vorn {
+
+namespace {
+
+// How many of the text's last bytes may begin a UTF-8 character that the
+// bytes after them complete: a lead byte and the continuation bytes after
+// it, fewer than a character takes.
+std::size_t cutCharacterBytes(const Text& text) {
+  std::size_t end = text.size();
+  while (end > 0 && text.size() - end < 3 && (static_cast<std::uint8_t>(text[end - 1]) & 0xC0) == 0x80) --end;
+  if (end == 0 || static_cast<std::uint8_t>(text[end - 1]) < 0xC0) return 0;
+  return text.size() - (end - 1);
+}
+
+}  // namespace
 
 // Devices are not read whole: the keyboard and the serial port have no end.
 std::optional<FileStart> readFileStart(const Text& name, std::size_t bytes) {
@@ -11,13 +28,18 @@ std::optional<FileStart> readFileStart(const Text& name, std::size_t bytes) {
   FileOrigin origin{reader->file(), 0};
   Text text;
   if (!reader->readStart(text, readTextRoom, bytes).ok()) return std::nullopt;
-  if (!reader->finished()) return FileStart{FileText{std::move(text), origin}, FileRest(std::move(*reader))};
+  if (!reader->finished()) {
+    Text held = text.substr(text.size() - cutCharacterBytes(text));
+    text.resize(text.size() - held.size());
+    return FileStart{FileText{std::move(text), origin}, FileRest(std::move(*reader), std::move(held))};
+  }
   origin.bytesAfterCtrlZ = reader->bytesAfterCtrlZ();
   return FileStart{FileText{std::move(text), origin}, FileRest()};
 }
 
 bool FileRest::readOnto(Text& text, FileOrigin& origin) {
   if (!reader_) return true;
+  text += held_;
   bool read = reader_->readRest(text).ok();
   origin.bytesAfterCtrlZ = reader_->bytesAfterCtrlZ();
   reader_.reset();

@@ -128,5 +128,34 @@ TEST(VornedUtf8Text, VornCharsetPcForcesThePcSet) {
   EXPECT_TRUE(e.saved(accented + "\r\n"));
 }
 
+// A file long enough to show before it is read whole, whose start alone
+// would be taken for the other set: the picture is the whole text's, and
+// the text is saved as read.
+TEST(VornedLongText, TheSetIsChosenForTheWholeText) {
+  const std::string ctrlEnd = "\x1b[1;5F";
+  std::string lines;
+  while (lines.size() < 600'000) lines += "plain line\r\n";
+  struct Case {
+    const char* what;
+    std::string content;
+    const char* set;
+    std::string keys;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8 only after the start", lines + accented + "\r\n", "UTF-8", ctrlEnd + keys::up, accented + " "},
+      {"no UTF-8 after the start", accented + "\r\n" + lines + "\xFF\r\n", "PC-437", "",
+       "Gr\xE2\x94\x9C\xE2\x95\x9D"},  // ü's two bytes as PC glyphs: ├╝
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CharsetEditing e(c.content);
+    e.session.type(c.keys);
+    EXPECT_TRUE(e.session.waitForText(c.shown)) << e.session.screen();
+    EXPECT_NE(e.session.row(1).find(c.set), std::string::npos) << e.session.row(1);
+    EXPECT_TRUE(e.saved(c.content));
+  }
+}
+
 }  // namespace
 }  // namespace vorn::test::e2e

@@ -325,6 +325,69 @@ TEST_F(EditTextRun, ShippedHelpFileFitsTheHelpWindow) {
   }
 }
 
+// A run given a text's start shows it at once and reads the rest before the
+// first key: the set is chosen again for the whole text, the picture drawn
+// again in it, and the rest's message shown.
+TEST_F(EditTextRun, TheRestOfTheTextIsReadBeforeTheFirstKey) {
+  const std::string cafe = "caf\xC3\xA9";
+  struct Case {
+    std::string start;
+    std::string rest;
+    std::string setAtFirst;
+    std::string setAtEnd;
+    int row;
+    std::string shown;  // on `row` at the end
+  } cases[] = {
+      {"ascii\n", "more " + cafe + "\n", "PC-437", "UTF-8", 3, "more caf\u00e9"},
+      {cafe + "\n", "\xFF\n", "UTF-8", "PC-437", 2, "caf\u251c\u2310"},  // no UTF-8 text holds 0xFF
+  };
+  for (const Case& c : cases) {
+    EditState state;
+    std::string titleAtFirst;
+    EditHooks hooks;
+    hooks.readRest = [&](Text& text) -> std::optional<Text> {
+      titleAtFirst = terminal.rowText(1);
+      text += c.rest;
+      return Text(" The rest is read");
+    };
+    terminal.chunks.clear();
+    EXPECT_THROW(editText(state, c.start, "VORN Editor", "X", "", 0, "", hooks), ProgramStop);
+    EXPECT_NE(titleAtFirst.find(c.setAtFirst), std::string::npos) << c.start << ": " << titleAtFirst;
+    EXPECT_NE(terminal.rowText(1).find(c.setAtEnd), std::string::npos) << c.start << ": " << terminal.rowText(1);
+    EXPECT_NE(terminal.rowText(c.row).find(c.shown), std::string::npos) << c.start << ": " << terminal.rowText(c.row);
+    EXPECT_EQ(shownRow(24).substr(0, 18), " The rest is read ");
+  }
+}
+
+// The keys work on the whole text: a line the start cut short is as long as
+// the file has it.
+TEST_F(EditTextRun, KeysAfterTheRestWorkOnTheWholeText) {
+  EditState state;
+  EditHooks hooks;
+  hooks.readRest = [](Text& text) -> std::optional<Text> {
+    text += "defgh\nnext";
+    return Text();
+  };
+  terminal.chunks.assign({end + "!" + f10});
+  EditResult result = editText(state, "abc", "VORN Editor", "X", "", 0, "", hooks);
+  EXPECT_EQ(result.text, "abcdefgh!\nnext");
+  EXPECT_NE(terminal.rowText(1).find("Col 10 "), std::string::npos) << terminal.rowText(1);
+}
+
+// A rest that cannot be read ends the run at once: no key is read, the status
+// line comes back.
+TEST_F(EditTextRun, ARestThatCannotBeReadEndsTheRun) {
+  EditState state;
+  EditHooks hooks;
+  hooks.readRest = [](Text&) { return std::optional<Text>(); };
+  terminal.chunks.assign({"typed" + f10});
+  EditResult result = editText(state, "start", "VORN Editor", "X", "", 0, "", hooks);
+  EXPECT_EQ(result.endCode, 2);
+  EXPECT_FALSE(result.changed);
+  EXPECT_EQ(statusRow().substr(0, 8), "before  ");
+  EXPECT_EQ(terminal.chunks.size(), 1u);  // the keys are still there
+}
+
 TEST_F(EditTextRun, StopFromOutsideOrOutOfMemoryHandsTheTextToTheHook) {
   std::optional<Text> seen;
   bool seenChanged = false;

@@ -116,6 +116,57 @@ TEST(ReadFileText, LargeFilesWhole) {
   EXPECT_GE(cut->text.capacity(), text.size() + readTextRoom);
 }
 
+// The start cut after any byte, the rest read onto it: the text and what
+// follows the Ctrl-Z are those of the file read whole, whatever the cut
+// falls on (a CR LF, a UTF-8 character, the Ctrl-Z and what follows it).
+// A start never ends inside a character.
+TEST(ReadFileStart, TheRestReadOntoTheStartGivesTheWholeText) {
+  const std::string files[] = {
+      "one\r\ntwo\r\n",
+      "caf\xC3\xA9 \xE2\x82\xAC\r\n",
+      "kept\r\n\x1a" "cut\r\n",
+      "kept\x1a\r\n\x1a",
+  };
+  TempDir dir;
+  for (const std::string& bytes : files) {
+    writeFile(dir / "t", bytes);
+    std::optional<FileText> whole = readFileText(dir / "t");
+    ASSERT_TRUE(whole);
+    for (std::size_t cut = 0; cut <= bytes.size() + 1; ++cut) {
+      std::optional<FileStart> start = readFileStart(dir / "t", cut);
+      ASSERT_TRUE(start) << bytes << " cut at " << cut;
+      std::string shown = start->read.text;
+      Text text = std::move(start->read.text);
+      FileOrigin origin = start->read.origin;
+      EXPECT_EQ(start->rest.pending(), cut <= bytes.size()) << bytes << " cut at " << cut;
+      ASSERT_TRUE(start->rest.readOnto(text, origin));
+      EXPECT_EQ(text, whole->text) << bytes << " cut at " << cut;
+      EXPECT_EQ(text.substr(0, shown.size()), shown) << bytes << " cut at " << cut;
+      bool startsCharacter = shown.size() == text.size() || (static_cast<std::uint8_t>(text[shown.size()]) & 0xC0) != 0x80;
+      EXPECT_TRUE(startsCharacter) << bytes << " cut at " << cut;
+      EXPECT_EQ(origin.bytesAfterCtrlZ, whole->origin.bytesAfterCtrlZ) << bytes << " cut at " << cut;
+      EXPECT_EQ(origin.file, whole->origin.file);
+      EXPECT_FALSE(start->rest.pending());
+    }
+  }
+}
+
+// A long file's start is all that is read at first, in the storage sized
+// for the whole text: the rest goes in without moving it.
+TEST(ReadFileStart, TheStartOfALongFileInStorageForTheWhole) {
+  TempDir dir;
+  std::string text(3 * startBytes, 'x');
+  writeFile(dir / "long", text);
+  std::optional<FileStart> start = readFileStart(dir / "long");
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->read.text.size(), startBytes);
+  EXPECT_GE(start->read.text.capacity(), text.size() + readTextRoom);
+  const char* storage = start->read.text.data();
+  ASSERT_TRUE(start->rest.readOnto(start->read.text, start->read.origin));
+  EXPECT_EQ(start->read.text, text);
+  EXPECT_EQ(start->read.text.data(), storage);
+}
+
 TEST(ReadFileText, FailsAtOnceForAnythingButARegularFile) {
   TempDir dir;
   InDirectory inDir(dir.path());
