@@ -153,6 +153,19 @@ TEST(TextBuffer, LinesCountedLateKnowEveryEarlierEdit) {
 
 // The text is taken over and given back, not copied, when its storage has
 // room for the gap.
+// Lines counted in whole blocks of a big text: runs of line feeds longer
+// than a count kept per byte can hold, and lines ending anywhere in a word.
+TEST(TextBuffer, CountsTheLinesOfBigTexts) {
+  std::string mixed;
+  for (int i = 0; i < 3000; ++i) mixed += std::string(static_cast<std::size_t>(i % 13), 'x') + "\n";
+  for (std::size_t lineFeeds : {0u, 7u, 8u, 2039u, 2040u, 2041u, 4096u, 20001u}) {
+    TextBuffer buffer(std::string(lineFeeds, '\n'));
+    EXPECT_EQ(buffer.lineCount(), lineFeeds + 1) << lineFeeds;
+    TextBuffer withText(mixed + std::string(lineFeeds, '\n'));
+    EXPECT_EQ(withText.lineCount(), 3000 + lineFeeds + 1) << lineFeeds;
+  }
+}
+
 TEST(TextBuffer, TakesTheTextOverAndGivesItBack) {
   Text text(1000, 'x');
   text.reserve(1000 + 16);
