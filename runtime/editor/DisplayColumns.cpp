@@ -1,5 +1,7 @@
 #include "runtime/editor/DisplayColumns.h"
 
+#include <algorithm>
+
 namespace vorn {
 
 namespace {
@@ -9,6 +11,8 @@ namespace {
 constexpr std::size_t backStepCost = 8;
 // An edit further back than this before the remembered spot drops it.
 constexpr std::size_t longestPullBack = 4096;
+// How many bytes a walk to a column searches for a tab at once.
+constexpr std::size_t tabSearchStretch = 4096;
 
 // The column of `pos`, walking forward from `from`.
 DisplayColumn walkTo(const TextBuffer& text, const CharacterSet& set, ColumnSpot from, std::size_t pos) {
@@ -77,10 +81,17 @@ ColumnSpot LineColumns::spotAtColumn(const TextBuffer& text, const CharacterSet&
     return result;
   };
   while (true) {
-    std::size_t tab = text.findByte('\t', p, lineEnd);
+    // Tabs are looked for a stretch at a time: the walk stops at `column`,
+    // and the rest of a long line is never read.
+    std::size_t stretchEnd = p + std::min(lineEnd - p, tabSearchStretch);
+    std::size_t tab = text.findByte('\t', p, stretchEnd);
     ColumnStep step = set.spanColumns(text, p, tab, column - c);
     c = c + step.columns;
     if (step.offset < tab || c == column) return found({step.offset, c});
+    if (tab == stretchEnd && stretchEnd < lineEnd) {
+      p = step.offset;  // past the stretch's end when a character crosses it
+      continue;
+    }
     if (tab == lineEnd) return found({lineEnd, c});
     DisplayColumn next = nextTabStop(c);
     if (next > column) return found({tab, c});
