@@ -14,19 +14,6 @@ constexpr std::size_t longestPullBack = 4096;
 // How many bytes a walk to a column searches for a tab at once.
 constexpr std::size_t tabSearchStretch = 4096;
 
-// The column of `pos`, walking forward from `from`.
-DisplayColumn walkTo(const TextBuffer& text, const CharacterSet& set, ColumnSpot from, std::size_t pos) {
-  DisplayColumn column = from.column;
-  std::size_t p = from.offset;
-  while (true) {
-    std::size_t tab = text.findByte('\t', p, pos);
-    column = column + set.columnsOf(text, p, tab);
-    if (tab == pos) return column;
-    column = nextTabStop(column);
-    p = tab + 1;
-  }
-}
-
 }  // namespace
 
 DisplayColumn nextTabStop(DisplayColumn column) {
@@ -34,22 +21,56 @@ DisplayColumn nextTabStop(DisplayColumn column) {
   return DisplayColumn((column.value / width + 1) * width);
 }
 
+ColumnSpot LineColumns::markBefore(std::size_t pos, DisplayColumn column) const {
+  auto after = std::partition_point(marks_.begin(), marks_.end(), [&](const ColumnSpot& mark) {
+    return mark.offset <= pos && mark.column <= column;
+  });
+  return after == marks_.begin() ? ColumnSpot{anchor_->lineStart, DisplayColumn()} : *(after - 1);
+}
+
+// The column of `pos`, walking forward from `from` a stretch at a time and
+// leaving marks behind past the last one.
+DisplayColumn LineColumns::walkTo(const TextBuffer& text, const CharacterSet& set, ColumnSpot from,
+                                  std::size_t pos) {
+  DisplayColumn column = from.column;
+  std::size_t p = from.offset;
+  while (p < pos) {
+    std::size_t stretchEnd = p + std::min(pos - p, markSpacing_);
+    std::size_t tab = text.findByte('\t', p, stretchEnd);
+    ColumnStep step = set.spanColumns(text, p, tab, TextBuffer::npos);
+    column = column + step.columns;
+    p = step.offset;  // past the stretch's end when a character crosses it
+    if (tab < stretchEnd) {
+      column = nextTabStop(column);
+      p = tab + 1;
+    }
+    std::size_t lastMark = marks_.empty() ? anchor_->lineStart : marks_.back().offset;
+    if (p < pos && p - lastMark >= markSpacing_ && p > lastMark) marks_.push_back({p, column});
+  }
+  return column;
+}
+
 DisplayColumn LineColumns::columnAt(const TextBuffer& text, const CharacterSet& set, std::size_t lineStart,
                                     std::size_t pos) {
-  bool onLine = anchor_ && anchor_->lineStart == lineStart;
+  if (!anchor_ || anchor_->lineStart != lineStart) {
+    marks_.clear();
+    anchor_ = Anchor{lineStart, {lineStart, DisplayColumn()}};
+  }
+  ColumnSpot from = markBefore(pos, DisplayColumn(TextBuffer::npos));
+  const ColumnSpot remembered = anchor_->spot;
   // Back from the remembered spot when that is much shorter and crosses no tab.
   auto shortWayBack = [&] {
-    std::size_t back = anchor_->spot.offset - pos;
-    return back * backStepCost < pos - lineStart && text.findByte('\t', pos, anchor_->spot.offset) == anchor_->spot.offset;
+    std::size_t back = remembered.offset - pos;
+    return back * backStepCost < pos - from.offset && text.findByte('\t', pos, remembered.offset) == remembered.offset;
   };
   DisplayColumn column;
-  if (onLine && anchor_->spot.offset <= pos)
-    column = walkTo(text, set, anchor_->spot, pos);
-  else if (onLine && shortWayBack())
-    column = anchor_->spot.column - set.columnsOf(text, pos, anchor_->spot.offset);
+  if (remembered.offset <= pos && remembered.offset >= from.offset)
+    column = walkTo(text, set, remembered, pos);
+  else if (remembered.offset > pos && shortWayBack())
+    column = remembered.column - set.columnsOf(text, pos, remembered.offset);
   else
-    column = walkTo(text, set, ColumnSpot{lineStart, DisplayColumn()}, pos);
-  anchor_ = Anchor{lineStart, {pos, column}};
+    column = walkTo(text, set, from, pos);
+  anchor_->spot = {pos, column};
   return column;
 }
 
@@ -57,14 +78,14 @@ DisplayColumn LineColumns::columnAt(const TextBuffer& text, const CharacterSet& 
 // spot found by walking back from it without crossing a tab.
 ColumnSpot LineColumns::startFor(const TextBuffer& text, const CharacterSet& set, std::size_t lineStart,
                                  DisplayColumn column) const {
-  ColumnSpot lineBegin{lineStart, DisplayColumn()};
-  if (!anchor_ || anchor_->lineStart != lineStart) return lineBegin;
+  if (!anchor_ || anchor_->lineStart != lineStart) return ColumnSpot{lineStart, DisplayColumn()};
+  ColumnSpot mark = markBefore(TextBuffer::npos, column);
   ColumnSpot spot = anchor_->spot;
-  if (spot.column <= column) return spot;
-  if ((spot.column - column) * backStepCost >= column.value) return lineBegin;
+  if (spot.column <= column) return spot.offset >= mark.offset ? spot : mark;
+  if ((spot.column - column) * backStepCost >= column - mark.column) return mark;
   while (spot.column > column) {
     std::size_t before = set.previous(text, spot.offset);
-    if (text.at(before) == '\t') return lineBegin;
+    if (text.at(before) == '\t') return mark;
     spot.column = spot.column - set.columnsOf(text, before, spot.offset);
     spot.offset = before;
   }
@@ -101,13 +122,23 @@ ColumnSpot LineColumns::spotAtColumn(const TextBuffer& text, const CharacterSet&
 }
 
 void LineColumns::beforeEdit(const TextBuffer& text, const CharacterSet& set, std::size_t pos) {
-  if (!anchor_ || pos > anchor_->spot.offset) return;
+  if (!anchor_) return;
+  if (pos < anchor_->lineStart) return forget();
+  // Marks before `pos` keep their columns; the rest are counted again when needed.
+  while (!marks_.empty() && marks_.back().offset >= pos) marks_.pop_back();
   ColumnSpot& spot = anchor_->spot;
-  if (pos < anchor_->lineStart || spot.offset - pos > longestPullBack) return forget();
+  if (pos > spot.offset) return;
+  if (spot.offset - pos > longestPullBack) {
+    spot = markBefore(pos, DisplayColumn(TextBuffer::npos));
+    return;
+  }
   // A character typed at `pos` can join the one before it: step back two.
   std::size_t q = pos;
   for (int i = 0; i < 2 && q > anchor_->lineStart; ++i) q = set.previous(text, q);
-  if (text.findByte('\t', q, spot.offset) != spot.offset) return forget();
+  if (text.findByte('\t', q, spot.offset) != spot.offset) {
+    spot = markBefore(q, DisplayColumn(TextBuffer::npos));
+    return;
+  }
   spot.column = spot.column - set.columnsOf(text, q, spot.offset);
   spot.offset = q;
 }

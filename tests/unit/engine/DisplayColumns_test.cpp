@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -43,6 +45,54 @@ TEST(LineColumns, WalksOverALongLineStretchByStretch) {
       EXPECT_EQ(spot.offset, c.offset);
       EXPECT_EQ(spot.column.value, c.startColumn);
       EXPECT_EQ(LineColumns().columnAt(text, set, 0, spot.offset).value, c.startColumn);
+    }
+  }
+}
+
+// Marks a few bytes apart, spots remembered and edits anywhere on the line
+// give the columns a walk from the line's start gives.
+TEST(LineColumns, MarksAndRememberedSpotsAgreeWithAFreshWalk) {
+  const std::vector<std::string> pieces = {"a", "\t", "\xC3\xA9", "\xE6\xBC\xA2", "e\xCC\x81", "\xF0\x9F\x98\x80", "bc"};
+  std::mt19937 random(7);
+  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  for (CharsetKind kind : {CharsetKind::pc, CharsetKind::utf8}) {
+    const CharacterSet& set = characterSet(kind);
+    std::string line;
+    for (int i = 0; i < 200; ++i) line += pieces[pick(pieces.size())];
+    TextBuffer text("first\n" + line + "\nlast");
+    const std::size_t lineStart = 6;
+    LineColumns columns(5);
+    auto boundary = [&](std::size_t end) {
+      std::size_t pos = lineStart + pick(end - lineStart + 1);
+      while (!set.isBoundary(text, pos)) --pos;
+      return pos;
+    };
+    for (int step = 0; step < 400; ++step) {
+      std::size_t lineEnd = text.lineEnd(lineStart);
+      SCOPED_TRACE("step " + std::to_string(step));
+      switch (pick(3)) {
+        case 0: {
+          std::size_t pos = boundary(lineEnd);
+          EXPECT_EQ(columns.columnAt(text, set, lineStart, pos), LineColumns().columnAt(text, set, lineStart, pos));
+          break;
+        }
+        case 1: {
+          DisplayColumn column(pick(400));
+          ColumnSpot spot = columns.spotAtColumn(text, set, lineStart, lineEnd, column);
+          ColumnSpot fresh = LineColumns().spotAtColumn(text, set, lineStart, lineEnd, column);
+          EXPECT_EQ(spot.offset, fresh.offset);
+          EXPECT_EQ(spot.column, fresh.column);
+          break;
+        }
+        default: {
+          std::size_t pos = boundary(lineEnd);
+          columns.beforeEdit(text, set, pos);
+          if (pick(2) == 0 && pos < lineEnd)
+            text.erase(pos, set.next(text, pos) - pos);
+          else
+            text.insert(pos, pieces[pick(pieces.size())]);
+        }
+      }
     }
   }
 }
