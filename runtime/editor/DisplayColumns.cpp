@@ -22,10 +22,10 @@ DisplayColumn nextTabStop(DisplayColumn column) {
 }
 
 ColumnSpot LineColumns::markBefore(std::size_t pos, DisplayColumn column) const {
-  auto after = std::partition_point(marks_.begin(), marks_.end(), [&](const ColumnSpot& mark) {
-    return mark.offset <= pos && mark.column <= column;
+  auto after = std::partition_point(marks_.begin(), marks_.end(), [&](const Mark& mark) {
+    return mark.spot.offset <= pos && mark.spot.column <= column;
   });
-  return after == marks_.begin() ? ColumnSpot{anchor_->lineStart, DisplayColumn()} : *(after - 1);
+  return after == marks_.begin() ? ColumnSpot{anchor_->lineStart, DisplayColumn()} : (after - 1)->spot;
 }
 
 // The column of `pos`, walking forward from `from` a stretch at a time and
@@ -34,6 +34,8 @@ DisplayColumn LineColumns::walkTo(const TextBuffer& text, const CharacterSet& se
                                   std::size_t pos) {
   DisplayColumn column = from.column;
   std::size_t p = from.offset;
+  bool tabSeen = false;
+  std::size_t seenFrom = from.offset;  // tabs before this were not looked at
   while (p < pos) {
     std::size_t stretchEnd = p + std::min(pos - p, markSpacing_);
     std::size_t tab = text.findByte('\t', p, stretchEnd);
@@ -43,9 +45,14 @@ DisplayColumn LineColumns::walkTo(const TextBuffer& text, const CharacterSet& se
     if (tab < stretchEnd) {
       column = nextTabStop(column);
       p = tab + 1;
+      tabSeen = true;
     }
-    std::size_t lastMark = marks_.empty() ? anchor_->lineStart : marks_.back().offset;
-    if (p < pos && p - lastMark >= markSpacing_ && p > lastMark) marks_.push_back({p, column});
+    std::size_t lastMark = marks_.empty() ? anchor_->lineStart : marks_.back().spot.offset;
+    if (p < pos && p > lastMark && p - lastMark >= markSpacing_) {
+      marks_.push_back({{p, column}, tabSeen || seenFrom != lastMark});
+      tabSeen = false;
+      seenFrom = p;
+    }
   }
   return column;
 }
@@ -121,26 +128,69 @@ ColumnSpot LineColumns::spotAtColumn(const TextBuffer& text, const CharacterSet&
   }
 }
 
-void LineColumns::beforeEdit(const TextBuffer& text, const CharacterSet& set, std::size_t pos) {
+namespace {
+
+// Whether the character at `pos` can pair with those around it far away: a
+// regional indicator (half a flag) pairs by counting along a run of them.
+bool pairsFar(const TextBuffer& text, std::size_t pos) {
+  return pos + 4 <= text.size() && text.at(pos) == 0xF0 && text.at(pos + 1) == 0x9F && text.at(pos + 2) == 0x87 &&
+         text.at(pos + 3) >= 0xA6 && text.at(pos + 3) <= 0xBF;
+}
+
+}  // namespace
+
+void LineColumns::beforeEdit(const TextBuffer& text, const CharacterSet& set, std::size_t pos, std::size_t removed) {
+  shift_.reset();
   if (!anchor_) return;
   if (pos < anchor_->lineStart) return forget();
-  // Marks before `pos` keep their columns; the rest are counted again when needed.
-  while (!marks_.empty() && marks_.back().offset >= pos) marks_.pop_back();
-  ColumnSpot& spot = anchor_->spot;
-  if (pos > spot.offset) return;
-  if (spot.offset - pos > longestPullBack) {
-    spot = markBefore(pos, DisplayColumn(TextBuffer::npos));
-    return;
-  }
-  // A character typed at `pos` can join the one before it: step back two.
+  // A character typed at `pos` can join the ones around it: the stretch
+  // counted again takes in two more on either side.
   std::size_t q = pos;
   for (int i = 0; i < 2 && q > anchor_->lineStart; ++i) q = set.previous(text, q);
-  if (text.findByte('\t', q, spot.offset) != spot.offset) {
+  std::size_t r = pos + removed;
+  bool counted = set.isBoundary(text, r);
+  for (int i = 0; i < 2 && counted && r < text.size() && text.at(r) != '\n'; ++i) r = set.next(text, r);
+  counted = counted && text.findByte('\t', q, r) == r && text.findByte('\n', q, r) == r && !pairsFar(text, r) &&
+            !pairsFar(text, q);
+  // Marks before `pos` keep their columns; those behind the stretch move if
+  // no tab comes between; the rest are counted again when needed.
+  auto kept = std::partition_point(marks_.begin(), marks_.end(), [&](const Mark& m) { return m.spot.offset < pos; });
+  auto behind = std::partition_point(kept, marks_.end(), [&](const Mark& m) { return m.spot.offset < r; });
+  if (counted && behind != marks_.end() && text.findByte('\t', r, behind->spot.offset) == behind->spot.offset) {
+    auto untilTab = std::find_if(behind + 1, marks_.end(), [](const Mark& m) { return m.tabBefore; });
+    shift_ = Shift{q, r, set.columnsOf(text, q, r), removed, std::vector<Mark>(behind, untilTab)};
+    // The first mark moved follows the last one kept: whether a tab lies
+    // between them is looked up, unless that is far.
+    std::size_t lastKept = kept == marks_.begin() ? anchor_->lineStart : (kept - 1)->spot.offset;
+    shift_->marks.front().tabBefore =
+        q - lastKept > 2 * markSpacing_ || text.findByte('\t', lastKept, q) != q;
+  }
+  marks_.erase(kept, marks_.end());
+  ColumnSpot& spot = anchor_->spot;
+  if (pos > spot.offset) return;
+  if (spot.offset - pos > longestPullBack || text.findByte('\t', q, spot.offset) != spot.offset) {
     spot = markBefore(q, DisplayColumn(TextBuffer::npos));
     return;
   }
   spot.column = spot.column - set.columnsOf(text, q, spot.offset);
   spot.offset = q;
+}
+
+void LineColumns::afterEdit(const TextBuffer& text, const CharacterSet& set, std::size_t pos, std::size_t inserted) {
+  if (!shift_) return;
+  Shift shift = std::move(*shift_);
+  shift_.reset();
+  std::size_t to = shift.to - shift.removed + inserted;
+  if (to > text.size() || !set.isBoundary(text, to) || text.findByte('\t', pos, pos + inserted) != pos + inserted ||
+      text.findByte('\n', pos, pos + inserted) != pos + inserted)
+    return;
+  ColumnStep step = set.spanColumns(text, shift.from, to, TextBuffer::npos);
+  if (step.offset != to) return;
+  for (Mark& mark : shift.marks) {
+    mark.spot.offset = mark.spot.offset - shift.to + to;
+    mark.spot.column = DisplayColumn(mark.spot.column.value - shift.columns + step.columns);
+    marks_.push_back(mark);
+  }
 }
 
 }  // namespace vorn

@@ -37,12 +37,16 @@ class LineColumns {
   // character covering it, or the line end when the line is shorter.
   ColumnSpot spotAtColumn(const TextBuffer& text, const CharacterSet& set, std::size_t lineStart,
                           std::size_t lineEnd, DisplayColumn column);
-  // To be called before the text changes at `pos`: the remembered spot moves
-  // before it, or is dropped.
-  void beforeEdit(const TextBuffer& text, const CharacterSet& set, std::size_t pos);
+  // To be called before and after the text's bytes [pos, pos + removed)
+  // become `inserted` bytes: the remembered spot moves before them, and the
+  // marks behind them move with the columns the change added or took away
+  // (or are dropped, where a tab or a line feed makes that unknown).
+  void beforeEdit(const TextBuffer& text, const CharacterSet& set, std::size_t pos, std::size_t removed);
+  void afterEdit(const TextBuffer& text, const CharacterSet& set, std::size_t pos, std::size_t inserted);
   void forget() {
     anchor_.reset();
     marks_.clear();
+    shift_.reset();
   }
 
  private:
@@ -50,9 +54,23 @@ class LineColumns {
     std::size_t lineStart = 0;
     ColumnSpot spot;
   };
+  struct Mark {
+    ColumnSpot spot;
+    bool tabBefore = false;  // a tab lies between the mark before and this one
+  };
+  // The marks behind an edit, while it happens, and the stretch of whole
+  // characters around it whose columns are counted before and after.
+  struct Shift {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    std::size_t columns = 0;
+    std::size_t removed = 0;
+    std::vector<Mark> marks;
+  };
   std::size_t markSpacing_;
   std::optional<Anchor> anchor_;
-  std::vector<ColumnSpot> marks_;  // on the anchor's line, in order, markSpacing_ or more bytes apart
+  std::vector<Mark> marks_;  // on the anchor's line, in order, markSpacing_ or more bytes apart
+  std::optional<Shift> shift_;
 
   // The last mark at or before `pos` (by offset) or `column`, else the line start.
   ColumnSpot markBefore(std::size_t pos, DisplayColumn column) const;

@@ -52,13 +52,17 @@ TEST(LineColumns, WalksOverALongLineStretchByStretch) {
 // Marks a few bytes apart, spots remembered and edits anywhere on the line
 // give the columns a walk from the line's start gives.
 TEST(LineColumns, MarksAndRememberedSpotsAgreeWithAFreshWalk) {
-  const std::vector<std::string> pieces = {"a", "\t", "\xC3\xA9", "\xE6\xBC\xA2", "e\xCC\x81", "\xF0\x9F\x98\x80", "bc"};
+  const std::vector<std::string> pieces = {
+      "a", "a", "bc", "bc", "\t", "\xC3\xA9", "\xE6\xBC\xA2", "\xCC\x81",  // a combining acute alone
+      "\xF0\x9F\x91\x8D", "\xF0\x9F\x8F\xBD",                              // thumbs up, a skin tone
+      "\xE2\x80\x8D", "\xF0\x9F\x91\xA9",                                  // a joiner, a woman
+      "\xF0\x9F\x87\xA9", "\xF0\x9F\x87\xAA"};                             // two halves of flags
   std::mt19937 random(7);
   auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
   for (CharsetKind kind : {CharsetKind::pc, CharsetKind::utf8}) {
     const CharacterSet& set = characterSet(kind);
     std::string line;
-    for (int i = 0; i < 200; ++i) line += pieces[pick(pieces.size())];
+    for (int i = 0; i < 300; ++i) line += pieces[pick(pieces.size())];
     TextBuffer text("first\n" + line + "\nlast");
     const std::size_t lineStart = 6;
     LineColumns columns(5);
@@ -67,7 +71,7 @@ TEST(LineColumns, MarksAndRememberedSpotsAgreeWithAFreshWalk) {
       while (!set.isBoundary(text, pos)) --pos;
       return pos;
     };
-    for (int step = 0; step < 400; ++step) {
+    for (int step = 0; step < 3000; ++step) {
       std::size_t lineEnd = text.lineEnd(lineStart);
       SCOPED_TRACE("step " + std::to_string(step));
       switch (pick(3)) {
@@ -77,7 +81,7 @@ TEST(LineColumns, MarksAndRememberedSpotsAgreeWithAFreshWalk) {
           break;
         }
         case 1: {
-          DisplayColumn column(pick(400));
+          DisplayColumn column(pick(900));
           ColumnSpot spot = columns.spotAtColumn(text, set, lineStart, lineEnd, column);
           ColumnSpot fresh = LineColumns().spotAtColumn(text, set, lineStart, lineEnd, column);
           EXPECT_EQ(spot.offset, fresh.offset);
@@ -86,11 +90,12 @@ TEST(LineColumns, MarksAndRememberedSpotsAgreeWithAFreshWalk) {
         }
         default: {
           std::size_t pos = boundary(lineEnd);
-          columns.beforeEdit(text, set, pos);
-          if (pick(2) == 0 && pos < lineEnd)
-            text.erase(pos, set.next(text, pos) - pos);
-          else
-            text.insert(pos, pieces[pick(pieces.size())]);
+          std::size_t removed = pick(2) == 0 && pos < lineEnd ? set.next(text, pos) - pos : 0;
+          const std::string& inserted = pieces[pick(pieces.size())];
+          columns.beforeEdit(text, set, pos, removed);
+          text.erase(pos, removed);
+          text.insert(pos, inserted);
+          columns.afterEdit(text, set, pos, inserted.size());
         }
       }
     }
