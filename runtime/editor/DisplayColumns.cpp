@@ -57,6 +57,17 @@ DisplayColumn LineColumns::walkTo(const TextBuffer& text, const CharacterSet& se
   return column;
 }
 
+bool LineColumns::markAhead(const TextBuffer& text, const CharacterSet& set, std::size_t lineEnd,
+                            std::size_t bytes) {
+  if (!anchor_) return false;
+  ColumnSpot from = marks_.empty() ? ColumnSpot{anchor_->lineStart, DisplayColumn()} : marks_.back().spot;
+  if (lineEnd - from.offset <= markSpacing_) return false;
+  // The walk may end inside a character: it stops after it, which is as good.
+  std::size_t marksBefore = marks_.size();
+  walkTo(text, set, from, from.offset + std::min(bytes, lineEnd - from.offset));
+  return marks_.size() > marksBefore;
+}
+
 DisplayColumn LineColumns::columnAt(const TextBuffer& text, const CharacterSet& set, std::size_t lineStart,
                                     std::size_t pos) {
   if (!anchor_ || anchor_->lineStart != lineStart) {

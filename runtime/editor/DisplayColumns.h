@@ -37,6 +37,9 @@ class LineColumns {
   // character covering it, or the line end when the line is shorter.
   ColumnSpot spotAtColumn(const TextBuffer& text, const CharacterSet& set, std::size_t lineStart,
                           std::size_t lineEnd, DisplayColumn column);
+  // Marks about `bytes` further along the remembered spot's line, which ends
+  // at `lineEnd`, for walks still to come; whether more are left to make.
+  bool markAhead(const TextBuffer& text, const CharacterSet& set, std::size_t lineEnd, std::size_t bytes);
   // To be called before and after the text's bytes [pos, pos + removed)
   // become `inserted` bytes: the remembered spot moves before them, and the
   // marks behind them move with the columns the change added or took away

@@ -49,8 +49,9 @@ TEST(LineColumns, WalksOverALongLineStretchByStretch) {
   }
 }
 
-// Marks a few bytes apart, spots remembered and edits anywhere on the line
-// give the columns a walk from the line's start gives.
+// Marks a few bytes apart (made on the way or ahead of time), spots
+// remembered and edits anywhere on the line give the columns a walk from the
+// line's start gives.
 TEST(LineColumns, MarksAndRememberedSpotsAgreeWithAFreshWalk) {
   const std::vector<std::string> pieces = {
       "a", "a", "bc", "bc", "\t", "\xC3\xA9", "\xE6\xBC\xA2", "\xCC\x81",  // a combining acute alone
@@ -74,7 +75,7 @@ TEST(LineColumns, MarksAndRememberedSpotsAgreeWithAFreshWalk) {
     for (int step = 0; step < 3000; ++step) {
       std::size_t lineEnd = text.lineEnd(lineStart);
       SCOPED_TRACE("step " + std::to_string(step));
-      switch (pick(3)) {
+      switch (pick(4)) {
         case 0: {
           std::size_t pos = boundary(lineEnd);
           EXPECT_EQ(columns.columnAt(text, set, lineStart, pos), LineColumns().columnAt(text, set, lineStart, pos));
@@ -86,6 +87,12 @@ TEST(LineColumns, MarksAndRememberedSpotsAgreeWithAFreshWalk) {
           ColumnSpot fresh = LineColumns().spotAtColumn(text, set, lineStart, lineEnd, column);
           EXPECT_EQ(spot.offset, fresh.offset);
           EXPECT_EQ(spot.column, fresh.column);
+          break;
+        }
+        case 2: {
+          // Marks made ahead, until there are none left to make.
+          int rounds = 0;
+          while (columns.markAhead(text, set, lineEnd, 1 + pick(40))) ASSERT_LT(++rounds, 2000);
           break;
         }
         default: {
