@@ -59,7 +59,7 @@ int EditSession::run(const Text& message, const std::function<std::optional<Text
   while (true) {
     draw();
     std::optional<KeyEvent> held = std::exchange(heldDrag_, std::nullopt);
-    std::optional<KeyEvent> e = context_.keyboard.readEvent(held ? dragRepeatMs : -1);
+    std::optional<KeyEvent> e = held ? context_.keyboard.readEvent(dragRepeatMs) : nextKey();
     message_.clear();
     if (!e) {
       if (held) handleMouse(*held);  // held still beyond the rows: scroll on
@@ -67,6 +67,13 @@ int EditSession::run(const Text& message, const std::function<std::optional<Text
     }
     if (std::optional<int> end = handle(*e)) return *end;
   }
+}
+
+// While no key waits, the editor gets ready for the keys to come.
+std::optional<KeyEvent> EditSession::nextKey() {
+  while (editor_.prepareAhead())
+    if (std::optional<KeyEvent> e = context_.keyboard.readEvent(0)) return e;
+  return context_.keyboard.readEvent(-1);
 }
 
 Rect EditSession::textArea() const {

@@ -52,6 +52,7 @@ class EditSession {
   void repaint();
   Rect textArea() const;
   void draw();
+  std::optional<KeyEvent> nextKey();
 
   // Search, replace, go to line and help (EditSessionSearch.cpp).
   std::optional<Text> askSearchText(const Text& header, const Text& label);

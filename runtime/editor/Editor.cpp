@@ -36,6 +36,13 @@ LineNumber Editor::line() const { return LineNumber(buffer_.lineOf(cursor_)); }
 
 DisplayColumn Editor::column() const { return columnOf(buffer_.lineStart(cursor_), cursor_); }
 
+bool Editor::prepareAhead() const {
+  constexpr std::size_t bytesAtOnce = 16 * 1024;
+  std::size_t start = buffer_.lineStart(cursor_);
+  columnOf(start, cursor_);  // the walk goes on along the cursor's line
+  return lineColumns_.markAhead(buffer_, *characters_, buffer_.lineEnd(cursor_), bytesAtOnce);
+}
+
 ColumnSpot Editor::spotInLine(std::size_t lineStart, std::size_t lineEnd, DisplayColumn column) const {
   return lineColumns_.spotAtColumn(buffer_, *characters_, lineStart, lineEnd, column);
 }

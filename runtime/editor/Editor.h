@@ -93,6 +93,9 @@ class Editor {
   void scrollView(long lines);
   // The character shown at `column` of the line [lineStart, lineEnd).
   ColumnSpot spotInLine(std::size_t lineStart, std::size_t lineEnd, DisplayColumn column) const;
+  // A little of the work later keys would do on a long cursor line (its
+  // columns counted on ahead), done while no key waits; whether more is left.
+  bool prepareAhead() const;
 
   // Typing. A selection is replaced by what is typed or pasted.
   void typeChar(std::uint8_t c);  // a byte of the text as it is

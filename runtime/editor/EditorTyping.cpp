@@ -12,9 +12,10 @@ UndoStep& Editor::beginStep(EditKind kind, bool continues) {
 }
 
 void Editor::replaceBytes(std::size_t pos, std::size_t removeLength, std::string_view insert) {
-  lineColumns_.beforeEdit(buffer_, *characters_, pos);
+  lineColumns_.beforeEdit(buffer_, *characters_, pos, removeLength);
   buffer_.erase(pos, removeLength);
   buffer_.insert(pos, insert);
+  lineColumns_.afterEdit(buffer_, *characters_, pos, insert.size());
   if (pos < viewTop_) viewTop_ = pos + removeLength <= viewTop_ ? viewTop_ - removeLength + insert.size() : pos;
   viewTop_ = buffer_.lineStart(std::min(viewTop_, buffer_.size()));
 }

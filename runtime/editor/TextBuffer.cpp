@@ -210,12 +210,22 @@ std::size_t TextBuffer::countByte(std::uint8_t byte, std::size_t from, std::size
   return count;
 }
 
+// A line's ends are looked for among the bytes near `pos` first; further
+// away the index answers, so that one huge line costs no more than a short one.
 std::size_t TextBuffer::lineStart(std::size_t pos) const {
-  std::size_t lf = findByteBack('\n', 0, pos);
-  return lf == npos ? 0 : lf + 1;
+  std::size_t near = pos > lines_.blockSize() ? pos - lines_.blockSize() : 0;
+  std::size_t lf = findByteBack('\n', near, pos);
+  if (lf != npos) return lf + 1;
+  return near == 0 ? 0 : startOfLine(lineOf(pos));
 }
 
-std::size_t TextBuffer::lineEnd(std::size_t pos) const { return findByte('\n', pos, size()); }
+std::size_t TextBuffer::lineEnd(std::size_t pos) const {
+  std::size_t near = pos + std::min(size() - pos, lines_.blockSize());
+  std::size_t lf = findByte('\n', pos, near);
+  if (lf < near || near == size()) return lf;
+  std::size_t line = lineOf(pos);
+  return line + 1 < lineCount() ? startOfLine(line + 1) - 1 : size();
+}
 
 std::size_t TextBuffer::lineOf(std::size_t pos) const {
   std::size_t block = lines_.blockSize();
