@@ -129,10 +129,10 @@ Finish finishEditing(int endCode, const Text& text, const Text& saveName, const 
 }
 
 bool runEditor(Text text, const Text& headerName, const Text& saveName, const FileOrigin& origin) {
-  return *runEditorOnFile(FileStart{FileText{std::move(text), origin}, FileRest()}, headerName, saveName);
+  return *runEditorOnFile(FileTextStart{FileText{std::move(text), origin}, FileRest()}, headerName, saveName);
 }
 
-std::optional<bool> runEditorOnFile(FileStart file, const Text& headerName, const Text& saveName) {
+std::optional<bool> runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName) {
   pollKeyboard();
   // One copy of the text at a time: it moves into the editor and back.
   EditorRun run{std::move(file.read.text), headerName, saveName};

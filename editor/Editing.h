@@ -26,7 +26,7 @@ bool runEditor(Text text, const Text& headerName, const Text& saveName, const Fi
 // The same on a file of which only the start may be read yet: the editor
 // shows that start and reads the rest before the first key. Nothing when the
 // rest could not be read: nothing was edited, and the text is no use.
-std::optional<bool> runEditorOnFile(FileStart file, const Text& headerName, const Text& saveName);
+std::optional<bool> runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName);
 Finish finishEditing(int endCode, const Text& text, const Text& saveName, const FileOrigin& origin);
 // Window 3 and its "Filename:" prompt.
 void openSaveWindow(const Text& header);

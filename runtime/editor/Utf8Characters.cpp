@@ -266,8 +266,8 @@ class Utf8Characters final : public CharacterSet {
   }
 };
 
-// How many bytes at the start of `bytes` are ASCII, sixteen at a time: a
-// whole text is scanned at the first screen, most of it often ASCII.
+// How many bytes at the start of `bytes` are ASCII, sixteen at a time: every
+// text is scanned whole when it is loaded, most of it often ASCII.
 std::size_t asciiRun(std::string_view bytes) {
   constexpr std::uint64_t highBits = 0x8080808080808080ULL;
   std::size_t i = 0;

@@ -56,12 +56,12 @@ class FileRest {
 // bytes of a UTF-8 character the rest completes wait for it, so that the
 // start's character set is the one its characters tell. Fails as
 // readFileText does.
-struct FileStart {
+struct FileTextStart {
   FileText read;
   FileRest rest;
 };
 inline constexpr std::size_t startBytes = 256 * 1024;
-std::optional<FileStart> readFileStart(const Text& name, std::size_t bytes = startBytes);
+std::optional<FileTextStart> readFileTextStart(const Text& name, std::size_t bytes = startBytes);
 
 // What replacing the file under `name` would lose.
 enum class ReplaceRisk {

@@ -21,7 +21,7 @@ std::size_t cutCharacterBytes(const Text& text) {
 }  // namespace
 
 // Devices are not read whole: the keyboard and the serial port have no end.
-std::optional<FileStart> readFileStart(const Text& name, std::size_t bytes) {
+std::optional<FileTextStart> readFileTextStart(const Text& name, std::size_t bytes) {
   if (host::deviceNamed(name) != host::Device::none) return std::nullopt;
   Result<host::WholeTextReader> reader = host::WholeTextReader::open(host::hostPath(name));
   if (!reader.ok()) return std::nullopt;
@@ -31,10 +31,10 @@ std::optional<FileStart> readFileStart(const Text& name, std::size_t bytes) {
   if (!reader->finished()) {
     Text held = text.substr(text.size() - cutCharacterBytes(text));
     text.resize(text.size() - held.size());
-    return FileStart{FileText{std::move(text), origin}, FileRest(std::move(*reader), std::move(held))};
+    return FileTextStart{FileText{std::move(text), origin}, FileRest(std::move(*reader), std::move(held))};
   }
   origin.bytesAfterCtrlZ = reader->bytesAfterCtrlZ();
-  return FileStart{FileText{std::move(text), origin}, FileRest()};
+  return FileTextStart{FileText{std::move(text), origin}, FileRest()};
 }
 
 bool FileRest::readOnto(Text& text, FileOrigin& origin) {
@@ -47,7 +47,7 @@ bool FileRest::readOnto(Text& text, FileOrigin& origin) {
 }
 
 std::optional<FileText> readFileText(const Text& name) {
-  std::optional<FileStart> start = readFileStart(name);
+  std::optional<FileTextStart> start = readFileTextStart(name);
   if (!start || !start->rest.readOnto(start->read.text, start->read.origin)) return std::nullopt;
   return std::move(start->read);
 }

@@ -43,9 +43,9 @@ bool endOfFile(SymbolicFile file);
 bool fileExists(const Text& name);
 // The title under which the printouts from now on show in the print queue.
 void namePrintout(const Text& title);
-// readFileText, the whole file as a text with what was learnt of the file, and
-// readFileStart, the same in two steps, are offered as runtime/files/FileText.h
-// declares them.
+// readFileText, the whole file as a text with what was learnt of the file,
+// and readFileTextStart, the same in two steps, are offered as
+// runtime/files/FileText.h declares them.
 
 // The operations below only place the cursor or tell how a file fared; they
 // do not pass through pollKeyboard.

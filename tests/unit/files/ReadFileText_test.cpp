@@ -120,7 +120,7 @@ TEST(ReadFileText, LargeFilesWhole) {
 // follows the Ctrl-Z are those of the file read whole, whatever the cut
 // falls on (a CR LF, a UTF-8 character, the Ctrl-Z and what follows it).
 // A start never ends inside a character.
-TEST(ReadFileStart, TheRestReadOntoTheStartGivesTheWholeText) {
+TEST(ReadFileTextStart, TheRestReadOntoTheStartGivesTheWholeText) {
   const std::string files[] = {
       "one\r\ntwo\r\n",
       "caf\xC3\xA9 \xE2\x82\xAC\r\n",
@@ -133,7 +133,7 @@ TEST(ReadFileStart, TheRestReadOntoTheStartGivesTheWholeText) {
     std::optional<FileText> whole = readFileText(dir / "t");
     ASSERT_TRUE(whole);
     for (std::size_t cut = 0; cut <= bytes.size() + 1; ++cut) {
-      std::optional<FileStart> start = readFileStart(dir / "t", cut);
+      std::optional<FileTextStart> start = readFileTextStart(dir / "t", cut);
       ASSERT_TRUE(start) << bytes << " cut at " << cut;
       std::string shown = start->read.text;
       Text text = std::move(start->read.text);
@@ -153,11 +153,11 @@ TEST(ReadFileStart, TheRestReadOntoTheStartGivesTheWholeText) {
 
 // A long file's start is all that is read at first, in the storage sized
 // for the whole text: the rest goes in without moving it.
-TEST(ReadFileStart, TheStartOfALongFileInStorageForTheWhole) {
+TEST(ReadFileTextStart, TheStartOfALongFileInStorageForTheWhole) {
   TempDir dir;
   std::string text(3 * startBytes, 'x');
   writeFile(dir / "long", text);
-  std::optional<FileStart> start = readFileStart(dir / "long");
+  std::optional<FileTextStart> start = readFileTextStart(dir / "long");
   ASSERT_TRUE(start);
   EXPECT_EQ(start->read.text.size(), startBytes);
   EXPECT_GE(start->read.text.capacity(), text.size() + readTextRoom);
