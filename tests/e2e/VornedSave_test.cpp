@@ -207,7 +207,7 @@ TEST(EditorSaveFailure, PrinterThatIsNotThereIsReported) {
   // No VORN_PRINTER and no print service: the printer device is missing.
   using Env = std::vector<std::pair<std::string, std::string>>;
   for (const Env& env : {Env{{"CUPS_SERVER", "/nonexistent/print-service.sock"}},
-                               {{"CUPS_SERVER", "127.0.0.1:9"}, {"LD_LIBRARY_PATH", libraries.path()}}}) {
+                         Env{{"CUPS_SERVER", "127.0.0.1:9"}, {"LD_LIBRARY_PATH", libraries.path()}}}) {
     SCOPED_TRACE(env.back().first);
     Editing e({.args = {"report.txt"}, .env = env});
     e.session.type("kept ");
