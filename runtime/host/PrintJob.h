@@ -8,7 +8,8 @@
 // 1. VORN_PRINTER names a file or device: the bytes are appended to it.
 // 2. The print service: the destination and server the system's own print
 //    commands use (PRINTER, LPDEST, lpoptions, CUPS_SERVER, client.conf).
-// 3. /dev/lp0, when no local print service runs.
+// 3. /dev/lp0, when no local print service runs or its client library is
+//    missing.
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,6 +1,5 @@
 #include "runtime/host/PrintService.h"
 
-#include <cups/cups.h>
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
 
@@ -12,12 +11,16 @@
 #include <utility>
 
 #include "runtime/host/HostFile.h"
+#include "runtime/host/PrintServiceLibrary.h"
 
 namespace vorn::host {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The client library, loaded before any job is opened.
+const PrintServiceLibrary& lib() { return *printServiceLibrary(); }
 
 // How long the server may go without a sign of life, while connecting and
 // while it takes a job; a cancel, done on the way out, gets less.
@@ -29,14 +32,14 @@ constexpr double waitStepSeconds = 0.1;
 
 // The server as the user would name it.
 std::string serverName() {
-  std::string server = cupsServer();
-  return server.starts_with('/') ? server : server + ":" + std::to_string(ippPort());
+  std::string server = lib().cupsServer();
+  return server.starts_with('/') ? server : server + ":" + std::to_string(lib().ippPort());
 }
 
 // Where the client library looks when nothing names a server: the local
 // print service's socket, or localhost.
 bool serverIsLocal() {
-  std::string server = cupsServer();
+  std::string server = lib().cupsServer();
   return server.starts_with('/') || server == "localhost";
 }
 
@@ -52,9 +55,9 @@ class Connection {
  public:
   Connection(http_t* http, std::function<void()> whileWaiting, Clock::duration limit)
       : http_(http), whileWaiting_(std::move(whileWaiting)), limit_(limit) {
-    httpSetTimeout(http_, waitStepSeconds, onWait, this);
+    lib().httpSetTimeout(http_, waitStepSeconds, onWait, this);
   }
-  ~Connection() { httpClose(http_); }
+  ~Connection() { lib().httpClose(http_); }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
@@ -78,9 +81,9 @@ class Connection {
   // whatever it asked, such as a destination that "does not exist"), or the
   // server's answer in the library's words.
   Status failure() const {
-    return Status::failure(timedOut_ || httpError(http_) != 0
+    return Status::failure(timedOut_ || lib().httpError(http_) != 0
                                ? "the print server " + serverName() + " stopped answering"
-                               : cupsLastErrorString());
+                               : lib().cupsLastErrorString());
   }
 
  private:
@@ -99,13 +102,13 @@ class Connection {
 Result<std::unique_ptr<Connection>> Connection::open(std::function<void()> whileWaiting,
                                                      Clock::duration limit) {
   SigpipeIgnored guard;
-  std::string server = cupsServer();
-  int port = ippPort();
+  std::string server = lib().cupsServer();
+  int port = lib().ippPort();
   Clock::time_point start = Clock::now();
   bool refused = false;
   for (;;) {
     Clock::time_point tried = Clock::now();
-    if (http_t* http = httpConnect2(server.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
+    if (http_t* http = lib().httpConnect2(server.c_str(), port, nullptr, AF_UNSPEC, lib().cupsEncryption(), 1,
                                     connectStepMs, nullptr))
       return std::make_unique<Connection>(http, std::move(whileWaiting), limit);
     // A step that ended well before its time was an answer: nobody listens.
@@ -136,7 +139,7 @@ int Connection::onWait(http_t*, void* self) {
 // The server took some of what was sent since the last step.
 bool Connection::progressed() {
   int queued = 0;
-  if (::ioctl(httpGetFd(http_), SIOCOUTQ, &queued) != 0 || queued == queued_) return false;
+  if (::ioctl(lib().httpGetFd(http_), SIOCOUTQ, &queued) != 0 || queued == queued_) return false;
   queued_ = queued;
   return true;
 }
@@ -151,7 +154,7 @@ class Job : public PrintJob {
   // The job's one document, raw; fails when it is refused.
   Status startDocument(const char* title) {
     http_status_t status = connection_->run([&](http_t* http) {
-      return cupsStartDocument(http, destination_.c_str(), id_, title, CUPS_FORMAT_RAW, 1);
+      return lib().cupsStartDocument(http, destination_.c_str(), id_, title, CUPS_FORMAT_RAW, 1);
     });
     return status == HTTP_STATUS_CONTINUE ? Status() : connection_->failure();
   }
@@ -159,14 +162,14 @@ class Job : public PrintJob {
   Status send(std::string_view bytes) override {
     assert(connection_ && "a job handed over or cancelled takes no more bytes");
     http_status_t status = connection_->run(
-        [&](http_t* http) { return cupsWriteRequestData(http, bytes.data(), bytes.size()); });
+        [&](http_t* http) { return lib().cupsWriteRequestData(http, bytes.data(), bytes.size()); });
     return status == HTTP_STATUS_CONTINUE ? Status() : connection_->failure();
   }
 
   Status finish() override {
     if (!connection_) return {};
     ipp_status_t status = connection_->run(
-        [&](http_t* http) { return cupsFinishDocument(http, destination_.c_str()); });
+        [&](http_t* http) { return lib().cupsFinishDocument(http, destination_.c_str()); });
     if (status <= IPP_STATUS_OK_CONFLICTING) {
       connection_.reset();  // handed over: nothing left to cancel
       return {};
@@ -183,7 +186,7 @@ class Job : public PrintJob {
     if (!connection_) return;
     connection_.reset();
     if (Result<std::unique_ptr<Connection>> connection = Connection::open(nullptr, cancelLimit); connection.ok())
-      (*connection)->run([&](http_t* http) { return cupsCancelJob2(http, destination_.c_str(), id_, 0); });
+      (*connection)->run([&](http_t* http) { return lib().cupsCancelJob2(http, destination_.c_str(), id_, 0); });
   }
 
  private:
@@ -196,14 +199,14 @@ class Job : public PrintJob {
 // or PRINTER, the user's and then the system's lpoptions default, then the
 // server's default; with the options saved for it.
 OpenedJob createJob(std::unique_ptr<Connection> connection, const JobRequest& request) {
-  auto freeDestination = [](cups_dest_t* d) { cupsFreeDests(1, d); };
+  auto freeDestination = [](cups_dest_t* d) { lib().cupsFreeDests(1, d); };
   std::unique_ptr<cups_dest_t, decltype(freeDestination)> destination(
-      connection->run([](http_t* http) { return cupsGetNamedDest(http, nullptr, nullptr); }), freeDestination);
+      connection->run([](http_t* http) { return lib().cupsGetNamedDest(http, nullptr, nullptr); }), freeDestination);
   if (!destination) return connection->failure();
   std::string name = destination->name;
   const char* title = request.title.empty() ? nullptr : request.title.c_str();
   int id = connection->run([&](http_t* http) {
-    return cupsCreateJob(http, name.c_str(), title, destination->num_options, destination->options);
+    return lib().cupsCreateJob(http, name.c_str(), title, destination->num_options, destination->options);
   });
   if (id == 0) return connection->failure();
   // From here on the job is cancelled however this ends, a break included.
@@ -215,7 +218,9 @@ OpenedJob createJob(std::unique_ptr<Connection> connection, const JobRequest& re
 }  // namespace
 
 std::optional<OpenedJob> openServiceJob(const JobRequest& request) {
-  cupsSetPasswordCB2(noPassword, nullptr);
+  // Without its client library the service counts as not running here.
+  if (!printServiceLibrary()) return std::nullopt;
+  lib().cupsSetPasswordCB2(noPassword, nullptr);
   Result<std::unique_ptr<Connection>> connection = Connection::open(request.whileWaiting, answerLimit);
   if (connection.ok()) return createJob(std::move(*connection), request);
   // A server the user named is the printer even when it does not answer.

@@ -200,11 +200,20 @@ TEST(EditorSaveFailure, ReadOnlyFileForAnUnprivilegedUser) {
 
 TEST(EditorSaveFailure, PrinterThatIsNotThereIsReported) {
   if (access("/dev/lp0", F_OK) == 0) GTEST_SKIP() << "this machine has /dev/lp0";
-  // No VORN_PRINTER and no local print service: the printer device is missing.
-  Editing e({.args = {"report.txt"}, .env = {{"CUPS_SERVER", "/nonexistent/print-service.sock"}}});
-  e.session.type("kept ");
-  e.saveWith("prn"s + keys::enter);
-  expectSaveErrorThenSaveElsewhere(e, "prn", "no printer is set up");
+  // In the way of the print service's client library, a file that is no
+  // library: without it there is no print service, even with a server named.
+  TempDir libraries;
+  libraries.write("libcups.so.2", "not a library\n");
+  // No VORN_PRINTER and no print service: the printer device is missing.
+  using Env = std::vector<std::pair<std::string, std::string>>;
+  for (const Env& env : {Env{{"CUPS_SERVER", "/nonexistent/print-service.sock"}},
+                         Env{{"CUPS_SERVER", "127.0.0.1:9"}, {"LD_LIBRARY_PATH", libraries.path()}}}) {
+    SCOPED_TRACE(env.back().first);
+    Editing e({.args = {"report.txt"}, .env = env});
+    e.session.type("kept ");
+    e.saveWith("prn"s + keys::enter);
+    expectSaveErrorThenSaveElsewhere(e, "prn", "no printer is set up");
+  }
 }
 
 TEST(EditorQuit, WarningWindowAndQuitWithoutWriting) {

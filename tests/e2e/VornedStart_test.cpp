@@ -1,7 +1,10 @@
 // The editor program's start: the command line, the missing-argument
 // message, an existing file, and the menu for a file that is not there.
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,36 @@ TEST(EditorStart, ExistingFileOpensUnderItsUpperCaseName) {
   EXPECT_NE(s.row(1).find(" NOTES.TXT"), std::string::npos) << s.row(1);
   EXPECT_TRUE(s.waitForText("hello"));
   EXPECT_TRUE(framed(s, 0, 0, 24, 80));
+  ASSERT_TRUE(quitWithoutSaving(s));
+  EXPECT_TRUE(s.waitForExit());
+}
+
+// The files mapped into a running program.
+std::string mappedFiles(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::ostringstream text;
+  text << maps.rdbuf();
+  return text.str();
+}
+
+// The print service's client library brings some thirty shared libraries of
+// its own: the editor loads it when it first prints, not when it starts.
+TEST(EditorStart, ThePrintServiceLibraryIsLoadedOnlyToPrint) {
+  if (access("/dev/lp0", F_OK) == 0) GTEST_SKIP() << "this machine has /dev/lp0";
+  TempDir dir;
+  dir.write("NOTES.TXT", "hello\r\n");
+  // No print service: the library is loaded, the service refuses, and the
+  // printer device is missing.
+  PtySession s(editorOptions(dir, {.args = {"notes.txt"},
+                                   .env = {{"CUPS_SERVER", "/nonexistent/print-service.sock"}},
+                                   .program = "vorned"}));
+  ASSERT_TRUE(s.waitForText("hello"));
+  EXPECT_EQ(mappedFiles(s.pid()).find("libcups"), std::string::npos) << mappedFiles(s.pid());
+  ASSERT_TRUE(saveWith(s, "prn" + keys::enter));
+  ASSERT_TRUE(s.waitForText("Save Error")) << s.screen();
+  EXPECT_NE(mappedFiles(s.pid()).find("/libcups.so.2"), std::string::npos);
+  s.type(" ");
+  ASSERT_TRUE(waitUntilGone(s, "Save Error"));
   ASSERT_TRUE(quitWithoutSaving(s));
   EXPECT_TRUE(s.waitForExit());
 }
