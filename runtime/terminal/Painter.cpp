@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 
 #include "runtime/core/CodePage437.h"
 #include "runtime/terminal/EscapeSequences.h"
@@ -113,8 +114,21 @@ CellGrid Painter::withNotice(const CellGrid& cells) const {
 
 // Tries each way of bringing the terminal to `target` (with the rows that
 // moved scrolled or not, the cursor's row first or not) from the same start
-// and keeps the shortest.
+// and keeps the shortest; of equal ones, the first in `ways`. The scrolled
+// ways go first: where rows moved they are much the shortest, and a way
+// that has grown longer than the best so far is given up.
 void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
+  struct Way {
+    bool scrolled;
+    Order order;
+  };
+  static constexpr std::array<Way, 6> ways = {{{false, Order::topDown},
+                                               {false, Order::savedFirst},
+                                               {false, Order::cursorRowFirst},
+                                               {true, Order::topDown},
+                                               {true, Order::savedFirst},
+                                               {true, Order::cursorRowFirst}}};
+  static constexpr std::array<std::size_t, 6> tryOrder = {3, 4, 5, 0, 1, 2};
   const State start = state_;
   const std::size_t mark = out_.size();
   std::optional<RowScroll> scroll;
@@ -122,26 +136,31 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
   if (scroll && !canScroll(*scroll)) scroll.reset();
   std::string best;
   State bestState;
-  bool tried = false;
-  for (bool scrolled : {false, true}) {
-    if (scrolled && !scroll) continue;
-    for (Order order : {Order::topDown, Order::savedFirst, Order::cursorRowFirst}) {
-      if (order != Order::topDown && !(wholeScreenVisible() && inside(cursor))) continue;
-      state_ = start;
-      out_.resize(mark);
-      if (scrolled) scrollRows(*scroll, target, cursor);
-      paintRows(target, cursor, order);
-      placeCursor(cursor);
-      if (!tried || out_.size() < best.size()) {
-        best = out_;
-        bestState = state_;
-        tried = true;
-      }
-    }
+  std::optional<std::size_t> bestWay;
+  for (std::size_t index : tryOrder) {
+    const Way& way = ways[index];
+    if (way.scrolled && !scroll) continue;
+    if (way.order != Order::topDown && !(wholeScreenVisible() && inside(cursor))) continue;
+    if (bestWay) state_ = start;
+    out_.resize(mark);
+    limit_ = bestWay ? std::optional<std::size_t>(mark + best.size()) : std::nullopt;
+    if (way.scrolled) scrollRows(*scroll, target, cursor);
+    if (!paintRows(target, cursor, way.order)) continue;
+    placeCursor(cursor);
+    std::size_t size = out_.size() - mark;
+    if (bestWay && (size > best.size() || (size == best.size() && index > *bestWay))) continue;
+    best.assign(out_, mark);
+    bestState = state_;
+    bestWay = index;
   }
-  out_ = std::move(best);
+  limit_.reset();
+  out_.resize(mark);
+  out_ += best;
   state_ = std::move(bestState);
 }
+
+// The way being tried has grown past the best one found.
+bool Painter::overLimit() const { return limit_ && out_.size() > *limit_; }
 
 // Top down; or the cursor's row first, from the cursor's column round to
 // the column before it, so that the row's last write may leave the cursor
@@ -149,20 +168,27 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
 // remembered (with the colours) and restored at the end: remembered right
 // after the cursor's row or, where the cursor is already in its place,
 // before it.
-void Painter::paintRows(const CellGrid& target, ScreenPos cursor, Order order) {
+bool Painter::paintRows(const CellGrid& target, ScreenPos cursor, Order order) {
+  // Painting a row changes no other, so the rows to paint are known at once.
+  std::bitset<screenRows> changed;
+  for (int row = 0; row < visibleRows(); ++row) changed[row] = !state_.shown.rowShows(row, target[row]);
   if (order == Order::topDown) {
-    for (int row = 0; row < visibleRows(); ++row) paintRow(target, row, 0);
-    return;
+    for (int row = 0; row < visibleRows(); ++row) {
+      if (changed[row]) paintRow(target, row, 0);
+      if (overLimit()) return false;
+    }
+    return true;
   }
   bool savedFirst = order == Order::savedFirst && abilities_.saveCursor && state_.at == cursor;
   if (savedFirst) saveCursor();
-  paintRow(target, cursor.row, cursor.col);
-  bool othersChange = false;
-  for (int row = 0; row < visibleRows(); ++row)
-    if (row != cursor.row && !state_.shown.rowShows(row, target[row])) othersChange = true;
-  if (!savedFirst && othersChange && abilities_.saveCursor && state_.at == cursor) saveCursor();
-  for (int row = 0; row < visibleRows(); ++row)
-    if (row != cursor.row) paintRow(target, row, 0);
+  if (changed[cursor.row]) paintRow(target, cursor.row, cursor.col);
+  changed[cursor.row] = false;
+  if (!savedFirst && changed.any() && abilities_.saveCursor && state_.at == cursor) saveCursor();
+  for (int row = 0; row < visibleRows(); ++row) {
+    if (changed[row]) paintRow(target, row, 0);
+    if (overLimit()) return false;
+  }
+  return true;
 }
 
 // A row whose characters moved is shifted by the terminal when that comes

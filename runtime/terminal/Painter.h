@@ -74,6 +74,7 @@ class Painter {
   State state_;
   std::optional<bool> cursorShown_;
   std::string out_;
+  std::optional<std::size_t> limit_;  // the length of out_ past which the way being tried is given up
 
   int visibleRows() const;
   int visibleCols() const;
@@ -81,7 +82,9 @@ class Painter {
   CellGrid withNotice(const CellGrid& cells) const;
 
   void paintFrame(const CellGrid& target, ScreenPos cursor);
-  void paintRows(const CellGrid& target, ScreenPos cursor, Order order);
+  // False when the way was given up as longer than the best so far.
+  bool paintRows(const CellGrid& target, ScreenPos cursor, Order order);
+  bool overLimit() const;
   void paintRow(const CellGrid& target, int row, int fromCol);
   void paintRowCells(const CellGrid& target, int row, int fromCol);
   void placeCursor(ScreenPos cursor);

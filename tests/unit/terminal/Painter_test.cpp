@@ -428,7 +428,7 @@ namespace {
 
 // A wide character's two cells: its scalar in the first, the second marked.
 void putWide(CellGrid& grid, int row, int col, char32_t c) {
-  grid[row][col] = Cell{' ', 7, false, c, true};
+  grid[row][col] = Cell{' ', 7, false, true, c};
   grid[row][col + 1] = Cell{' ', 7, true};
 }
 
