@@ -88,7 +88,10 @@ std::string Painter::paint(const CellGrid& cells, ScreenPos cursor, bool cursorV
   // Some terminals restore the cursor's visibility with its position, which
   // may have changed since an earlier frame saved it.
   state_.saved.reset();
-  paintFrame(withStandIns(withNotice(cells)), cursor);
+  CellGrid target = cells;
+  addNotice(target);
+  putStandIns(target);
+  paintFrame(target, cursor);
   showCursor(cursor, cursorVisible);
   if (synchronized && !out_.empty()) {
     out_.insert(0, esc::beginSynchronizedUpdate);
@@ -102,14 +105,12 @@ int Painter::visibleCols() const { return std::min(cols_, screenCols); }
 
 // On a terminal smaller than the screen, what fits is shown and the last
 // visible row says why the rest is missing.
-CellGrid Painter::withNotice(const CellGrid& cells) const {
-  if (wholeScreenVisible()) return cells;
-  CellGrid target = cells;
+void Painter::addNotice(CellGrid& target) const {
+  if (wholeScreenVisible()) return;
   auto& row = target[visibleRows() - 1];
   row.fill(Cell{' ', noticeAttribute});
   for (std::size_t i = 0; i < terminalTooSmallMessage.size() && i < row.size(); ++i)
     row[i].ch = static_cast<std::uint8_t>(terminalTooSmallMessage[i]);
-  return target;
 }
 
 // Tries each way of bringing the terminal to `target` (with the rows that
@@ -137,11 +138,13 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
   std::string best;
   State bestState;
   std::optional<std::size_t> bestWay;
+  bool tried = false;
   for (std::size_t index : tryOrder) {
     const Way& way = ways[index];
     if (way.scrolled && !scroll) continue;
     if (way.order != Order::topDown && !(wholeScreenVisible() && inside(cursor))) continue;
-    if (bestWay) state_ = start;
+    if (tried) state_ = start;
+    tried = true;
     out_.resize(mark);
     limit_ = bestWay ? std::optional<std::size_t>(mark + best.size()) : std::nullopt;
     if (way.scrolled) scrollRows(*scroll, target, cursor);
@@ -150,7 +153,7 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
     std::size_t size = out_.size() - mark;
     if (bestWay && (size > best.size() || (size == best.size() && index > *bestWay))) continue;
     best.assign(out_, mark);
-    bestState = state_;
+    std::swap(bestState, state_);  // state_'s cells stay allocated for the next way
     bestWay = index;
   }
   limit_.reset();
@@ -179,7 +182,10 @@ bool Painter::paintRows(const CellGrid& target, ScreenPos cursor, Order order) {
     }
     return true;
   }
-  bool savedFirst = order == Order::savedFirst && abilities_.saveCursor && state_.at == cursor;
+  // Saving first needs the cursor in its place; without that this way is the
+  // next one, tried on its own.
+  bool savedFirst = order == Order::savedFirst;
+  if (savedFirst && !(abilities_.saveCursor && state_.at == cursor)) return false;
   if (savedFirst) saveCursor();
   if (changed[cursor.row]) paintRow(target, cursor.row, cursor.col);
   changed[cursor.row] = false;
@@ -222,10 +228,11 @@ bool Painter::isWideAt(const CellGrid& cells, int row, int col) {
 
 // A half of a wide character without the other shows as a stand-in, so that
 // every comparison with what the terminal shows sees the stand-in.
-CellGrid Painter::withStandIns(CellGrid cells) {
+void Painter::putStandIns(CellGrid& cells) {
   for (int row = 0; row < screenRows; ++row) {
     for (int col = 0; col < screenCols; ++col) {
       Cell& cell = cells[row][col];
+      if (!cell.wide && !cell.wideTail) continue;
       if (isWideAt(cells, row, col)) {
         ++col;
       } else if (cell.wide) {
@@ -235,7 +242,6 @@ CellGrid Painter::withStandIns(CellGrid cells) {
       }
     }
   }
-  return cells;
 }
 
 // A cell written over either half of a wide character blanks the other half

@@ -79,7 +79,7 @@ class Painter {
   int visibleRows() const;
   int visibleCols() const;
   bool wholeScreenVisible() const { return rows_ >= screenRows && cols_ >= screenCols; }
-  CellGrid withNotice(const CellGrid& cells) const;
+  void addNotice(CellGrid& target) const;
 
   void paintFrame(const CellGrid& target, ScreenPos cursor);
   // False when the way was given up as longer than the best so far.
@@ -112,7 +112,7 @@ class Painter {
   void overwriting(ScreenPos at);
   void advance(ScreenPos at, int columns);
   static bool isWideAt(const CellGrid& cells, int row, int col);
-  static CellGrid withStandIns(CellGrid cells);
+  static void putStandIns(CellGrid& cells);
   void setAttribute(std::uint8_t attr);
   void appendGlyph(const Cell& cell);
 };
