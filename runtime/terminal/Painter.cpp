@@ -130,36 +130,55 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
                                                {true, Order::savedFirst},
                                                {true, Order::cursorRowFirst}}};
   static constexpr std::array<std::size_t, 6> tryOrder = {3, 4, 5, 0, 1, 2};
-  const State start = state_;
+  start_ = state_;
   const std::size_t mark = out_.size();
   std::optional<RowScroll> scroll;
   if (wholeScreenVisible() && abilities_.scrollRegion) scroll = findRowScroll(state_.shown, target, screenRows);
   if (scroll && !canScroll(*scroll)) scroll.reset();
+  const std::uint8_t scrollBlank = scroll ? commonBlankAttribute(target, *scroll) : blankAttribute;
   std::string best;
-  State bestState;
   std::optional<std::size_t> bestWay;
+  std::optional<bool> unscrolledLonger;  // than the best scrolled way
   bool tried = false;
   for (std::size_t index : tryOrder) {
     const Way& way = ways[index];
     if (way.scrolled && !scroll) continue;
     if (way.order != Order::topDown && !(wholeScreenVisible() && inside(cursor))) continue;
-    if (tried) state_ = start;
+    if (!way.scrolled && bestWay) {
+      if (!unscrolledLonger) unscrolledLonger = needsMoreThan(best.size(), start_.shown, target);
+      if (*unscrolledLonger) continue;
+    }
+    if (tried) state_ = start_;
     tried = true;
     out_.resize(mark);
     limit_ = bestWay ? std::optional<std::size_t>(mark + best.size()) : std::nullopt;
-    if (way.scrolled) scrollRows(*scroll, target, cursor);
+    if (way.scrolled) scrollRows(*scroll, scrollBlank, cursor);
     if (!paintRows(target, cursor, way.order)) continue;
     placeCursor(cursor);
     std::size_t size = out_.size() - mark;
     if (bestWay && (size > best.size() || (size == best.size() && index > *bestWay))) continue;
     best.assign(out_, mark);
-    std::swap(bestState, state_);  // state_'s cells stay allocated for the next way
+    std::swap(best_, state_);
     bestWay = index;
   }
   limit_.reset();
   out_.resize(mark);
   out_ += best;
-  state_ = std::move(bestState);
+  std::swap(state_, best_);
+}
+
+// Without a scroll every cell that differs is written, a byte at least,
+// except in rows where characters may be shifted instead: more than `bytes`
+// then, for the cells of these rows alone.
+bool Painter::needsMoreThan(std::size_t bytes, const ShownScreen& shown, const CellGrid& target) const {
+  std::size_t least = 0;
+  for (int row = 0; row < visibleRows() && least <= bytes; ++row) {
+    std::size_t differ = 0;
+    for (int col = 0; col < visibleCols(); ++col)
+      if (!shown.shows(row, col, target[row][col])) ++differ;
+    if (differ > 0 && !(canShiftCells() && findCellShift(shown, target, row))) least += differ;
+  }
+  return least > bytes;
 }
 
 // The way being tried has grown past the best one found.
@@ -230,9 +249,11 @@ bool Painter::isWideAt(const CellGrid& cells, int row, int col) {
 // every comparison with what the terminal shows sees the stand-in.
 void Painter::putStandIns(CellGrid& cells) {
   for (int row = 0; row < screenRows; ++row) {
+    bool anyHalf = false;  // a plain loop over the row, quick where no wide character is
+    for (const Cell& cell : cells[row]) anyHalf |= cell.wide | cell.wideTail;
+    if (!anyHalf) continue;
     for (int col = 0; col < screenCols; ++col) {
       Cell& cell = cells[row][col];
-      if (!cell.wide && !cell.wideTail) continue;
       if (isWideAt(cells, row, col)) {
         ++col;
       } else if (cell.wide) {
@@ -299,14 +320,14 @@ bool Painter::canScroll(const RowScroll& scroll) const {
   return abilities_.saveCursor && (scroll.lines > 0 || abilities_.insertLines);
 }
 
-void Painter::scrollRows(const RowScroll& scroll, const CellGrid& target, ScreenPos cursor) {
+void Painter::scrollRows(const RowScroll& scroll, std::uint8_t incomingBlanks, ScreenPos cursor) {
   // The rows that come in are blank in the current colours: those of most
   // of their blanks to be, so that those need not be written. Beyond the
   // screen's columns they keep the blank screen's colours.
   if (cols_ > screenCols) {
     setAttribute(blankAttribute);
   } else if (abilities_.backColourErase) {
-    setAttribute(commonBlankAttribute(target, scroll));
+    setAttribute(incomingBlanks);
   }
   setRegion(scroll.top, scroll.bottom);
   if (scroll.lines > 0) {

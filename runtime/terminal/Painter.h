@@ -72,6 +72,10 @@ class Painter {
   int cols_ = screenCols;
   bool needsClear_ = false;
   State state_;
+  // Where each way of painting a frame starts, and the best one's end: kept
+  // between frames so that their cells are not allocated each time.
+  State start_;
+  State best_;
   std::optional<bool> cursorShown_;
   std::string out_;
   std::optional<std::size_t> limit_;  // the length of out_ past which the way being tried is given up
@@ -85,13 +89,15 @@ class Painter {
   // False when the way was given up as longer than the best so far.
   bool paintRows(const CellGrid& target, ScreenPos cursor, Order order);
   bool overLimit() const;
+  bool needsMoreThan(std::size_t bytes, const ShownScreen& shown, const CellGrid& target) const;
   void paintRow(const CellGrid& target, int row, int fromCol);
   void paintRowCells(const CellGrid& target, int row, int fromCol);
   void placeCursor(ScreenPos cursor);
   void showCursor(ScreenPos cursor, bool visible);
 
   bool canScroll(const RowScroll& scroll) const;
-  void scrollRows(const RowScroll& scroll, const CellGrid& target, ScreenPos cursor);
+  // `incomingBlanks`: the colours of most blanks of the rows that come in.
+  void scrollRows(const RowScroll& scroll, std::uint8_t incomingBlanks, ScreenPos cursor);
   static std::uint8_t commonBlankAttribute(const CellGrid& target, const RowScroll& scroll);
   void setRegion(int top, int bottom);
   int regionBottom() const;
