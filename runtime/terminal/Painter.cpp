@@ -225,20 +225,33 @@ void Painter::paintRow(const CellGrid& target, int row, int fromCol) {
     paintRowCells(target, row, fromCol);
     return;
   }
-  const State start = state_;
+  const RowMark start = markRow(row);
   const std::size_t mark = out_.size();
   paintRowCells(target, row, fromCol);
   std::string written = out_.substr(mark);
-  State writtenState = state_;
-  state_ = start;
+  const RowMark writtenEnd = markRow(row);
+  backTo(start, row);
   out_.resize(mark);
   shiftCells(*shift);
   paintRowCells(target, row, fromCol);
   if (out_.size() - mark >= written.size()) {
     out_.resize(mark);
     out_ += written;
-    state_ = std::move(writtenState);
+    backTo(writtenEnd, row);
   }
+}
+
+// Painting a row changes that row of what is shown and where the cursor is,
+// nothing else.
+Painter::RowMark Painter::markRow(int row) const {
+  return RowMark{state_.shown.row(row), state_.attr, state_.at, state_.saved};
+}
+
+void Painter::backTo(const RowMark& mark, int row) {
+  state_.shown.setRow(row, mark.cells);
+  state_.attr = mark.attr;
+  state_.at = mark.at;
+  state_.saved = mark.saved;
 }
 
 bool Painter::isWideAt(const CellGrid& cells, int row, int col) {

@@ -63,6 +63,13 @@ class Painter {
     std::optional<Region> region;      // the scroll region's rows; none: the whole screen
     std::optional<Saved> saved;        // what a cursor restore goes back to, within a frame
   };
+  // One row's part of the State, to try two ways of painting the row.
+  struct RowMark {
+    ShownScreen::Row cells;
+    std::optional<std::uint8_t> attr;
+    std::optional<ScreenPos> at;
+    std::optional<Saved> saved;
+  };
   // The order a frame's rows go out in; the cheapest way is taken.
   enum class Order { topDown, savedFirst, cursorRowFirst };
 
@@ -92,6 +99,8 @@ class Painter {
   bool needsMoreThan(std::size_t bytes, const ShownScreen& shown, const CellGrid& target) const;
   void paintRow(const CellGrid& target, int row, int fromCol);
   void paintRowCells(const CellGrid& target, int row, int fromCol);
+  RowMark markRow(int row) const;
+  void backTo(const RowMark& mark, int row);
   void placeCursor(ScreenPos cursor);
   void showCursor(ScreenPos cursor, bool visible);
 

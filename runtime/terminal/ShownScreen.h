@@ -36,6 +36,17 @@ class ShownScreen {
     return unknown_[row].none() && std::memcmp(cells_[row].data(), target.data(), sizeof(CellRow)) == 0;
   }
 
+  // One row as shown, to be put back as it was.
+  struct Row {
+    CellRow cells;
+    std::bitset<screenCols> unknown;
+  };
+  Row row(int r) const { return Row{cells_[r], unknown_[r]}; }
+  void setRow(int r, const Row& row) {
+    cells_[r] = row.cells;
+    unknown_[r] = row.unknown;
+  }
+
   // Rows top..bottom move up by `lines` (down when negative); the rows that
   // come in are `blank`, or unknown without one.
   void scroll(int top, int bottom, int lines, std::optional<Cell> blank);
