@@ -477,12 +477,27 @@ std::string Painter::route(ScreenPos to) const {
     if (colKnown && to.col < at->col && abilities_.cursorBack) consider(counted(at->col - to.col, 'D'));  // CUB
     if (abilities_.columnAddress) consider(counted(to.col + 1, 'G'));  // CHA: to the column
     if (to.col > 0) consider(std::string(esc::carriageReturn) + counted(to.col, 'C'));
+    if (colKnown && to.col > at->col && abilities_.tabs)
+      if (auto tabs = tabsTo(at->col, to.col)) consider(*tabs);
   } else if (at->row + 1 == to.row && at->row != regionBottom()) {
     // Not from the scroll region's bottom: there a line feed scrolls.
     if (to.col == 0) consider(std::string(esc::carriageReturnLineFeed));
     if (colKnown && to.col == at->col) consider(std::string(esc::lineFeed));
   }
   return best;
+}
+
+// The tabs that take the cursor from column `from` to `to` exactly, if any
+// do: they stop at every 8th column and at the last.
+std::optional<std::string> Painter::tabsTo(int from, int to) const {
+  std::string tabs;
+  int col = from;
+  while (col < to) {
+    col = std::min((col / tabWidth + 1) * tabWidth, cols_ - 1);
+    tabs.append(esc::tab);
+  }
+  if (col != to) return std::nullopt;
+  return tabs;
 }
 
 // A short run of unchanged cells in the current colours costs fewer bytes

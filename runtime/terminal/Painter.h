@@ -121,6 +121,7 @@ class Painter {
   bool inside(ScreenPos pos) const;
   void moveTo(ScreenPos to);
   std::string route(ScreenPos to) const;
+  std::optional<std::string> tabsTo(int from, int to) const;
   bool skipByRewriting(ScreenPos to, std::size_t moveLength);
   void writeCell(ScreenPos at, Cell cell);
   void writeWide(ScreenPos at, Cell head, Cell tail);
