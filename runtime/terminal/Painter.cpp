@@ -115,21 +115,21 @@ void Painter::addNotice(CellGrid& target) const {
 
 // Tries each way of bringing the terminal to `target` (with the rows that
 // moved scrolled or not, the cursor's row first or not) from the same start
-// and keeps the shortest; of equal ones, the first in `ways`. The scrolled
-// ways go first: where rows moved they are much the shortest, and a way
-// that has grown longer than the best so far is given up.
+// and keeps the shortest; of equal ones, the one of lower `preference`. The
+// scrolled ways go first: where rows moved they are much the shortest, and a
+// way that has grown longer than the best so far is given up.
 void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
   struct Way {
     bool scrolled;
     Order order;
+    int preference;
   };
-  static constexpr std::array<Way, 6> ways = {{{false, Order::topDown},
-                                               {false, Order::savedFirst},
-                                               {false, Order::cursorRowFirst},
-                                               {true, Order::topDown},
-                                               {true, Order::savedFirst},
-                                               {true, Order::cursorRowFirst}}};
-  static constexpr std::array<std::size_t, 6> tryOrder = {3, 4, 5, 0, 1, 2};
+  static constexpr std::array<Way, 6> ways = {{{true, Order::topDown, 3},
+                                               {true, Order::savedFirst, 4},
+                                               {true, Order::cursorRowFirst, 5},
+                                               {false, Order::topDown, 0},
+                                               {false, Order::savedFirst, 1},
+                                               {false, Order::cursorRowFirst, 2}}};
   start_ = state_;
   const std::size_t mark = out_.size();
   std::optional<RowScroll> scroll;
@@ -137,11 +137,10 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
   if (scroll && !canScroll(*scroll)) scroll.reset();
   const std::uint8_t scrollBlank = scroll ? commonBlankAttribute(target, *scroll) : blankAttribute;
   std::string best;
-  std::optional<std::size_t> bestWay;
+  std::optional<int> bestWay;  // its preference
   std::optional<bool> unscrolledLonger;  // than the best scrolled way
   bool tried = false;
-  for (std::size_t index : tryOrder) {
-    const Way& way = ways[index];
+  for (const Way& way : ways) {
     if (way.scrolled && !scroll) continue;
     if (way.order != Order::topDown && !(wholeScreenVisible() && inside(cursor))) continue;
     if (!way.scrolled && bestWay) {
@@ -156,10 +155,10 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
     if (!paintRows(target, cursor, way.order)) continue;
     placeCursor(cursor);
     std::size_t size = out_.size() - mark;
-    if (bestWay && (size > best.size() || (size == best.size() && index > *bestWay))) continue;
+    if (bestWay && (size > best.size() || (size == best.size() && way.preference > *bestWay))) continue;
     best.assign(out_, mark);
     std::swap(best_, state_);
-    bestWay = index;
+    bestWay = way.preference;
   }
   limit_.reset();
   out_.resize(mark);
