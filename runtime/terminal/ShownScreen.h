@@ -60,8 +60,8 @@ class ShownScreen {
  private:
   void setBlank(int row, int col, std::optional<Cell> blank);
 
-  // On the heap, so that the painter moves the picture of the best way it
-  // tried rather than copying it.
+  // On the heap, so that the painter swaps the pictures of the ways it tries
+  // rather than copying them.
   std::vector<CellRow> cells_ = std::vector<CellRow>(screenRows);
   std::array<std::bitset<screenCols>, screenRows> unknown_{};
 };

@@ -316,8 +316,8 @@ void TtyTerminal::present(const CellGrid& cells, ScreenPos cursor, bool cursorVi
   if (ttysignals::takeResize()) s.resizeToTerminal();
   // Takes in an answer that has come meanwhile; the keys read with it wait
   // in the decoder. A terminal answers at once, so after a while the answer
-  // is left to come with the keys, and a terminal that never answers costs
-  // a frame no look at its input.
+  // is left to come with the keys: a terminal that never answers does not
+  // cost every frame a look at its input.
   if (s.syncAnswerAwaited && !s.inputClosed && Clock::now() - s.askedAt < answerLookout) {
     pollfd in{s.fd, POLLIN, 0};
     if (poll(&in, 1, 0) > 0) s.readInput();
