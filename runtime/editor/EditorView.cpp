@@ -8,7 +8,7 @@ namespace vorn {
 
 Cell glyphCell(const Glyph& glyph, std::uint8_t attr) {
   if (glyph.pcByte) return Cell{static_cast<std::uint8_t>(glyph.shown), attr};
-  return Cell{' ', attr, false, glyph.shown};
+  return Cell{' ', attr, false, false, glyph.shown};
 }
 
 namespace {

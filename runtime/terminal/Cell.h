@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace vorn {
@@ -18,10 +19,16 @@ struct Cell {
   std::uint8_t ch = ' ';
   std::uint8_t attr = 7;
   bool wideTail = false;  // the right half of the wide character in the cell before
-  char32_t unicode = 0;   // when not 0: shown instead of `ch`
   bool wide = false;      // the left half of a wide character
-  bool operator==(const Cell&) const = default;
+  char32_t unicode = 0;   // when not 0: shown instead of `ch`
+  // The fields fill the cell's eight bytes without a gap, so two cells are
+  // equal when their bytes are: one comparison, as every frame compares
+  // thousands of them.
+  bool operator==(const Cell& other) const {
+    return std::bit_cast<std::uint64_t>(*this) == std::bit_cast<std::uint64_t>(other);
+  }
 };
+static_assert(sizeof(Cell) == sizeof(std::uint64_t));
 
 using CellGrid = std::array<std::array<Cell, screenCols>, screenRows>;
 

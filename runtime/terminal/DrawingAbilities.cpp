@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "runtime/terminal/Cell.h"
 #include "runtime/terminal/Terminfo.h"
 
 namespace vorn {
@@ -28,6 +29,7 @@ DrawingAbilities terminfoDrawingAbilities() {
   a.columnAddress = has("hpa", {"\x1b[%i%p1%dG"});
   a.cursorBack = has("cub", {"\x1b[%p1%dD"});
   a.backColourErase = terminfo::flagCap("bce");
+  a.tabs = has("ht", {"\t"}) && terminfo::numberCap("it") == tabWidth;
   return a;
 }
 

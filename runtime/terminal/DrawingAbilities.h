@@ -14,6 +14,7 @@ struct DrawingAbilities {
   bool columnAddress = false;   // hpa (CSI n G)
   bool cursorBack = false;      // cub (CSI n D)
   bool backColourErase = false; // bce: blanks made by scrolling take the current colours
+  bool tabs = false;            // ht (TAB) with it#8: the cursor to the next multiple of 8, or the last column
 
   bool operator==(const DrawingAbilities&) const = default;
 };

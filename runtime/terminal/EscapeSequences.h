@@ -13,6 +13,7 @@ inline constexpr std::string_view resetAttributes = "\x1b[0m";       // SGR 0: d
 inline constexpr std::string_view carriageReturn = "\r";             // CR: column 1 of the same row
 inline constexpr std::string_view carriageReturnLineFeed = "\r\n";   // CR LF: column 1 of the next row (output processing is off)
 inline constexpr std::string_view lineFeed = "\n";                  // LF: the next row, same column; at the scroll region's bottom the region scrolls up
+inline constexpr std::string_view tab = "\t";                        // HT: the next tab stop (every 8th column), or the last column
 inline constexpr std::string_view saveCursor = "\x1b" "7";          // DECSC: remember the cursor's position and colours
 inline constexpr std::string_view restoreCursor = "\x1b" "8";       // DECRC: back to the position and colours remembered
 inline constexpr std::string_view wholeScreenRegion = "\x1b[r";     // DECSTBM without parameters: scroll the whole screen; the cursor goes home

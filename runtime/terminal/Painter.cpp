@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 
 #include "runtime/core/CodePage437.h"
 #include "runtime/terminal/EscapeSequences.h"
@@ -87,7 +88,10 @@ std::string Painter::paint(const CellGrid& cells, ScreenPos cursor, bool cursorV
   // Some terminals restore the cursor's visibility with its position, which
   // may have changed since an earlier frame saved it.
   state_.saved.reset();
-  paintFrame(withStandIns(withNotice(cells)), cursor);
+  CellGrid target = cells;
+  addNotice(target);
+  putStandIns(target);
+  paintFrame(target, cursor);
   showCursor(cursor, cursorVisible);
   if (synchronized && !out_.empty()) {
     out_.insert(0, esc::beginSynchronizedUpdate);
@@ -101,47 +105,83 @@ int Painter::visibleCols() const { return std::min(cols_, screenCols); }
 
 // On a terminal smaller than the screen, what fits is shown and the last
 // visible row says why the rest is missing.
-CellGrid Painter::withNotice(const CellGrid& cells) const {
-  if (wholeScreenVisible()) return cells;
-  CellGrid target = cells;
+void Painter::addNotice(CellGrid& target) const {
+  if (wholeScreenVisible()) return;
   auto& row = target[visibleRows() - 1];
   row.fill(Cell{' ', noticeAttribute});
   for (std::size_t i = 0; i < terminalTooSmallMessage.size() && i < row.size(); ++i)
     row[i].ch = static_cast<std::uint8_t>(terminalTooSmallMessage[i]);
-  return target;
 }
 
 // Tries each way of bringing the terminal to `target` (with the rows that
 // moved scrolled or not, the cursor's row first or not) from the same start
-// and keeps the shortest.
+// and keeps the shortest; of equal ones, the one of lower `preference`. The
+// scrolled ways go first: where rows moved they are much the shortest, and a
+// way that has grown longer than the best so far is given up.
 void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
-  const State start = state_;
+  struct Way {
+    bool scrolled;
+    Order order;
+    int preference;
+  };
+  static constexpr std::array<Way, 6> ways = {{{true, Order::topDown, 3},
+                                               {true, Order::savedFirst, 4},
+                                               {true, Order::cursorRowFirst, 5},
+                                               {false, Order::topDown, 0},
+                                               {false, Order::savedFirst, 1},
+                                               {false, Order::cursorRowFirst, 2}}};
+  start_ = state_;
   const std::size_t mark = out_.size();
   std::optional<RowScroll> scroll;
   if (wholeScreenVisible() && abilities_.scrollRegion) scroll = findRowScroll(state_.shown, target, screenRows);
   if (scroll && !canScroll(*scroll)) scroll.reset();
+  const std::uint8_t scrollBlank = scroll ? commonBlankAttribute(target, *scroll) : blankAttribute;
   std::string best;
-  State bestState;
+  std::optional<int> bestWay;  // its preference
+  std::optional<bool> unscrolledLonger;  // than the best scrolled way
   bool tried = false;
-  for (bool scrolled : {false, true}) {
-    if (scrolled && !scroll) continue;
-    for (Order order : {Order::topDown, Order::savedFirst, Order::cursorRowFirst}) {
-      if (order != Order::topDown && !(wholeScreenVisible() && inside(cursor))) continue;
-      state_ = start;
-      out_.resize(mark);
-      if (scrolled) scrollRows(*scroll, target, cursor);
-      paintRows(target, cursor, order);
-      placeCursor(cursor);
-      if (!tried || out_.size() < best.size()) {
-        best = out_;
-        bestState = state_;
-        tried = true;
-      }
+  for (const Way& way : ways) {
+    if (way.scrolled && !scroll) continue;
+    if (way.order != Order::topDown && !(wholeScreenVisible() && inside(cursor))) continue;
+    if (!way.scrolled && bestWay) {
+      if (!unscrolledLonger) unscrolledLonger = needsMoreThan(best.size(), start_.shown, target);
+      if (*unscrolledLonger) continue;
     }
+    if (tried) state_ = start_;
+    tried = true;
+    out_.resize(mark);
+    limit_ = bestWay ? std::optional<std::size_t>(mark + best.size()) : std::nullopt;
+    if (way.scrolled) scrollRows(*scroll, scrollBlank, cursor);
+    if (!paintRows(target, cursor, way.order)) continue;
+    placeCursor(cursor);
+    std::size_t size = out_.size() - mark;
+    if (bestWay && (size > best.size() || (size == best.size() && way.preference > *bestWay))) continue;
+    best.assign(out_, mark);
+    std::swap(best_, state_);
+    bestWay = way.preference;
   }
-  out_ = std::move(best);
-  state_ = std::move(bestState);
+  limit_.reset();
+  out_.resize(mark);
+  out_ += best;
+  std::swap(state_, best_);
 }
+
+// Without a scroll every cell that differs is written, a byte at least,
+// except in rows where characters may be shifted instead: more than `bytes`
+// then, for the cells of these rows alone.
+bool Painter::needsMoreThan(std::size_t bytes, const ShownScreen& shown, const CellGrid& target) const {
+  std::size_t least = 0;
+  for (int row = 0; row < visibleRows() && least <= bytes; ++row) {
+    std::size_t differ = 0;
+    for (int col = 0; col < visibleCols(); ++col)
+      if (!shown.shows(row, col, target[row][col])) ++differ;
+    if (differ > 0 && !(canShiftCells() && findCellShift(shown, target, row))) least += differ;
+  }
+  return least > bytes;
+}
+
+// The way being tried has grown past the best one found.
+bool Painter::overLimit() const { return limit_ && out_.size() > *limit_; }
 
 // Top down; or the cursor's row first, from the cursor's column round to
 // the column before it, so that the row's last write may leave the cursor
@@ -149,20 +189,30 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
 // remembered (with the colours) and restored at the end: remembered right
 // after the cursor's row or, where the cursor is already in its place,
 // before it.
-void Painter::paintRows(const CellGrid& target, ScreenPos cursor, Order order) {
+bool Painter::paintRows(const CellGrid& target, ScreenPos cursor, Order order) {
+  // Painting a row changes no other, so the rows to paint are known at once.
+  std::bitset<screenRows> changed;
+  for (int row = 0; row < visibleRows(); ++row) changed[row] = !state_.shown.rowShows(row, target[row]);
   if (order == Order::topDown) {
-    for (int row = 0; row < visibleRows(); ++row) paintRow(target, row, 0);
-    return;
+    for (int row = 0; row < visibleRows(); ++row) {
+      if (changed[row]) paintRow(target, row, 0);
+      if (overLimit()) return false;
+    }
+    return true;
   }
-  bool savedFirst = order == Order::savedFirst && abilities_.saveCursor && state_.at == cursor;
+  // Saving first needs the cursor in its place; without that this way is the
+  // next one, tried on its own.
+  bool savedFirst = order == Order::savedFirst;
+  if (savedFirst && !(abilities_.saveCursor && state_.at == cursor)) return false;
   if (savedFirst) saveCursor();
-  paintRow(target, cursor.row, cursor.col);
-  bool othersChange = false;
-  for (int row = 0; row < visibleRows(); ++row)
-    if (row != cursor.row && !state_.shown.rowShows(row, target[row])) othersChange = true;
-  if (!savedFirst && othersChange && abilities_.saveCursor && state_.at == cursor) saveCursor();
-  for (int row = 0; row < visibleRows(); ++row)
-    if (row != cursor.row) paintRow(target, row, 0);
+  if (changed[cursor.row]) paintRow(target, cursor.row, cursor.col);
+  changed[cursor.row] = false;
+  if (!savedFirst && changed.any() && abilities_.saveCursor && state_.at == cursor) saveCursor();
+  for (int row = 0; row < visibleRows(); ++row) {
+    if (changed[row]) paintRow(target, row, 0);
+    if (overLimit()) return false;
+  }
+  return true;
 }
 
 // A row whose characters moved is shifted by the terminal when that comes
@@ -174,20 +224,33 @@ void Painter::paintRow(const CellGrid& target, int row, int fromCol) {
     paintRowCells(target, row, fromCol);
     return;
   }
-  const State start = state_;
+  const RowMark start = markRow(row);
   const std::size_t mark = out_.size();
   paintRowCells(target, row, fromCol);
   std::string written = out_.substr(mark);
-  State writtenState = state_;
-  state_ = start;
+  const RowMark writtenEnd = markRow(row);
+  backTo(start, row);
   out_.resize(mark);
   shiftCells(*shift);
   paintRowCells(target, row, fromCol);
   if (out_.size() - mark >= written.size()) {
     out_.resize(mark);
     out_ += written;
-    state_ = std::move(writtenState);
+    backTo(writtenEnd, row);
   }
+}
+
+// Painting a row changes that row of what is shown and where the cursor is,
+// nothing else.
+Painter::RowMark Painter::markRow(int row) const {
+  return RowMark{state_.shown.row(row), state_.attr, state_.at, state_.saved};
+}
+
+void Painter::backTo(const RowMark& mark, int row) {
+  state_.shown.setRow(row, mark.cells);
+  state_.attr = mark.attr;
+  state_.at = mark.at;
+  state_.saved = mark.saved;
 }
 
 bool Painter::isWideAt(const CellGrid& cells, int row, int col) {
@@ -196,8 +259,11 @@ bool Painter::isWideAt(const CellGrid& cells, int row, int col) {
 
 // A half of a wide character without the other shows as a stand-in, so that
 // every comparison with what the terminal shows sees the stand-in.
-CellGrid Painter::withStandIns(CellGrid cells) {
+void Painter::putStandIns(CellGrid& cells) {
   for (int row = 0; row < screenRows; ++row) {
+    bool anyHalf = false;  // a plain loop over the row, quick where no wide character is
+    for (const Cell& cell : cells[row]) anyHalf |= cell.wide | cell.wideTail;
+    if (!anyHalf) continue;
     for (int col = 0; col < screenCols; ++col) {
       Cell& cell = cells[row][col];
       if (isWideAt(cells, row, col)) {
@@ -209,7 +275,6 @@ CellGrid Painter::withStandIns(CellGrid cells) {
       }
     }
   }
-  return cells;
 }
 
 // A cell written over either half of a wide character blanks the other half
@@ -267,14 +332,14 @@ bool Painter::canScroll(const RowScroll& scroll) const {
   return abilities_.saveCursor && (scroll.lines > 0 || abilities_.insertLines);
 }
 
-void Painter::scrollRows(const RowScroll& scroll, const CellGrid& target, ScreenPos cursor) {
+void Painter::scrollRows(const RowScroll& scroll, std::uint8_t incomingBlanks, ScreenPos cursor) {
   // The rows that come in are blank in the current colours: those of most
   // of their blanks to be, so that those need not be written. Beyond the
   // screen's columns they keep the blank screen's colours.
   if (cols_ > screenCols) {
     setAttribute(blankAttribute);
   } else if (abilities_.backColourErase) {
-    setAttribute(commonBlankAttribute(target, scroll));
+    setAttribute(incomingBlanks);
   }
   setRegion(scroll.top, scroll.bottom);
   if (scroll.lines > 0) {
@@ -411,12 +476,27 @@ std::string Painter::route(ScreenPos to) const {
     if (colKnown && to.col < at->col && abilities_.cursorBack) consider(counted(at->col - to.col, 'D'));  // CUB
     if (abilities_.columnAddress) consider(counted(to.col + 1, 'G'));  // CHA: to the column
     if (to.col > 0) consider(std::string(esc::carriageReturn) + counted(to.col, 'C'));
+    if (colKnown && to.col > at->col && abilities_.tabs)
+      if (auto tabs = tabsTo(at->col, to.col)) consider(*tabs);
   } else if (at->row + 1 == to.row && at->row != regionBottom()) {
     // Not from the scroll region's bottom: there a line feed scrolls.
     if (to.col == 0) consider(std::string(esc::carriageReturnLineFeed));
     if (colKnown && to.col == at->col) consider(std::string(esc::lineFeed));
   }
   return best;
+}
+
+// The tabs that take the cursor from column `from` to `to` exactly, if any
+// do: they stop at every 8th column and at the last.
+std::optional<std::string> Painter::tabsTo(int from, int to) const {
+  std::string tabs;
+  int col = from;
+  while (col < to) {
+    col = std::min((col / tabWidth + 1) * tabWidth, cols_ - 1);
+    tabs.append(esc::tab);
+  }
+  if (col != to) return std::nullopt;
+  return tabs;
 }
 
 // A short run of unchanged cells in the current colours costs fewer bytes

@@ -63,6 +63,13 @@ class Painter {
     std::optional<Region> region;      // the scroll region's rows; none: the whole screen
     std::optional<Saved> saved;        // what a cursor restore goes back to, within a frame
   };
+  // One row's part of the State, to try two ways of painting the row.
+  struct RowMark {
+    ShownScreen::Row cells;
+    std::optional<std::uint8_t> attr;
+    std::optional<ScreenPos> at;
+    std::optional<Saved> saved;
+  };
   // The order a frame's rows go out in; the cheapest way is taken.
   enum class Order { topDown, savedFirst, cursorRowFirst };
 
@@ -72,23 +79,34 @@ class Painter {
   int cols_ = screenCols;
   bool needsClear_ = false;
   State state_;
+  // Where each way of painting a frame starts, and the best one's end: kept
+  // between frames so that their cells are not allocated each time.
+  State start_;
+  State best_;
   std::optional<bool> cursorShown_;
   std::string out_;
+  std::optional<std::size_t> limit_;  // the length of out_ past which the way being tried is given up
 
   int visibleRows() const;
   int visibleCols() const;
   bool wholeScreenVisible() const { return rows_ >= screenRows && cols_ >= screenCols; }
-  CellGrid withNotice(const CellGrid& cells) const;
+  void addNotice(CellGrid& target) const;
 
   void paintFrame(const CellGrid& target, ScreenPos cursor);
-  void paintRows(const CellGrid& target, ScreenPos cursor, Order order);
+  // False when the way was given up as longer than the best so far.
+  bool paintRows(const CellGrid& target, ScreenPos cursor, Order order);
+  bool overLimit() const;
+  bool needsMoreThan(std::size_t bytes, const ShownScreen& shown, const CellGrid& target) const;
   void paintRow(const CellGrid& target, int row, int fromCol);
   void paintRowCells(const CellGrid& target, int row, int fromCol);
+  RowMark markRow(int row) const;
+  void backTo(const RowMark& mark, int row);
   void placeCursor(ScreenPos cursor);
   void showCursor(ScreenPos cursor, bool visible);
 
   bool canScroll(const RowScroll& scroll) const;
-  void scrollRows(const RowScroll& scroll, const CellGrid& target, ScreenPos cursor);
+  // `incomingBlanks`: the colours of most blanks of the rows that come in.
+  void scrollRows(const RowScroll& scroll, std::uint8_t incomingBlanks, ScreenPos cursor);
   static std::uint8_t commonBlankAttribute(const CellGrid& target, const RowScroll& scroll);
   void setRegion(int top, int bottom);
   int regionBottom() const;
@@ -103,13 +121,14 @@ class Painter {
   bool inside(ScreenPos pos) const;
   void moveTo(ScreenPos to);
   std::string route(ScreenPos to) const;
+  std::optional<std::string> tabsTo(int from, int to) const;
   bool skipByRewriting(ScreenPos to, std::size_t moveLength);
   void writeCell(ScreenPos at, Cell cell);
   void writeWide(ScreenPos at, Cell head, Cell tail);
   void overwriting(ScreenPos at);
   void advance(ScreenPos at, int columns);
   static bool isWideAt(const CellGrid& cells, int row, int col);
-  static CellGrid withStandIns(CellGrid cells);
+  static void putStandIns(CellGrid& cells);
   void setAttribute(std::uint8_t attr);
   void appendGlyph(const Cell& cell);
 };

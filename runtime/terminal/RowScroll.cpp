@@ -31,9 +31,13 @@ std::optional<RowScroll> bestBlock(const ShownScreen& shown, const CellGrid& tar
 
 std::optional<RowScroll> findRowScroll(const ShownScreen& shown, const CellGrid& target, int rows) {
   std::optional<RowScroll> best;
+  int differing = 0;
+  for (int r = 0; r < rows; ++r)
+    if (!shown.rowShows(r, target[r])) ++differing;
   int gain = 0;
-  // The shortest scrolls first: of equal gains the first found stays.
-  for (int distance = 1; distance < rows; ++distance) {
+  // The shortest scrolls first: of equal gains the first found stays, so
+  // one that brings every differing row ends the search.
+  for (int distance = 1; distance < rows && gain < differing; ++distance) {
     for (int shift : {distance, -distance}) {
       if (auto block = bestBlock(shown, target, rows, shift, gain)) best = block;
     }

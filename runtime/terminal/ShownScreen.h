@@ -5,7 +5,9 @@
 // insert and delete characters, done the same way here.
 #include <array>
 #include <bitset>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "runtime/terminal/Cell.h"
 
@@ -29,7 +31,21 @@ class ShownScreen {
   bool known(int row, int col) const { return !unknown_[row].test(col); }
   // The terminal certainly shows `cell` there.
   bool shows(int row, int col, Cell cell) const { return known(row, col) && cells_[row][col] == cell; }
-  bool rowShows(int row, const CellRow& target) const { return unknown_[row].none() && cells_[row] == target; }
+  bool rowShows(int row, const CellRow& target) const {
+    // Cells are equal when their bytes are (see Cell).
+    return unknown_[row].none() && std::memcmp(cells_[row].data(), target.data(), sizeof(CellRow)) == 0;
+  }
+
+  // One row as shown, to be put back as it was.
+  struct Row {
+    CellRow cells;
+    std::bitset<screenCols> unknown;
+  };
+  Row row(int r) const { return Row{cells_[r], unknown_[r]}; }
+  void setRow(int r, const Row& row) {
+    cells_[r] = row.cells;
+    unknown_[r] = row.unknown;
+  }
 
   // Rows top..bottom move up by `lines` (down when negative); the rows that
   // come in are `blank`, or unknown without one.
@@ -44,7 +60,9 @@ class ShownScreen {
  private:
   void setBlank(int row, int col, std::optional<Cell> blank);
 
-  CellGrid cells_{};
+  // On the heap, so that the painter swaps the pictures of the ways it tries
+  // rather than copying them.
+  std::vector<CellRow> cells_ = std::vector<CellRow>(screenRows);
   std::array<std::bitset<screenCols>, screenRows> unknown_{};
 };
 

@@ -29,6 +29,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t readChunk = 4096;
+// How long after the question an answer is looked for before each frame.
+constexpr auto answerLookout = std::chrono::seconds(1);
 
 // What the terminal is given back: the whole screen to scroll where the
 // painter may have set a scroll region, the end of any half-sent
@@ -117,6 +119,7 @@ struct TtyTerminal::State {
   KeyDecoder decoder;
   Painter painter;
   bool syncAnswerAwaited = false;
+  Clock::time_point askedAt{};  // when the terminal was asked whether it can hold a picture
   bool inputClosed = false;
   bool mouseOn = false;
   bool restored = false;
@@ -299,6 +302,7 @@ std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
   state->syncAnswerAwaited =
       options.synchronizedOutput && state->abilities.answersQueries && terminfo::numberCap("colors") >= 8;
   state->send(startSequence(*state));
+  state->askedAt = Clock::now();
   return std::unique_ptr<TtyTerminal>(new TtyTerminal(std::move(state)));
 }
 
@@ -311,8 +315,10 @@ void TtyTerminal::present(const CellGrid& cells, ScreenPos cursor, bool cursorVi
   if (s.restored) return;
   if (ttysignals::takeResize()) s.resizeToTerminal();
   // Takes in an answer that has come meanwhile; the keys read with it wait
-  // in the decoder.
-  if (s.syncAnswerAwaited && !s.inputClosed) {
+  // in the decoder. A terminal answers at once, so after a while the answer
+  // is left to come with the keys: a terminal that never answers does not
+  // cost every frame a look at its input.
+  if (s.syncAnswerAwaited && !s.inputClosed && Clock::now() - s.askedAt < answerLookout) {
     pollfd in{s.fd, POLLIN, 0};
     if (poll(&in, 1, 0) > 0) s.readInput();
   }

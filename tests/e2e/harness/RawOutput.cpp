@@ -68,7 +68,9 @@ testing::AssertionResult onlyOwnControlSequences(std::string_view output) {
     std::optional<std::pair<char32_t, std::size_t>> decoded = utf8At(output, i);
     if (!decoded) return faultAt(output, i, "a byte that is no UTF-8");
     char32_t c = decoded->first;
-    bool control = (c < 0x20 && c != '\r' && c != '\n') || (c >= 0x7F && c <= 0x9F);
+    // CR, LF and TAB move the painter's cursor; a text's own byte never
+    // goes out as one (a leaked one would also be missing from the picture).
+    bool control = (c < 0x20 && c != '\r' && c != '\n' && c != '\t') || (c >= 0x7F && c <= 0x9F);
     if (control) return faultAt(output, i, "a control character");
     i += decoded->second;
   }

@@ -7,7 +7,7 @@
 
 namespace vorn::test::e2e {
 
-// Success when `output` is valid UTF-8 whose only controls are CR, LF,
+// Success when `output` is valid UTF-8 whose only controls are CR, LF, TAB,
 // well-formed CSI sequences (ESC [ parameters intermediates final) and the
 // cursor save and restore (ESC 7, ESC 8): no other ESC, no other C0
 // control, no C1 control (raw or encoded), no DEL.

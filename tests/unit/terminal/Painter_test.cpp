@@ -200,7 +200,34 @@ TEST(Painter, SynchronizedFramesAreWrapped) {
 // Every ability a terminal such as xterm has, and sets that lack some.
 DrawingAbilities allAbilities() {
   return DrawingAbilities{.scrollRegion = true, .insertLines = true, .insertChars = true, .deleteChars = true,
-                           .saveCursor = true, .columnAddress = true, .cursorBack = true, .backColourErase = true};
+                           .saveCursor = true, .columnAddress = true, .cursorBack = true, .backColourErase = true,
+                           .tabs = true};
+}
+
+// Where tabs land exactly on the next change they are the shortest way
+// forward; elsewhere the cursor moves as without them.
+TEST(Painter, TabsMoveTheCursorWhereTheyLandOnTheCell) {
+  DrawingAbilities tabs{.tabs = true};
+  struct Case {
+    DrawingAbilities abilities;
+    int col;
+    const char* sent;
+  };
+  for (const Case& c : {
+           Case{tabs, 8, "\tz"},
+           Case{tabs, 16, "\t\tz"},
+           Case{tabs, 12, "\x1b[11Cz"},   // the tabs would pass it
+           Case{tabs, 72, "\x1b[71Cz"},   // nine tabs: longer than the move
+           Case{{}, 8, "\x1b[7Cz"},
+       }) {
+    Fixture f(true, screenRows, screenCols, c.abilities);
+    CellGrid grid = blankGrid();
+    put(grid, 0, 0, "a");
+    f.paint(grid, {0, 1});
+    grid[0][c.col].ch = 'z';
+    EXPECT_EQ(f.paint(grid, {0, c.col + 1}), c.sent) << c.col;
+    expectShows(f.model, grid, true);
+  }
 }
 
 struct AbilityCase {
@@ -381,7 +408,7 @@ TEST(Painter, ScrollsAndShiftsCostLittle) {
          putTitle(g, 30 + step, 1);
          return ScreenPos{lastTextRow, 1};
        },
-       line.size() + 38},
+       line.size() + 35},
       {"up at the top row", {firstTextRow, 1},
        [&](CellGrid& g, int step) {
          scrollText(g, firstTextRow, lastTextRow, -1, random);
@@ -428,7 +455,7 @@ namespace {
 
 // A wide character's two cells: its scalar in the first, the second marked.
 void putWide(CellGrid& grid, int row, int col, char32_t c) {
-  grid[row][col] = Cell{' ', 7, false, c, true};
+  grid[row][col] = Cell{' ', 7, false, true, c};
   grid[row][col + 1] = Cell{' ', 7, true};
 }
 

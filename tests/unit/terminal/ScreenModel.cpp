@@ -55,6 +55,8 @@ void ScreenModel::apply(std::string_view bytes) {
       col_ = 0;
     } else if (byte == '\n') {
       lineFeed();
+    } else if (byte == '\t') {
+      col_ = std::min((col_ / 8 + 1) * 8, cols_ - 1);
     } else if (byte < 0x20 || byte == 0x7F) {
       strayControl = true;
     } else {
