@@ -129,6 +129,9 @@ class Utf8Characters final : public CharacterSet {
   std::string_view name() const override { return "UTF-8"; }
 
   std::size_t next(const TextBuffer& text, std::size_t pos) const override {
+    // ASCII followed by ASCII is a character of its own, but for CR LF.
+    std::uint8_t b = text.at(pos);
+    if (b < 0x80 && b != '\r' && (pos + 1 == text.size() || text.at(pos + 1) < 0x80)) return pos + 1;
     Decoded first = decodeAt(text, pos);
     if (!first.valid) return pos + 1;
     utf8proc_int32_t state = 0;
@@ -162,6 +165,8 @@ class Utf8Characters final : public CharacterSet {
   }
 
   Glyph glyph(const TextBuffer& text, std::size_t pos, std::size_t end) const override {
+    std::uint8_t b = text.at(pos);
+    if (b < 0x80 && end == pos + 1) return Glyph{b, true, 1, isControl(b)};
     Decoded d = decodeAt(text, pos);
     if (!d.valid || isControl(d.c)) return Glyph{text.at(pos), true, 1, true};
     char32_t shown = d.c;
