@@ -9,7 +9,8 @@ namespace {
 // A walk back from the remembered spot is taken while it is much shorter
 // than one from the line start (a step back costs more than one forward).
 constexpr std::size_t backStepCost = 8;
-// An edit further back than this before the remembered spot drops it.
+// An edit further back than this before the remembered spot sends it back
+// to the last mark before the edit, rather than counting the columns between.
 constexpr std::size_t longestPullBack = 4096;
 // How many bytes a walk to a column searches for a tab at once.
 constexpr std::size_t tabSearchStretch = 4096;
