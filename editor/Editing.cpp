@@ -20,7 +20,6 @@ constexpr int saveWindow = 3;
 constexpr int quitWindow = 4;
 constexpr int endCodeSave = 0;
 constexpr int endCodeQuit = 1;
-constexpr int endCodeUnread = 2;
 
 // Removes the editing window and clears the screen: the program ends.
 Finish endProgram() {

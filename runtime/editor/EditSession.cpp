@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/editor/EditText.h"
 #include "runtime/editor/EditorView.h"
 #include "runtime/editor/TitleLine.h"
 
@@ -17,7 +18,6 @@ constexpr long wheelLines = 3;
 // While a drag is held still beyond the text rows, the view goes on
 // scrolling at this pace until it reaches the text's start or end.
 constexpr int dragRepeatMs = 80;
-constexpr int endCodeUnread = 2;
 
 // Mouse reports only while the editor runs.
 class MouseReporting {

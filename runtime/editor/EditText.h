@@ -11,9 +11,12 @@
 
 namespace vorn {
 
+// The end code of a run given a text's start whose rest could not be read.
+inline constexpr int endCodeUnread = 2;
+
 struct EditResult {
   Text text;
-  int endCode = 0;       // 0: F10, 1: Esc, 2: the rest of the text could not be read
+  int endCode = 0;       // 0: F10, 1: Esc, endCodeUnread
   bool changed = false;  // the text differs from the one on disk
 };
 
