@@ -51,6 +51,10 @@ class CharacterSet {
   virtual std::size_t next(const TextBuffer& text, std::size_t pos) const = 0;
   virtual std::size_t previous(const TextBuffer& text, std::size_t pos) const = 0;
   virtual bool isBoundary(const TextBuffer& text, std::size_t pos) const = 0;
+  // Whether the character at `pos` pairs with others by counting along a run
+  // of its kind (a half of a flag does), so that an edit far away in the run
+  // can change where characters end near `pos`.
+  virtual bool pairsAlongRun(const TextBuffer& text, std::size_t pos) const = 0;
 
   // The character [pos, end).
   virtual Glyph glyph(const TextBuffer& text, std::size_t pos, std::size_t end) const = 0;

@@ -140,17 +140,6 @@ ColumnSpot LineColumns::spotAtColumn(const TextBuffer& text, const CharacterSet&
   }
 }
 
-namespace {
-
-// Whether the character at `pos` can pair with those around it far away: a
-// regional indicator (half a flag) pairs by counting along a run of them.
-bool pairsFar(const TextBuffer& text, std::size_t pos) {
-  return pos + 4 <= text.size() && text.at(pos) == 0xF0 && text.at(pos + 1) == 0x9F && text.at(pos + 2) == 0x87 &&
-         text.at(pos + 3) >= 0xA6 && text.at(pos + 3) <= 0xBF;
-}
-
-}  // namespace
-
 void LineColumns::beforeEdit(const TextBuffer& text, const CharacterSet& set, std::size_t pos, std::size_t removed) {
   shift_.reset();
   if (!anchor_) return;
@@ -162,8 +151,8 @@ void LineColumns::beforeEdit(const TextBuffer& text, const CharacterSet& set, st
   std::size_t r = pos + removed;
   bool counted = set.isBoundary(text, r);
   for (int i = 0; i < 2 && counted && r < text.size() && text.at(r) != '\n'; ++i) r = set.next(text, r);
-  counted = counted && text.findByte('\t', q, r) == r && text.findByte('\n', q, r) == r && !pairsFar(text, r) &&
-            !pairsFar(text, q);
+  counted = counted && text.findByte('\t', q, r) == r && text.findByte('\n', q, r) == r && !set.pairsAlongRun(text, r) &&
+            !set.pairsAlongRun(text, q);
   // Marks before `pos` keep their columns; those behind the stretch move if
   // no tab comes between; the rest are counted again when needed.
   auto kept = std::partition_point(marks_.begin(), marks_.end(), [&](const Mark& m) { return m.spot.offset < pos; });

@@ -22,6 +22,7 @@ class PcCharacters final : public CharacterSet {
   Glyph glyph(const TextBuffer& text, std::size_t pos, std::size_t) const override {
     return Glyph{text.at(pos), true, 1, false};
   }
+  bool pairsAlongRun(const TextBuffer&, std::size_t) const override { return false; }
   bool isWordCharacter(const TextBuffer& text, std::size_t pos) const override { return isWordByte(text.at(pos)); }
   std::size_t columnsOf(const TextBuffer&, std::size_t from, std::size_t to) const override { return to - from; }
   ColumnStep spanColumns(const TextBuffer&, std::size_t from, std::size_t to, std::size_t columns) const override {

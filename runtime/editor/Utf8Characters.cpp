@@ -177,6 +177,12 @@ class Utf8Characters final : public CharacterSet {
     return Glyph{shown, false, width >= 2 ? 2 : 1, false};
   }
 
+  bool pairsAlongRun(const TextBuffer& text, std::size_t pos) const override {
+    if (pos >= text.size()) return false;
+    Decoded d = decodeAt(text, pos);
+    return d.valid && boundClass(d.c) == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR;
+  }
+
   bool isWordCharacter(const TextBuffer& text, std::size_t pos) const override {
     Decoded d = decodeAt(text, pos);
     if (!d.valid) return false;
