@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/editor/EditText.h"
+#include "runtime/engine/EditText.h"
 #include "runtime/services/Platform.h"
 #include "runtime/terminal/MemoryTerminal.h"
 

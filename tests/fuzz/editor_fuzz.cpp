@@ -12,7 +12,7 @@
 #include <string>
 
 #include "runtime/core/CodePage437.h"
-#include "runtime/editor/Editor.h"
+#include "runtime/engine/Editor.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 namespace vorn::fuzz {

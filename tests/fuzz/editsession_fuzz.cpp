@@ -11,7 +11,7 @@
 #include <string>
 
 #include "runtime/core/ProgramStop.h"
-#include "runtime/editor/EditText.h"
+#include "runtime/engine/EditText.h"
 #include "runtime/services/Platform.h"
 #include "runtime/services/Services.h"
 #include "runtime/terminal/MemoryTerminal.h"

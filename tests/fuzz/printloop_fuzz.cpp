@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "print/Carriage.h"
+#include "vornprint/Carriage.h"
 #include "runtime/services/Platform.h"
 #include "runtime/services/Services.h"
 #include "runtime/terminal/MemoryTerminal.h"

@@ -1,4 +1,4 @@
-#include "runtime/editor/CharacterSet.h"
+#include "runtime/engine/CharacterSet.h"
 
 #include <gtest/gtest.h>
 

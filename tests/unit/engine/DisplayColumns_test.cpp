@@ -1,4 +1,4 @@
-#include "runtime/editor/DisplayColumns.h"
+#include "runtime/engine/DisplayColumns.h"
 
 #include <gtest/gtest.h>
 

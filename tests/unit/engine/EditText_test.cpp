@@ -1,6 +1,6 @@
 // Whole runs of the editor engine over the in-memory terminal: keys go in as
 // the bytes a terminal sends, the picture comes back as the 25x80 grid.
-#include "runtime/editor/EditText.h"
+#include "runtime/engine/EditText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <string>
 
 #include "runtime/core/ProgramStop.h"
-#include "runtime/editor/StatusLine.h"
+#include "runtime/engine/StatusLine.h"
 #include "runtime/services/Platform.h"
 #include "runtime/terminal/MemoryTerminal.h"
 #include "tests/support/Keys.h"

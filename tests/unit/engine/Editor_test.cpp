@@ -1,4 +1,4 @@
-#include "runtime/editor/Editor.h"
+#include "runtime/engine/Editor.h"
 
 #include <gtest/gtest.h>
 
@@ -623,7 +623,7 @@ TEST(EditorUtf8, ColumnsStayTrueOnALongLineWhileTypingAndMovingBack) {
 }  // namespace
 }  // namespace vorn
 
-#include "runtime/editor/EditorView.h"
+#include "runtime/engine/EditorView.h"
 
 namespace vorn {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/editor/HelpWindow.h"
+#include "runtime/engine/HelpWindow.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

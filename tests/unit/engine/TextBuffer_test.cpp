@@ -1,4 +1,4 @@
-#include "runtime/editor/TextBuffer.h"
+#include "runtime/engine/TextBuffer.h"
 
 #include <gtest/gtest.h>
 

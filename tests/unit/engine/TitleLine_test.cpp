@@ -1,4 +1,4 @@
-#include "runtime/editor/TitleLine.h"
+#include "runtime/engine/TitleLine.h"
 
 #include <gtest/gtest.h>
 

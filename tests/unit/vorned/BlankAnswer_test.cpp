@@ -1,4 +1,4 @@
-#include "editor/BlankAnswer.h"
+#include "vorned/BlankAnswer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/EmergencySave.h"
+#include "vorned/EmergencySave.h"
 
 #include <unistd.h>
 

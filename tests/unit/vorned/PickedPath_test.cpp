@@ -1,4 +1,4 @@
-#include "editor/PickedPath.h"
+#include "vorned/PickedPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "print/Carriage.h"
+#include "vornprint/Carriage.h"
 
 #include <unistd.h>
 

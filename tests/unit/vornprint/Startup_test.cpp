@@ -1,4 +1,4 @@
-#include "print/Startup.h"
+#include "vornprint/Startup.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,0 @@
-#include "print/Startup.h"
-#include "runtime/services/Frame.h"
-
-int main(int argc, char** argv) {
-  return vorn::runProgram(argc, argv, vorn::printMain, {.retraceWait = false});
-}

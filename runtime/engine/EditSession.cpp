@@ -1,0 +1,303 @@
+#include "runtime/engine/EditSession.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "runtime/core/CodePage437.h"
+#include "runtime/engine/EditText.h"
+#include "runtime/engine/EditorView.h"
+#include "runtime/engine/TitleLine.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr char ctrl(char letter) { return static_cast<char>(letter & 0x1F); }
+constexpr long wheelLines = 3;
+// While a drag is held still beyond the text rows, the view goes on
+// scrolling at this pace until it reaches the text's start or end.
+constexpr int dragRepeatMs = 80;
+
+// Mouse reports only while the editor runs.
+class MouseReporting {
+ public:
+  explicit MouseReporting(Terminal& terminal) : terminal_(terminal) { terminal_.setMouseReporting(true); }
+  ~MouseReporting() { terminal_.setMouseReporting(false); }
+  MouseReporting(const MouseReporting&) = delete;
+  MouseReporting& operator=(const MouseReporting&) = delete;
+
+ private:
+  Terminal& terminal_;
+};
+
+}  // namespace
+
+EditSession::EditSession(const EditContext& context, Editor& editor, SearchTerms& search, EditArguments arguments,
+                         SaveHook save)
+    : context_(context),
+      editor_(editor),
+      search_(search),
+      arguments_(std::move(arguments)),
+      save_(std::move(save)),
+      status_(context.screen) {}
+
+int EditSession::run(const Text& message, const std::function<std::optional<Text>()>& readRest) {
+  MouseReporting mouse(context_.terminal);
+  message_ = message;
+  // The first screen goes out before the rest of the text is read and the
+  // lines are counted: the text shows at once, the rest follows while the
+  // user looks at it.
+  draw();
+  context_.screen.present();
+  if (readRest) {
+    std::optional<Text> restMessage = readRest();
+    if (!restMessage) return endCodeUnread;
+    if (!restMessage->empty()) message_ = *restMessage;
+  }
+  editor_.buffer().indexLines();
+  while (true) {
+    draw();
+    std::optional<KeyEvent> held = std::exchange(heldDrag_, std::nullopt);
+    std::optional<KeyEvent> e = held ? context_.keyboard.readEvent(dragRepeatMs) : nextKey();
+    message_.clear();
+    if (!e) {
+      if (held) handleMouse(*held);  // held still beyond the rows: scroll on
+      continue;
+    }
+    if (std::optional<int> end = handle(*e)) return *end;
+  }
+}
+
+// While no key waits, the editor gets ready for the keys to come.
+std::optional<KeyEvent> EditSession::nextKey() {
+  while (editor_.prepareAhead())
+    if (std::optional<KeyEvent> e = context_.keyboard.readEvent(0)) return e;
+  return context_.keyboard.readEvent(-1);
+}
+
+Rect EditSession::textArea() const {
+  Rect area = context_.screen.interior();
+  area.height = std::min(area.height, statusRow - area.top);
+  return area;
+}
+
+void EditSession::draw() {
+  Screen& screen = context_.screen;
+  Rect area = textArea();
+  if (area.height < 1) return;
+  TitleInfo info{arguments_.title, editor_.line().value + 1, editor_.column().value + 1, editor_.autoIndent,
+                 editor_.insertMode, arguments_.fileName, editor_.changed(), editor_.characters().name()};
+  drawEditor(screen, area, editor_, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute());
+  if (!message_.empty())
+    status_.show(message_);
+  else
+    status_.show(editor_.markActive() ? markSummary() : keySummary());
+}
+
+std::optional<int> EditSession::handle(const KeyEvent& e) {
+  using Kind = KeyEvent::Kind;
+  switch (e.kind) {
+    case Kind::character:
+      if (e.glyph) {  // a glyph typed is text, whatever its byte
+        typeKey(e.ch, e.codePoint);
+        break;
+      }
+      return handleCharacter(e.ch);
+    case Kind::extended:
+      if (e.scan == scan::f10) return 0;
+      handleExtended(e);
+      break;
+    case Kind::paste: handlePaste(e); break;
+    case Kind::mouse: handleMouse(e); break;
+    case Kind::unmappable: typeUnmappable(e.codePoint); break;
+    case Kind::signal: break;       // Ctrl-C's signal: a key like any other here
+    case Kind::inputClosed: break;  // never comes: readEvent stops the program on it
+  }
+  return std::nullopt;
+}
+
+std::optional<int> EditSession::handleCharacter(std::uint8_t ch) {
+  switch (ch) {
+    case 27: return 1;
+    case '\r': editor_.newLine(); break;
+    case '\b': editor_.backspace(); break;  // the DEL byte comes as Backspace too
+    case '\t': editor_.tab(); break;
+    default:
+      if (ch >= 32)
+        typeKey(ch, 0);
+      else
+        handleControl(ch);
+  }
+  return std::nullopt;
+}
+
+void EditSession::handleControl(std::uint8_t ch) {
+  switch (static_cast<char>(ch)) {
+    case ctrl('A'): editor_.selectAll(); break;
+    case ctrl('C'): editor_.copy(); break;
+    case ctrl('E'): editor_.deleteWordRight(); break;
+    case ctrl('F'): find(); break;
+    case ctrl('G'): gotoLine(); break;
+    case ctrl('L'): repaint(); break;
+    case ctrl('N'): findNext(); break;
+    case ctrl('O'): editor_.backTab(); break;
+    case ctrl('P'): findPrevious(); break;
+    case ctrl('R'): replace(); break;
+    case ctrl('S'): save(); break;
+    case ctrl('T'): editor_.autoIndent = !editor_.autoIndent; break;
+    case ctrl('U'): undoOrRedo(false); break;
+    case ctrl('V'): editor_.paste(); break;
+    case ctrl('W'): editor_.deleteWordLeft(); break;
+    case ctrl('X'): editor_.cut(); break;
+    case ctrl('Y'): editor_.deleteLine(); break;
+    case ctrl('Z'): undoOrRedo(true); break;
+    default: break;
+  }
+}
+
+bool EditSession::handleMovement(const KeyEvent& e) {
+  bool extend = e.shift;
+  switch (e.scan) {
+    case scan::left: editor_.moveLeft(extend); break;
+    case scan::right: editor_.moveRight(extend); break;
+    case scan::up: editor_.moveUp(extend); break;
+    case scan::down: editor_.moveDown(extend); break;
+    case scan::home: editor_.moveLineStart(extend); break;
+    case scan::end: editor_.moveLineEnd(extend); break;
+    case scan::pgUp: editor_.movePageUp(extend); break;
+    case scan::pgDn: editor_.movePageDown(extend); break;
+    // F5 to F8 stand in for the Ctrl keys that the Linux console sends plain.
+    case scan::ctrlLeft: case scan::f7: editor_.moveWordLeft(extend); break;
+    case scan::ctrlRight: case scan::f8: editor_.moveWordRight(extend); break;
+    case scan::ctrlHome: case scan::ctrlPgUp: case scan::f5: editor_.moveTextStart(extend); break;
+    case scan::ctrlEnd: case scan::ctrlPgDn: case scan::f6: editor_.moveTextEnd(extend); break;
+    case scan::ctrlUp: editor_.scrollView(-1); break;
+    case scan::ctrlDown: editor_.scrollView(1); break;
+    default: return false;
+  }
+  return true;
+}
+
+void EditSession::handleExtended(const KeyEvent& e) {
+  if (handleMovement(e)) return;
+  switch (e.scan) {
+    case scan::f1: help(); break;
+    case scan::f2: switchCharacterSet(); break;
+    case scan::f3: findNext(); break;
+    case scan::shiftF1 + 2: findPrevious(); break;  // Shift-F3
+    case scan::f4: case scan::ctrlAt: editor_.toggleMark(); break;
+    case scan::ins:
+      if (e.shift)
+        editor_.paste();
+      else
+        editor_.insertMode = !editor_.insertMode;
+      break;
+    case scan::ctrlIns: editor_.copy(); break;
+    case scan::del:
+      if (e.shift)
+        editor_.cut();
+      else
+        editor_.deleteForward();
+      break;
+    case scan::ctrlDel: editor_.deleteWordRight(); break;
+    case scan::shiftTab: editor_.backTab(); break;
+    default: break;
+  }
+}
+
+void EditSession::handleMouse(const KeyEvent& e) {
+  using Mouse = KeyEvent::Mouse;
+  if (e.mouse == Mouse::wheelUp) return editor_.scrollView(-wheelLines);
+  if (e.mouse == Mouse::wheelDown) return editor_.scrollView(wheelLines);
+  if (e.button != 0 || (e.mouse != Mouse::press && e.mouse != Mouse::drag)) return;
+  Rect rows = textRows(textArea());
+  WindowPos cell = rows.toWindow({e.row, e.col});
+  if (e.mouse == Mouse::drag && !rows.contains(cell)) return dragBeyond(e, rows, cell);
+  if (!rows.contains(cell)) return;
+  editor_.placeAt(cell, e.mouse == Mouse::drag || e.shift);
+}
+
+// A drag above or below the text rows scrolls a line, the selection
+// following to the edge row; beside them it follows along the row.
+void EditSession::dragBeyond(const KeyEvent& e, const Rect& rows, WindowPos cell) {
+  if (rows.height < 1 || rows.width < 1) return;
+  WindowPos edge{std::clamp(cell.row, 0, rows.height - 1), std::clamp(cell.col, 0, rows.width - 1)};
+  if (cell.row != edge.row) {
+    editor_.moveTo(editor_.cursor(), true);  // the selection starts where the drag did, before the view moves
+    TextOffset top = editor_.viewTop();
+    editor_.scrollView(cell.row < 0 ? -1 : 1);
+    // Held still, it scrolls on while there is somewhere to scroll to.
+    if (editor_.viewTop() != top) heldDrag_ = e;
+  }
+  editor_.placeAt(edge, true);
+}
+
+// The text goes on disk as F10 with an empty answer would write it, and the
+// editing goes on; what is on disk is now the unchanged text.
+void EditSession::save() {
+  if (!save_) return;
+  if (!save_(editor_.buffer().parts())) return;
+  editor_.markSaved();
+  message_ = " Saved";
+}
+
+void EditSession::repaint() { context_.screen.forgetPresented(); }
+
+// A PC text takes the character typed as its code page byte, a UTF-8 text as
+// UTF-8 (`codePoint` when it came as one, else the byte's glyph).
+void EditSession::typeKey(std::uint8_t pcByte, char32_t codePoint) {
+  if (!inUtf8()) return editor_.typeChar(pcByte);
+  editor_.typeCharacter(codePoint != 0 ? codePoint : pcByte < 0x80 ? pcByte : cp437::toUnicode(pcByte));
+}
+
+// A character the code page lacks goes into a UTF-8 text; input that was no
+// character at all goes nowhere.
+void EditSession::typeUnmappable(char32_t codePoint) {
+  bool utf8 = inUtf8();
+  if (utf8 && codePoint != 0 && editor_.typeCharacter(codePoint)) return;
+  message_ = utf8 ? " Not a UTF-8 character" : " Character not in the code page";
+}
+
+void EditSession::handlePaste(const KeyEvent& e) {
+  if (!inUtf8()) {
+    editor_.pasteText(e.text);
+    if (e.omitted > 0)
+      message_ = " " + std::to_string(e.omitted) + " pasted characters not in the code page were left out";
+    return;
+  }
+  std::size_t omitted = 0;
+  editor_.pasteText(validUtf8Part(e.utf8, omitted));
+  if (omitted > 0) message_ = " " + std::to_string(omitted) + " pasted bytes that are not UTF-8 were left out";
+}
+
+void EditSession::undoOrRedo(bool undo) {
+  bool wasUtf8 = inUtf8();
+  if (!(undo ? editor_.undo() : editor_.redo())) {
+    message_ = undo ? " Nothing to undo" : " Nothing to redo";
+  } else if (wasUtf8 && !inUtf8()) {
+    searchTermsInTextSet();
+    message_ = " Bytes that are not UTF-8 are back: the text is in the PC set";
+  }
+}
+
+// F2: the other character set for this text; the bytes stay as they are.
+void EditSession::switchCharacterSet() {
+  bool toUtf8 = !inUtf8();
+  if (!editor_.useCharacterSet(toUtf8 ? CharsetKind::utf8 : CharsetKind::pc))
+    message_ = " Not valid UTF-8: the text stays in the PC set";
+  else
+    searchTermsInTextSet();
+}
+
+bool EditSession::inUtf8() const { return editor_.characters().kind() == CharsetKind::utf8; }
+
+// The search and replace texts are kept in the text's set: after a switch,
+// they are written in the new one (a character the PC set lacks stays as
+// its UTF-8 bytes).
+void EditSession::searchTermsInTextSet() {
+  for (Text* term : {&search_.find, &search_.replace})
+    *term = inUtf8() ? cp437::textToUtf8(*term) : cp437::fromUtf8(*term);
+}
+
+}  // namespace vorn

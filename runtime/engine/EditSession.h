@@ -1,0 +1,79 @@
+#pragma once
+// One run of the editor engine on the screen and keyboard it is given: the
+// loop that reads a key, maps it to an Editor command and redraws.
+#include <cstddef>
+#include <functional>
+#include <optional>
+
+#include "runtime/core/Text.h"
+#include "runtime/engine/EditContext.h"
+#include "runtime/engine/EditHooks.h"
+#include "runtime/engine/EditState.h"
+#include "runtime/engine/Editor.h"
+#include "runtime/engine/StatusLine.h"
+#include "runtime/terminal/KeyEvent.h"
+
+namespace vorn {
+
+struct EditArguments {
+  Text title;
+  Text fileName;
+  Text helpFileName;
+};
+
+class EditSession {
+ public:
+  // Works on `editor` and `search`, which outlive the run.
+  EditSession(const EditContext& context, Editor& editor, SearchTerms& search, EditArguments arguments,
+              SaveHook save);
+
+  // The end code: 0 F10, 1 Esc, 2 the rest of the text could not be read.
+  // With `readRest` the editor holds a text's start: it is shown, then the
+  // rest read before the first key (see ReadRestHook).
+  int run(const Text& message, const std::function<std::optional<Text>()>& readRest = {});
+
+ private:
+  std::optional<int> handle(const KeyEvent& e);
+  std::optional<int> handleCharacter(std::uint8_t ch);
+  void handleControl(std::uint8_t ch);
+  void handleExtended(const KeyEvent& e);
+  bool handleMovement(const KeyEvent& e);
+  void handleMouse(const KeyEvent& e);
+  void dragBeyond(const KeyEvent& e, const Rect& rows, WindowPos cell);
+  void handlePaste(const KeyEvent& e);
+  void typeKey(std::uint8_t pcByte, char32_t codePoint);
+  void typeUnmappable(char32_t codePoint);
+  void switchCharacterSet();
+  void undoOrRedo(bool undo);
+  bool inUtf8() const;
+  void searchTermsInTextSet();
+  Text forStatusLine(const Text& term) const;
+  void save();
+  void repaint();
+  Rect textArea() const;
+  void draw();
+  std::optional<KeyEvent> nextKey();
+
+  // Search, replace, go to line and help (EditSessionSearch.cpp).
+  std::optional<Text> askSearchText(const Text& header, const Text& label);
+  void find();
+  void findNext();
+  void findPrevious();
+  void replace();
+  enum class ReplaceAnswer { yes, no, all, stop };
+  ReplaceAnswer askReplace();
+  void gotoLine();
+  void help();
+
+  EditContext context_;
+  Editor& editor_;
+  SearchTerms& search_;
+  EditArguments arguments_;
+  SaveHook save_;
+  StatusLine status_;
+  Text message_;
+  // The last drag report beyond the text rows that scrolled, while no other event came.
+  std::optional<KeyEvent> heldDrag_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,78 @@
+#include "runtime/engine/EditText.h"
+
+#include <cstdlib>
+#include <new>
+#include <string_view>
+
+#include "runtime/core/ProgramStop.h"
+#include "runtime/engine/EditSession.h"
+#include "runtime/host/CrashCopy.h"
+#include "runtime/services/Platform.h"
+
+namespace vorn {
+
+namespace {
+
+// The help file: in the directory current at start, then beside the program
+// (the build tree), then in the installed share folder.
+std::vector<std::string> helpDirectories(const Platform& p) {
+  return {p.startDirectory, p.programDirectory, p.programDirectory + "/../share/vorned"};
+}
+
+// VORN_CHARSET=utf-8 gives ASCII texts the UTF-8 set, VORN_CHARSET=pc gives
+// every text the PC set; unset (or anything else), ASCII texts get the PC set.
+CharsetDefaults charsetDefaults(const char* setting) {
+  std::string_view name = setting ? setting : "";
+  if (name == "utf-8" || name == "UTF-8" || name == "utf8") return {CharsetKind::utf8, false};
+  if (name == "pc" || name == "PC") return {CharsetKind::pc, true};
+  return {};
+}
+// While the session runs, a crash copy is written from its buffer when the
+// history says the text changed (both only read memory).
+class CrashSourceScope {
+ public:
+  explicit CrashSourceScope(const Editor& editor) {
+    host::setCrashSource({[](const void* owner) { return static_cast<const Editor*>(owner)->buffer().parts(); },
+                          [](const void* owner) { return static_cast<const Editor*>(owner)->changed(); },
+                          &editor});
+  }
+  ~CrashSourceScope() { host::setCrashSource({}); }
+  CrashSourceScope(const CrashSourceScope&) = delete;
+  CrashSourceScope& operator=(const CrashSourceScope&) = delete;
+};
+
+}  // namespace
+
+EditResult editText(Text text, const Text& title, const Text& fileName, const Text& message,
+                    std::size_t cursorOffset, const Text& helpFileName, const InterruptHook& onInterrupt) {
+  EditState state;
+  return editText(state, std::move(text), title, fileName, message, cursorOffset, helpFileName,
+                  EditHooks{onInterrupt, {}, {}});
+}
+
+EditResult editText(EditState& state, Text text, const Text& title, const Text& fileName,
+                    const Text& message, std::size_t cursorOffset, const Text& helpFileName,
+                    const EditHooks& hooks) {
+  Platform& p = platform();
+  EditContext context{p.screen, p.keyboard, p.terminal, helpDirectories(p)};
+  Editor& editor =
+      state.editorFor(std::move(text), TextOffset(cursorOffset), charsetDefaults(std::getenv("VORN_CHARSET")));
+  EditSession session(context, editor, state.search, EditArguments{title, fileName, helpFileName}, hooks.save);
+  CrashSourceScope crashSource(editor);
+  try {
+    std::function<std::optional<Text>()> readRest;
+    if (hooks.readRest) readRest = [&] { return state.readRest(hooks.readRest); };
+    int endCode = session.run(message, readRest);
+    bool changed = editor.differsFromDisk();
+    return EditResult{state.releaseText(), endCode, changed};
+  } catch (const ProgramStop& stop) {
+    if (stopsFromOutside(stop) && hooks.onInterrupt) hooks.onInterrupt(editor.buffer().parts(), editor.differsFromDisk());
+    throw;
+  } catch (const std::bad_alloc&) {
+    // Without a copy: the text is the user's work, and memory is short.
+    if (hooks.onInterrupt) hooks.onInterrupt(editor.buffer().parts(), editor.differsFromDisk());
+    raiseRuntimeError(outOfMemory);
+  }
+}
+
+}  // namespace vorn

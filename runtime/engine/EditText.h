@@ -1,0 +1,33 @@
+#pragma once
+// The full-screen editor engine, run in the current window: the first row of
+// its interior is the title line, the rest shows the text; the status line
+// (screen row 24) shows the key summary and gets its content back afterwards.
+#include <cstddef>
+
+#include "runtime/core/Text.h"
+#include "runtime/engine/EditHooks.h"
+#include "runtime/engine/EditState.h"
+#include "runtime/engine/EngineWindows.h"
+
+namespace vorn {
+
+// The end code of a run given a text's start whose rest could not be read.
+inline constexpr int endCodeUnread = 2;
+
+struct EditResult {
+  Text text;
+  int endCode = 0;       // 0: F10, 1: Esc, endCodeUnread
+  bool changed = false;  // the text differs from the one on disk
+};
+
+// Runs the engine on the platform's screen and keyboard, from a fresh state.
+// The text is taken over (not copied) and handed back in the result.
+EditResult editText(Text text, const Text& title, const Text& fileName, const Text& message,
+                    std::size_t cursorOffset, const Text& helpFileName, const InterruptHook& onInterrupt = {});
+
+// The same, going on from what `state` kept of the runs before on this text.
+EditResult editText(EditState& state, Text text, const Text& title, const Text& fileName,
+                    const Text& message, std::size_t cursorOffset, const Text& helpFileName,
+                    const EditHooks& hooks);
+
+}  // namespace vorn

@@ -1,0 +1,17 @@
+#include "runtime/engine/StatusLine.h"
+
+namespace vorn {
+
+std::string_view keySummary() {
+  return " F1 Help  F10 Save+exit  Esc Quit  Ctrl-F Find  Ctrl-R Replace  Ctrl-Z Undo";
+}
+
+std::string_view markSummary() {
+  return " Mark on: movement selects   Ctrl-X Cut  Ctrl-C Copy  Del Delete  F4 Mark off";
+}
+
+StatusLine::StatusLine(Screen& screen) : screen_(screen), saved_(screen, statusRow) {}
+
+void StatusLine::show(std::string_view text) { screen_.fillRow({statusRow, 0}, screenCols, text, statusAttribute); }
+
+}  // namespace vorn

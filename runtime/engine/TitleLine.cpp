@@ -1,0 +1,63 @@
+#include "runtime/engine/TitleLine.h"
+
+#include <charconv>
+#include <iterator>
+#include <string>
+
+namespace vorn {
+
+namespace {
+
+constexpr std::size_t lineDigits = 6;
+constexpr std::size_t columnDigits = 4;
+constexpr std::size_t charsetWidth = 6;  // PC-437, UTF-8
+constexpr std::string_view cutMark = "...";
+
+// `text` left-aligned in a field of `width` (a longer one widens it).
+void appendField(Text& line, std::string_view text, std::size_t width) {
+  line.append(text);
+  if (text.size() < width) line.append(width - text.size(), ' ');
+}
+
+// A number left-aligned in a field of `width` (longer numbers widen it).
+void appendField(Text& line, std::size_t number, std::size_t width) {
+  char digits[24];
+  char* end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+  appendField(line, std::string_view(digits, static_cast<std::size_t>(end - digits)), width);
+}
+
+// The end of the name, where the file's own name stands, with a mark where
+// it was cut.
+void appendName(Text& line, std::string_view name, std::size_t room) {
+  if (name.size() <= room) {
+    line.append(name);
+  } else if (room <= cutMark.size()) {
+    line.append(name.substr(name.size() - room));
+  } else {
+    line.append(cutMark).append(name.substr(name.size() - (room - cutMark.size())));
+  }
+}
+
+}  // namespace
+
+// Built in one string: it is drawn again for every key.
+Text titleLine(const TitleInfo& info, std::size_t width) {
+  Text line;
+  line.reserve(width);
+  line.append(" ").append(info.title).append("  Line ");
+  appendField(line, info.line, lineDigits);
+  line.append("  Col ");
+  appendField(line, info.column, columnDigits);
+  line.append("  ").append(info.autoIndent ? "Indent" : "      ").append(" ");
+  line.append(info.insertMode ? "Insert   " : "Overwrite").append(" ");
+  appendField(line, info.charset, charsetWidth);
+  line.append(" ").append(info.changed ? "*" : " ").append(" ");
+  if (line.size() >= width) {
+    line.resize(width);
+    return line;
+  }
+  appendName(line, info.fileName, width - line.size());
+  return line;
+}
+
+}  // namespace vorn

@@ -1,0 +1,366 @@
+// The UTF-8 set: characters are grapheme clusters, their widths, classes and
+// case folding from utf8proc.
+#include <utf8proc.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "runtime/core/CodePage437.h"
+#include "runtime/engine/CharacterSet.h"
+
+namespace vorn {
+
+namespace {
+
+struct Decoded {
+  char32_t c = 0;
+  std::size_t length = 1;
+  bool valid = false;
+};
+
+Decoded decodeAt(const TextBuffer& text, std::size_t pos) {
+  std::array<char, 4> bytes{};
+  std::size_t n = std::min<std::size_t>(bytes.size(), text.size() - pos);
+  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(text.at(pos + i));
+  char32_t c = 0;
+  std::size_t length = cp437::decodeUtf8(std::string_view(bytes.data(), n), c);
+  if (length == 0) return Decoded{text.at(pos), 1, false};
+  return Decoded{c, length, true};
+}
+
+// The start of the code point ending at `pos`, or the byte before it when
+// the bytes there are no UTF-8.
+std::size_t codePointBefore(const TextBuffer& text, std::size_t pos) {
+  for (std::size_t k = 2; k <= 4 && k <= pos; ++k) {
+    if ((text.at(pos - k + 1) & 0xC0) != 0x80) break;
+    Decoded d = decodeAt(text, pos - k);
+    if (d.valid && d.length == k) return pos - k;
+  }
+  return pos - 1;
+}
+
+int boundClass(char32_t c) { return utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->boundclass; }
+
+// Whether a character can never start right before `after` (a mark, a
+// joiner, a modifier, the second half of a flag), or right after `before`.
+bool joins(char32_t before, char32_t after) {
+  switch (boundClass(after)) {
+    case UTF8PROC_BOUNDCLASS_EXTEND:
+    case UTF8PROC_BOUNDCLASS_ZWJ:
+    case UTF8PROC_BOUNDCLASS_SPACINGMARK:
+    case UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR:
+    case UTF8PROC_BOUNDCLASS_E_MODIFIER:
+    case UTF8PROC_BOUNDCLASS_V:  // Hangul vowel and trailing jamo
+    case UTF8PROC_BOUNDCLASS_T: return true;
+    default: break;
+  }
+  int b = boundClass(before);
+  return b == UTF8PROC_BOUNDCLASS_ZWJ || b == UTF8PROC_BOUNDCLASS_PREPEND || b == UTF8PROC_BOUNDCLASS_L;
+}
+
+// A place before `pos` where a character starts, from which walking forward
+// finds the characters as they are: a line start, or a few code points back
+// and then on to where nothing joins across.
+std::size_t safeStart(const TextBuffer& text, std::size_t pos) {
+  constexpr int lookBack = 4;
+  std::size_t p = pos;
+  for (int steps = 0; p > 0; ++steps) {
+    std::size_t q = codePointBefore(text, p);
+    if (text.at(q) == '\n') return q;  // a line feed stands alone
+    if (steps >= lookBack && p < text.size() && !joins(decodeAt(text, q).c, decodeAt(text, p).c)) return p;
+    p = q;
+  }
+  return p;
+}
+
+bool isControl(char32_t c) { return c < 0x20 || c == 0x7F; }
+
+// The one scalar a cluster of several composes into, if there is one.
+std::optional<char32_t> composed(const TextBuffer& text, std::size_t pos, std::size_t end) {
+  constexpr std::size_t longest = 64;
+  if (end - pos > longest) return std::nullopt;
+  Text bytes = text.slice(pos, end - pos);
+  utf8proc_uint8_t* out = nullptr;
+  utf8proc_ssize_t length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(bytes.data()),
+                                         static_cast<utf8proc_ssize_t>(bytes.size()), &out,
+                                         static_cast<utf8proc_option_t>(UTF8PROC_COMPOSE | UTF8PROC_STABLE));
+  std::optional<char32_t> result;
+  if (length > 0) {
+    char32_t c = 0;
+    std::string_view view(reinterpret_cast<const char*>(out), static_cast<std::size_t>(length));
+    if (cp437::decodeUtf8(view, c) == view.size()) result = c;
+  }
+  std::free(out);
+  return result;
+}
+
+// Case folding of one code point: up to a few (ß folds to "ss").
+std::u32string folded(char32_t c) {
+  if (c < 0x80) return std::u32string(1, c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  std::array<utf8proc_int32_t, 8> out{};
+  int boundClass = 0;
+  utf8proc_ssize_t n = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(c), out.data(), out.size(),
+                                               UTF8PROC_CASEFOLD, &boundClass);
+  if (n <= 0 || static_cast<std::size_t>(n) > out.size()) return std::u32string(1, c);
+  return std::u32string(out.begin(), out.begin() + n);
+}
+
+std::u32string foldedText(std::string_view utf8) {
+  std::u32string out;
+  while (!utf8.empty()) {
+    char32_t c = 0;
+    std::size_t length = cp437::decodeUtf8(utf8, c);
+    if (length == 0) {
+      c = static_cast<std::uint8_t>(utf8[0]);
+      length = 1;
+    }
+    out += folded(c);
+    utf8.remove_prefix(length);
+  }
+  return out;
+}
+
+class Utf8Characters final : public CharacterSet {
+ public:
+  CharsetKind kind() const override { return CharsetKind::utf8; }
+  std::string_view name() const override { return "UTF-8"; }
+
+  std::size_t next(const TextBuffer& text, std::size_t pos) const override {
+    // ASCII followed by ASCII is a character of its own, but for CR LF.
+    std::uint8_t b = text.at(pos);
+    if (b < 0x80 && b != '\r' && (pos + 1 == text.size() || text.at(pos + 1) < 0x80)) return pos + 1;
+    Decoded first = decodeAt(text, pos);
+    if (!first.valid) return pos + 1;
+    utf8proc_int32_t state = 0;
+    char32_t before = first.c;
+    std::size_t p = pos + first.length;
+    while (p < text.size()) {
+      Decoded d = decodeAt(text, p);
+      if (!d.valid || utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(before),
+                                                       static_cast<utf8proc_int32_t>(d.c), &state))
+        break;
+      before = d.c;
+      p += d.length;
+    }
+    return p;
+  }
+
+  std::size_t previous(const TextBuffer& text, std::size_t pos) const override {
+    std::size_t start = safeStart(text, pos);
+    while (true) {
+      std::size_t end = next(text, start);
+      if (end >= pos) return start;
+      start = end;
+    }
+  }
+
+  bool isBoundary(const TextBuffer& text, std::size_t pos) const override {
+    if (pos == 0 || pos >= text.size()) return true;
+    std::size_t p = safeStart(text, pos);
+    while (p < pos) p = next(text, p);
+    return p == pos;
+  }
+
+  Glyph glyph(const TextBuffer& text, std::size_t pos, std::size_t end) const override {
+    std::uint8_t b = text.at(pos);
+    if (b < 0x80 && end == pos + 1) return Glyph{b, true, 1, isControl(b)};
+    Decoded d = decodeAt(text, pos);
+    if (!d.valid || isControl(d.c)) return Glyph{text.at(pos), true, 1, true};
+    char32_t shown = d.c;
+    if (pos + d.length < end) shown = composed(text, pos, end).value_or(d.c);
+    int width = utf8proc_charwidth(static_cast<utf8proc_int32_t>(shown));
+    if (width <= 0) return Glyph{standInGlyph, false, 1, false};
+    if (shown < 0x80) return Glyph{shown, true, 1, false};
+    return Glyph{shown, false, width >= 2 ? 2 : 1, false};
+  }
+
+  bool pairsAlongRun(const TextBuffer& text, std::size_t pos) const override {
+    if (pos >= text.size()) return false;
+    Decoded d = decodeAt(text, pos);
+    return d.valid && boundClass(d.c) == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR;
+  }
+
+  bool isWordCharacter(const TextBuffer& text, std::size_t pos) const override {
+    Decoded d = decodeAt(text, pos);
+    if (!d.valid) return false;
+    if (d.c == '_') return true;
+    utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(d.c));
+    return category >= UTF8PROC_CATEGORY_LU && category <= UTF8PROC_CATEGORY_NO;  // letters, marks, digits
+  }
+
+  std::size_t columnsOf(const TextBuffer& text, std::size_t from, std::size_t to) const override {
+    return spanColumns(text, from, to, TextBuffer::npos).columns;
+  }
+
+  ColumnStep spanColumns(const TextBuffer& text, std::size_t from, std::size_t to,
+                         std::size_t columns) const override {
+    ColumnStep step{from, 0};
+    while (step.offset < to && step.columns < columns) {
+      std::size_t p = step.offset;
+      // ASCII followed by ASCII is a character of one column: no cluster to find.
+      if (text.at(p) < 0x80 && (p + 1 == text.size() || text.at(p + 1) < 0x80)) {
+        step = {p + 1, step.columns + 1};
+        continue;
+      }
+      std::size_t end = next(text, p);
+      auto width = static_cast<std::size_t>(glyph(text, p, end).width);
+      if (step.columns + width > columns) break;
+      step = {end, step.columns + width};
+    }
+    return step;
+  }
+
+  std::optional<Text> encode(char32_t c) const override {
+    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    Text out;
+    cp437::appendUtf8(out, c);
+    return out;
+  }
+
+  std::optional<TextMatch> find(const TextBuffer& text, std::string_view pattern, std::size_t from,
+                                bool matchCase) const override {
+    if (pattern.empty()) return std::nullopt;
+    if (matchCase) {
+      for (std::size_t pos = text.find(pattern, from, true); pos != TextBuffer::npos;
+           pos = text.find(pattern, pos + 1, true)) {
+        if (isBoundary(text, pos) && isBoundary(text, pos + pattern.size()))
+          return TextMatch{pos, pos + pattern.size()};
+      }
+      return std::nullopt;
+    }
+    std::u32string wanted = foldedText(pattern);
+    for (std::size_t pos = from; pos < text.size(); pos = next(text, pos))
+      if (std::optional<std::size_t> end = foldedMatchAt(text, wanted, pos)) return TextMatch{pos, *end};
+    return std::nullopt;
+  }
+
+  std::optional<TextMatch> findBack(const TextBuffer& text, std::string_view pattern, std::size_t before,
+                                    bool matchCase) const override {
+    if (pattern.empty()) return std::nullopt;
+    if (matchCase) {
+      for (std::size_t pos = text.findBack(pattern, before, true); pos != TextBuffer::npos;
+           pos = pos > 0 ? text.findBack(pattern, pos, true) : TextBuffer::npos) {
+        if (isBoundary(text, pos) && isBoundary(text, pos + pattern.size()))
+          return TextMatch{pos, pos + pattern.size()};
+      }
+      return std::nullopt;
+    }
+    std::u32string wanted = foldedText(pattern);
+    std::size_t pos = std::min(before, text.size());
+    while (pos > 0) {
+      pos = previous(text, pos);
+      if (std::optional<std::size_t> end = foldedMatchAt(text, wanted, pos)) return TextMatch{pos, *end};
+    }
+    return std::nullopt;
+  }
+
+ private:
+  // Where a case-folded match of `wanted` starting at `pos` ends, if there is one.
+  std::optional<std::size_t> foldedMatchAt(const TextBuffer& text, const std::u32string& wanted,
+                                           std::size_t pos) const {
+    std::size_t matched = 0;
+    std::size_t p = pos;
+    while (matched < wanted.size()) {
+      if (p >= text.size()) return std::nullopt;
+      Decoded d = decodeAt(text, p);
+      if (!d.valid) return std::nullopt;
+      std::u32string f = folded(d.c);
+      if (wanted.compare(matched, f.size(), f) != 0) return std::nullopt;
+      matched += f.size();
+      p += d.length;
+    }
+    if (!isBoundary(text, p)) return std::nullopt;
+    return p;
+  }
+};
+
+// How many bytes at the start of `bytes` are ASCII, sixteen at a time: every
+// text is scanned whole when it is loaded, most of it often ASCII.
+std::size_t asciiRun(std::string_view bytes) {
+  constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 16 <= bytes.size(); i += 16) {
+    std::uint64_t words[2];
+    std::memcpy(words, bytes.data() + i, 16);
+    if ((words[0] | words[1]) & highBits) break;
+  }
+  while (i < bytes.size() && static_cast<std::uint8_t>(bytes[i]) < 0x80) ++i;
+  return i;
+}
+
+}  // namespace
+
+const CharacterSet& utf8Characters() {
+  static const Utf8Characters set;
+  return set;
+}
+
+bool isValidUtf8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    bytes.remove_prefix(asciiRun(bytes));
+    if (bytes.empty()) break;
+    char32_t c = 0;
+    std::size_t length = cp437::decodeUtf8(bytes, c);
+    if (length == 0) return false;
+    bytes.remove_prefix(length);
+  }
+  return true;
+}
+
+bool isValidUtf8(const TextBuffer& text) {
+  // With the gap at an end (as a text just taken over has it) no character
+  // spans the gap: one piece, checked the quick way.
+  TextParts parts = text.parts();
+  if (parts.first.empty() || parts.second.empty()) return isValidUtf8(parts.first) && isValidUtf8(parts.second);
+  for (std::size_t p = 0; p < text.size();) {
+    if (text.at(p) < 0x80) {
+      ++p;
+      continue;
+    }
+    Decoded d = decodeAt(text, p);
+    if (!d.valid) return false;
+    p += d.length;
+  }
+  return true;
+}
+
+bool isValidUtf8Around(const TextBuffer& text, std::size_t from, std::size_t to) {
+  // From the code point just before `from`, which the change may have cut short.
+  std::size_t p = from > 0 ? std::min(from, text.size()) - 1 : 0;
+  while (p > 0 && from - p < 4 && (text.at(p) & 0xC0) == 0x80) --p;
+  while (p < text.size() && p <= to) {
+    Decoded d = decodeAt(text, p);
+    if (!d.valid) return false;
+    p += d.length;
+  }
+  return true;
+}
+
+Text validUtf8Part(std::string_view bytes, std::size_t& omitted) {
+  Text out;
+  out.reserve(bytes.size());
+  while (!bytes.empty()) {
+    char32_t c = 0;
+    std::size_t length = cp437::decodeUtf8(bytes, c);
+    if (length == 0 || c == 0) {
+      ++omitted;
+      length = 1;
+    } else {
+      out.append(bytes.substr(0, length));
+    }
+    bytes.remove_prefix(length);
+  }
+  return out;
+}
+
+CharsetKind chooseCharset(std::string_view text, CharsetKind plainDefault, bool forcePc) {
+  if (forcePc) return CharsetKind::pc;
+  std::size_t ascii = asciiRun(text);
+  if (ascii == text.size()) return plainDefault;
+  return isValidUtf8(text.substr(ascii)) ? CharsetKind::utf8 : CharsetKind::pc;
+}
+
+}  // namespace vorn

@@ -1,0 +1,182 @@
+#include "vorned/Editing.h"
+
+#include <optional>
+#include <string>
+
+#include "vorned/BlankAnswer.h"
+#include "vorned/EmergencySave.h"
+#include "vorned/ReplaceQuestion.h"
+#include "vorned/SaveFailure.h"
+#include "runtime/engine/EditText.h"
+#include "runtime/services/SaveText.h"
+#include "runtime/services/Services.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int editWindow = 5;
+constexpr int saveWindow = 3;
+constexpr int quitWindow = 4;
+constexpr int endCodeSave = 0;
+constexpr int endCodeQuit = 1;
+
+// Removes the editing window and clears the screen: the program ends.
+Finish endProgram() {
+  removeWindow();
+  clearWindow();
+  return Finish::completed;
+}
+
+// The save steps after the answer was accepted (window 5 current again). A
+// save that cannot be carried out is reported and the text edited further,
+// so that it can be saved under another name.
+Finish saveAndEnd(const Text& name, const Text& text) {
+  SaveOutcome saved = saveText(name, text);
+  if (saved.status.ok()) return endProgram();
+  reportSaveFailure(name, saved.status.reason());
+  return Finish::resume;
+}
+
+// F10, first choice: save under the name typed at the prompt. Nothing when
+// the user gave no name (Esc, Ctrl-Z, a blank answer); window 3 is then still
+// open.
+std::optional<Finish> saveUnderTypedName(const Text& text) {
+  openSaveWindow("Save Option");
+  std::optional<Text> typedName = readLine();
+  if (!typedName || isBlankAnswer(*typedName)) return std::nullopt;
+  removeWindow();
+  return saveAndEnd(*typedName, text);
+}
+
+// The save under the name the text came from, F10's without a typed name
+// and Ctrl-S's alike. When it would lose what another program wrote, or what
+// followed a Ctrl-Z, only a Y replaces the file; a save that cannot be
+// carried out is reported. The file as written, or nothing when the text
+// was not saved.
+std::optional<FileOrigin> saveUnderItsName(TextParts text, const Text& saveName, const FileOrigin& asRead) {
+  SaveOutcome saved = saveText(saveName, text, &asRead);
+  if (saved.risk != ReplaceRisk::none) {
+    if (!confirmReplace(saveName, saved.risk, asRead)) return std::nullopt;
+    saved = saveText(saveName, text);
+  }
+  if (!saved.status.ok()) {
+    reportSaveFailure(saveName, saved.status.reason());
+    return std::nullopt;
+  }
+  return saved.saved;
+}
+
+// F10 without a typed name: the save under the save name, then the end.
+Finish saveUnderSaveName(const Text& text, const Text& saveName, const FileOrigin& origin) {
+  removeWindow();
+  return saveUnderItsName(text, saveName, origin) ? endProgram() : Finish::resume;
+}
+
+// Esc: the warning; true when the user confirmed with q or Q.
+bool confirmQuit() {
+  openWindow(quitWindow, 15, 15, "", 10, 15, 8, 50);
+  writeText("\n      WARNING -- ANY CHANGES WILL BE LOST!");
+  writeText("\n\n           Press Q to quit editing or");
+  writeText("\n        ANY OTHER KEY to resume editing.");
+  std::optional<char> key = readChar();
+  // An extended key is one key: its second code must not answer a later question.
+  if (key && *key == 0) readChar();
+  if (!key || toUpperCase(charToString(*key)) != "Q") return false;
+  removeWindow();
+  return true;
+}
+
+// Esc, then any other key: back from the warning to the editor, which runs
+// again.
+Finish resumeAfterWarning() {
+  removeWindow();
+  return Finish::resume;
+}
+
+}  // namespace
+
+void openEditWindow() {
+  pollKeyboard();
+  openWindow(editWindow, 7, 15, "", 0, 0, 24, 80);
+}
+
+void openSaveWindow(const Text& header) {
+  pollKeyboard();
+  openWindow(saveWindow, 15, 15, header, 10, 15, 5, 50);
+  writeText("\n  Filename: ");
+}
+
+EditorRun resumeEditing(Text&& text, const Text& saveName) {
+  pollKeyboard();
+  // Removing the warning left window 5 current; it is not opened again.
+  return {std::move(text), saveName, saveName};
+}
+
+Finish finishEditing(int endCode, const Text& text, const Text& saveName, const FileOrigin& origin) {
+  pollKeyboard();
+  if (endCode == endCodeSave) {
+    namePrintout(saveName);  // a save to PRN or LPT1 prints under it
+    if (std::optional<Finish> saved = saveUnderTypedName(text)) return *saved;
+    return saveUnderSaveName(text, saveName, origin);
+  }
+  if (endCode == endCodeQuit) {
+    if (confirmQuit()) return endProgram();
+    return resumeAfterWarning();
+  }
+  return Finish::failed;
+}
+
+bool runEditor(Text text, const Text& headerName, const Text& saveName, const FileOrigin& origin) {
+  return *runEditorOnFile(FileTextStart{FileText{std::move(text), origin}, FileRest()}, headerName, saveName);
+}
+
+std::optional<bool> runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName) {
+  pollKeyboard();
+  // One copy of the text at a time: it moves into the editor and back.
+  EditorRun run{std::move(file.read.text), headerName, saveName};
+  // A hang-up or termination, in the editor or in the windows after it,
+  // keeps a text that differs from the one loaded.
+  UnsavedTextKeeper keeper(saveName);
+  // What the file under the save name is now: as read, then as Ctrl-S wrote it.
+  FileOrigin onDisk = file.read.origin;
+  // What the engine keeps from one run to the next: history, clipboard,
+  // modes, mark, the last search.
+  EditState engine;
+  EditHooks hooks;
+  hooks.onInterrupt = [&keeper](TextParts now, bool changed) { keeper.keep(now, changed); };
+  // Ctrl-S; a stop from outside meanwhile is the engine's, which keeps the text.
+  hooks.save = [&](TextParts now) {
+    namePrintout(run.saveName);
+    std::optional<FileOrigin> written = saveUnderItsName(now, run.saveName, onDisk);
+    if (!written) return false;
+    onDisk = *written;
+    return true;
+  };
+  // Only the first run says that the file went on after a Ctrl-Z, once
+  // that is known: at once, or when the rest is read.
+  Text message;
+  if (file.rest.pending()) {
+    hooks.readRest = [&](Text& text) -> std::optional<Text> {
+      if (!file.rest.readOnto(text, onDisk)) return std::nullopt;
+      return ctrlZMessage(onDisk);
+    };
+  } else {
+    message = ctrlZMessage(onDisk);
+  }
+  for (;;) {
+    EditResult edited =
+        editText(engine, std::move(run.text), "VORN Editor", run.headerName, message, 0, "vorned.hlp", hooks);
+    if (edited.endCode == endCodeUnread) return std::nullopt;
+    keeper.runEnded(edited.changed);
+    message.clear();
+    hooks.readRest = {};
+    Finish finish = keeper.around(
+        edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName, onDisk); });
+    if (finish != Finish::resume) return finish == Finish::completed;
+    // Moved only after the poll in resumeEditing, which may stop the program.
+    run = keeper.around(edited.text, [&] { return resumeEditing(std::move(edited.text), run.saveName); });
+  }
+}
+
+}  // namespace vorn

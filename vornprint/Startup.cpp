@@ -1,0 +1,92 @@
+#include "vornprint/Startup.h"
+
+#include <optional>
+#include <string>
+
+#include "vornprint/Carriage.h"
+#include "runtime/core/Texts.h"
+#include "runtime/files/SymbolicFile.h"
+#include "runtime/services/Services.h"
+
+namespace vorn {
+
+namespace {
+
+void selectScreenAndKeyboard() {
+  selectOutput(SymbolicFile::screen);
+  selectInput(SymbolicFile::keyboard);
+}
+
+// Why the printer did not take the printout, if it did not: a refused write
+// during the loop, or the device's own verdict once it has everything.
+std::optional<std::string> printerFault(bool linesPrinted) {
+  Status verdict = deviceStatus(SymbolicFile::printer);
+  if (!verdict.ok()) return verdict.reason();
+  if (linesPrinted) return std::nullopt;
+  std::string reason = lastFailure(SymbolicFile::printer).reason();
+  return reason.empty() ? std::string("it refused the data") : reason;
+}
+
+// A printout that did not go out must not look as if it had. The report
+// breaks between words; a full row would move on to the next by itself.
+void reportPrinterFault(const std::string& reason) {
+  constexpr std::size_t reportWidth = 79;
+  writeText("\n");
+  Text report = "The printer did not accept the output: " + reason + (reason.ends_with('.') ? "" : ".");
+  for (const Text& line : breakAtBlanks(report, reportWidth)) {
+    writeText(line);
+    writeText("\n");
+  }
+}
+
+// The file exists: print it. Nothing when it cannot be opened (the
+// missing-file report follows); once printing has begun, whether the
+// printout reached the printer.
+std::optional<bool> printNamedFile(const Text& accessName) {
+  pollKeyboard();
+  if (!fileExists(accessName)) return std::nullopt;
+  writeText("\nPrinting ");
+  writeText(accessName);
+  writeText(" . . .\n");
+  if (!openRead(SymbolicFile::infid, accessName)) return std::nullopt;
+  selectInput(SymbolicFile::infid);
+  namePrintout(accessName);
+  selectOutput(SymbolicFile::printer);
+  // Committed: nothing from here on leads to the missing-file report.
+  bool linesPrinted = printLines();
+  flushFile(SymbolicFile::printer);
+  std::optional<std::string> fault = printerFault(linesPrinted);
+  selectScreenAndKeyboard();
+  closeFile(SymbolicFile::infid);
+  if (!fault) return true;
+  reportPrinterFault(*fault);
+  return false;
+}
+
+// The file cannot be opened, for whatever reason: say so and wait for a key.
+bool reportMissingFile(const Text& givenName) {
+  pollKeyboard();
+  selectScreenAndKeyboard();
+  writeText("\nFile ");
+  writeText(givenName);
+  writeText(" not found.\n");
+  writeText("\nStrike any key to continue");
+  readChar();  // any key ends the program, the end-of-input key too
+  return true;
+}
+
+}  // namespace
+
+void printMain() {
+  pollKeyboard();
+  clearWindow();
+  printFile(toUpperCase(commandLine()));
+}
+
+bool printFile(const Text& givenName) {
+  pollKeyboard();
+  if (std::optional<bool> printed = printNamedFile(stripLeadingBlanks(givenName))) return *printed;
+  return reportMissingFile(givenName);
+}
+
+}  // namespace vorn
