@@ -173,6 +173,23 @@ TEST_F(EditTextRun, AKeptStateGoesOnFromTheRunBefore) {
   EXPECT_NE(shownRow(24).find("Nothing to undo"), std::string::npos);
 }
 
+// Two states whose runs leave texts equal in bytes (the same size, the same
+// hash): the text one state handed back is another text to the other state,
+// and so is a new text of the same bytes; neither goes on with a history.
+TEST_F(EditTextRun, ATextEqualToTheOneHandedBackStartsAfresh) {
+  auto runOn = [&](EditState& state, const std::string& keys, const Text& text) {
+    terminal.chunks.assign({keys});
+    return editText(state, text, "VORN Editor", "X", "", 0, "", EditHooks{});
+  };
+  EditState one;
+  EditState two;
+  EditResult fromOne = runOn(one, end + "c" + f10, "ab");
+  EditResult fromTwo = runOn(two, end + "cd" + test::keys::backspace + f10, "ab");
+  ASSERT_EQ(fromOne.text, fromTwo.text);
+  EXPECT_EQ(runOn(one, ctrl('Z') + f10, fromTwo.text).text, "abc");
+  EXPECT_EQ(runOn(two, ctrl('Z') + f10, Text("abc")).text, "abc");
+}
+
 TEST_F(EditTextRun, EscEndsAtOnceWithTheTextAsItStands) {
   terminal.feedSignal(SIGINT);  // Ctrl-C's signal: the run goes on
   EditResult result = run({"new " + esc}, "old");
