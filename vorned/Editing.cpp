@@ -18,8 +18,6 @@ namespace {
 constexpr int editWindow = 5;
 constexpr int saveWindow = 3;
 constexpr int quitWindow = 4;
-constexpr int endCodeSave = 0;
-constexpr int endCodeQuit = 1;
 
 // Removes the editing window and clears the screen: the program ends.
 Finish endProgram() {
@@ -113,14 +111,14 @@ EditorRun resumeEditing(Text&& text, const Text& saveName) {
   return {std::move(text), saveName, saveName};
 }
 
-Finish finishEditing(int endCode, const Text& text, const Text& saveName, const FileOrigin& origin) {
+Finish finishEditing(EndCode endCode, const Text& text, const Text& saveName, const FileOrigin& origin) {
   pollKeyboard();
-  if (endCode == endCodeSave) {
+  if (endCode == EndCode::save) {
     namePrintout(saveName);  // a save to PRN or LPT1 prints under it
     if (std::optional<Finish> saved = saveUnderTypedName(text)) return *saved;
     return saveUnderSaveName(text, saveName, origin);
   }
-  if (endCode == endCodeQuit) {
+  if (endCode == EndCode::quit) {
     if (confirmQuit()) return endProgram();
     return resumeAfterWarning();
   }
@@ -128,10 +126,11 @@ Finish finishEditing(int endCode, const Text& text, const Text& saveName, const 
 }
 
 bool runEditor(Text text, const Text& headerName, const Text& saveName, const FileOrigin& origin) {
-  return *runEditorOnFile(FileTextStart{FileText{std::move(text), origin}, FileRest()}, headerName, saveName);
+  return runEditorOnFile(FileTextStart{FileText{std::move(text), origin}, FileRest()}, headerName, saveName) ==
+         EditingOutcome::completed;
 }
 
-std::optional<bool> runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName) {
+EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName) {
   pollKeyboard();
   // One copy of the text at a time: it moves into the editor and back.
   EditorRun run{std::move(file.read.text), headerName, saveName};
@@ -167,13 +166,14 @@ std::optional<bool> runEditorOnFile(FileTextStart file, const Text& headerName, 
   for (;;) {
     EditResult edited =
         editText(engine, std::move(run.text), "VORN Editor", run.headerName, message, 0, "vorned.hlp", hooks);
-    if (edited.endCode == endCodeUnread) return std::nullopt;
+    if (edited.endCode == EndCode::unread) return EditingOutcome::unread;
     keeper.runEnded(edited.changed);
     message.clear();
     hooks.readRest = {};
     Finish finish = keeper.around(
         edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName, onDisk); });
-    if (finish != Finish::resume) return finish == Finish::completed;
+    if (finish == Finish::completed) return EditingOutcome::completed;
+    if (finish == Finish::failed) return EditingOutcome::failed;
     // Moved only after the poll in resumeEditing, which may stop the program.
     run = keeper.around(edited.text, [&] { return resumeEditing(std::move(edited.text), run.saveName); });
   }

@@ -2,9 +2,8 @@
 // One editor run on a text in the editing window, and what follows it: a
 // save under a typed or the default name, the quit confirmation, or another
 // run of the editor.
-#include <optional>
-
 #include "runtime/core/Text.h"
+#include "runtime/engine/EndCode.h"
 #include "runtime/services/Services.h"
 
 namespace vorn {
@@ -16,6 +15,13 @@ enum class Finish {
   resume,     // the editor runs again on the text
 };
 
+// How editing a file ended for the program.
+enum class EditingOutcome {
+  completed,  // saved or quit
+  failed,     // nothing took up a failure: the program ends quietly
+  unread,     // the file could not be read: nothing was edited
+};
+
 // Window 5 over rows 0 to 23; the editor runs in it.
 void openEditWindow();
 // Runs the editor until the user saves or quits; resuming is the next pass
@@ -24,10 +30,10 @@ void openEditWindow();
 // beyond the text.
 bool runEditor(Text text, const Text& headerName, const Text& saveName, const FileOrigin& origin);
 // The same on a file of which only the start may be read yet: the editor
-// shows that start and reads the rest before the first key. Nothing when the
+// shows that start and reads the rest before the first key. Unread when the
 // rest could not be read: nothing was edited, and the text is no use.
-std::optional<bool> runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName);
-Finish finishEditing(int endCode, const Text& text, const Text& saveName, const FileOrigin& origin);
+EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName);
+Finish finishEditing(EndCode endCode, const Text& text, const Text& saveName, const FileOrigin& origin);
 // Window 3 and its "Filename:" prompt.
 void openSaveWindow(const Text& header);
 

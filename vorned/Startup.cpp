@@ -17,17 +17,17 @@ bool reportMissingArgument() {
   return readChar().has_value();
 }
 
-// The file exists: edit it, read whole. Nothing when it cannot be read (the
+// The file exists: edit it, read whole. Unread when it cannot be read (the
 // missing-file menu follows); once the editing window is open and the file
 // read to its end the editor's outcome is final. The editing window opens
 // on the file's start: a long file shows while the rest is read, and a read
 // that fails there removes the window again, as if it had failed at once.
-std::optional<bool> editExistingFile(const Text& givenName, const Text& accessName) {
+EditingOutcome editExistingFile(const Text& givenName, const Text& accessName) {
   std::optional<FileTextStart> start = readFileTextStart(accessName);
-  if (!start) return std::nullopt;
+  if (!start) return EditingOutcome::unread;
   openEditWindow();
-  std::optional<bool> edited = runEditorOnFile(std::move(*start), givenName, accessName);
-  if (!edited) removeWindow();
+  EditingOutcome edited = runEditorOnFile(std::move(*start), givenName, accessName);
+  if (edited == EditingOutcome::unread) removeWindow();
   return edited;
 }
 
@@ -49,7 +49,8 @@ bool openNamedFile(const Text& givenName) {
     pollKeyboard();
     Text accessName = stripLeadingBlanks(name);
     if (accessName.empty()) return reportMissingArgument();
-    if (std::optional<bool> edited = editExistingFile(name, accessName)) return *edited;
+    EditingOutcome edited = editExistingFile(name, accessName);
+    if (edited != EditingOutcome::unread) return edited == EditingOutcome::completed;
     MenuOutcome outcome = showMissingFileMenu(name);
     if (!outcome.openName) return outcome.succeeded;
     name = std::move(*outcome.openName);

@@ -39,16 +39,21 @@ void reportPrinterFault(const std::string& reason) {
   }
 }
 
-// The file exists: print it. Nothing when it cannot be opened (the
-// missing-file report follows); once printing has begun, whether the
-// printout reached the printer.
-std::optional<bool> printNamedFile(const Text& accessName) {
+// How printing a named file went.
+enum class PrintOutcome {
+  unopened,  // the file could not be opened: the missing-file report follows
+  printed,   // the printout reached the printer
+  refused,   // the printer did not accept it; the report says why
+};
+
+// The file exists: print it.
+PrintOutcome printNamedFile(const Text& accessName) {
   pollKeyboard();
-  if (!fileExists(accessName)) return std::nullopt;
+  if (!fileExists(accessName)) return PrintOutcome::unopened;
   writeText("\nPrinting ");
   writeText(accessName);
   writeText(" . . .\n");
-  if (!openRead(SymbolicFile::infid, accessName)) return std::nullopt;
+  if (!openRead(SymbolicFile::infid, accessName)) return PrintOutcome::unopened;
   selectInput(SymbolicFile::infid);
   namePrintout(accessName);
   selectOutput(SymbolicFile::printer);
@@ -58,9 +63,9 @@ std::optional<bool> printNamedFile(const Text& accessName) {
   std::optional<std::string> fault = printerFault(linesPrinted);
   selectScreenAndKeyboard();
   closeFile(SymbolicFile::infid);
-  if (!fault) return true;
+  if (!fault) return PrintOutcome::printed;
   reportPrinterFault(*fault);
-  return false;
+  return PrintOutcome::refused;
 }
 
 // The file cannot be opened, for whatever reason: say so and wait for a key.
@@ -85,8 +90,9 @@ void printMain() {
 
 bool printFile(const Text& givenName) {
   pollKeyboard();
-  if (std::optional<bool> printed = printNamedFile(stripLeadingBlanks(givenName))) return *printed;
-  return reportMissingFile(givenName);
+  PrintOutcome outcome = printNamedFile(stripLeadingBlanks(givenName));
+  if (outcome == PrintOutcome::unopened) return reportMissingFile(givenName);
+  return outcome == PrintOutcome::printed;
 }
 
 }  // namespace vorn

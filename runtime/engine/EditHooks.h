@@ -23,7 +23,7 @@ using SaveHook = std::function<bool(TextParts text)>;
 // Reads the rest of a text of which the run was given only the start, onto
 // its end: the engine shows the start, then calls it before the first key.
 // Nothing when the text could not be read whole (the run then ends at once
-// with end code 2); else the message for the status line (empty: none).
+// with EndCode::unread); else the message for the status line (empty: none).
 using ReadRestHook = std::function<std::optional<Text>(Text& text)>;
 
 struct EditHooks {

@@ -42,7 +42,7 @@ EditSession::EditSession(const EditContext& context, Editor& editor, SearchTerms
       save_(std::move(save)),
       status_(context.screen) {}
 
-int EditSession::run(const Text& message, const std::function<std::optional<Text>()>& readRest) {
+EndCode EditSession::run(const Text& message, const std::function<std::optional<Text>()>& readRest) {
   MouseReporting mouse(context_.terminal);
   message_ = message;
   // The first screen goes out before the rest of the text is read and the
@@ -52,7 +52,7 @@ int EditSession::run(const Text& message, const std::function<std::optional<Text
   context_.screen.present();
   if (readRest) {
     std::optional<Text> restMessage = readRest();
-    if (!restMessage) return endCodeUnread;
+    if (!restMessage) return EndCode::unread;
     if (!restMessage->empty()) message_ = *restMessage;
   }
   editor_.buffer().indexLines();
@@ -65,7 +65,7 @@ int EditSession::run(const Text& message, const std::function<std::optional<Text
       if (held) handleMouse(*held);  // held still beyond the rows: scroll on
       continue;
     }
-    if (std::optional<int> end = handle(*e)) return *end;
+    if (std::optional<EndCode> end = handle(*e)) return *end;
   }
 }
 
@@ -95,7 +95,7 @@ void EditSession::draw() {
     status_.show(editor_.markActive() ? markSummary() : keySummary());
 }
 
-std::optional<int> EditSession::handle(const KeyEvent& e) {
+std::optional<EndCode> EditSession::handle(const KeyEvent& e) {
   using Kind = KeyEvent::Kind;
   switch (e.kind) {
     case Kind::character:
@@ -105,7 +105,7 @@ std::optional<int> EditSession::handle(const KeyEvent& e) {
       }
       return handleCharacter(e.ch);
     case Kind::extended:
-      if (e.scan == scan::f10) return 0;
+      if (e.scan == scan::f10) return EndCode::save;
       handleExtended(e);
       break;
     case Kind::paste: handlePaste(e); break;
@@ -117,9 +117,9 @@ std::optional<int> EditSession::handle(const KeyEvent& e) {
   return std::nullopt;
 }
 
-std::optional<int> EditSession::handleCharacter(std::uint8_t ch) {
+std::optional<EndCode> EditSession::handleCharacter(std::uint8_t ch) {
   switch (ch) {
-    case 27: return 1;
+    case 27: return EndCode::quit;
     case '\r': editor_.newLine(); break;
     case '\b': editor_.backspace(); break;  // the DEL byte comes as Backspace too
     case '\t': editor_.tab(); break;

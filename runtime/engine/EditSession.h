@@ -10,6 +10,7 @@
 #include "runtime/engine/EditHooks.h"
 #include "runtime/engine/EditState.h"
 #include "runtime/engine/Editor.h"
+#include "runtime/engine/EndCode.h"
 #include "runtime/engine/StatusLine.h"
 #include "runtime/terminal/KeyEvent.h"
 
@@ -27,14 +28,13 @@ class EditSession {
   EditSession(const EditContext& context, Editor& editor, SearchTerms& search, EditArguments arguments,
               SaveHook save);
 
-  // The end code: 0 F10, 1 Esc, 2 the rest of the text could not be read.
   // With `readRest` the editor holds a text's start: it is shown, then the
   // rest read before the first key (see ReadRestHook).
-  int run(const Text& message, const std::function<std::optional<Text>()>& readRest = {});
+  EndCode run(const Text& message, const std::function<std::optional<Text>()>& readRest = {});
 
  private:
-  std::optional<int> handle(const KeyEvent& e);
-  std::optional<int> handleCharacter(std::uint8_t ch);
+  std::optional<EndCode> handle(const KeyEvent& e);
+  std::optional<EndCode> handleCharacter(std::uint8_t ch);
   void handleControl(std::uint8_t ch);
   void handleExtended(const KeyEvent& e);
   bool handleMovement(const KeyEvent& e);

@@ -62,7 +62,7 @@ EditResult editText(EditState& state, Text text, const Text& title, const Text& 
   try {
     std::function<std::optional<Text>()> readRest;
     if (hooks.readRest) readRest = [&] { return state.readRest(hooks.readRest); };
-    int endCode = session.run(message, readRest);
+    EndCode endCode = session.run(message, readRest);
     bool changed = editor.differsFromDisk();
     return EditResult{state.releaseText(), endCode, changed};
   } catch (const ProgramStop& stop) {

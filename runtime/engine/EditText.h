@@ -7,16 +7,14 @@
 #include "runtime/core/Text.h"
 #include "runtime/engine/EditHooks.h"
 #include "runtime/engine/EditState.h"
+#include "runtime/engine/EndCode.h"
 #include "runtime/engine/EngineWindows.h"
 
 namespace vorn {
 
-// The end code of a run given a text's start whose rest could not be read.
-inline constexpr int endCodeUnread = 2;
-
 struct EditResult {
   Text text;
-  int endCode = 0;       // 0: F10, 1: Esc, endCodeUnread
+  EndCode endCode = EndCode::save;
   bool changed = false;  // the text differs from the one on disk
 };
 

@@ -119,7 +119,7 @@ class EditTextRun : public ::testing::Test {
 
 TEST_F(EditTextRun, F10EndsWithTheTextAndTheStatusLineComesBack) {
   EditResult result = run({"ab" + end + "c" + ctrl('C') + down + "d" + f10}, "xy\n12");
-  EXPECT_EQ(result.endCode, 0);
+  EXPECT_EQ(result.endCode, EndCode::save);
   EXPECT_EQ(result.text, "abxyc\n12d");  // Ctrl-C was a key, not the end
   std::string title = " VORN Editor  Line 2       Col 4     Indent Insert    PC-437 *  REPORT.TXT";
   EXPECT_EQ(shownRow(1).substr(1, title.size() + 1), title + " ");
@@ -193,7 +193,7 @@ TEST_F(EditTextRun, ATextEqualToTheOneHandedBackStartsAfresh) {
 TEST_F(EditTextRun, EscEndsAtOnceWithTheTextAsItStands) {
   terminal.feedSignal(SIGINT);  // Ctrl-C's signal: the run goes on
   EditResult result = run({"new " + esc}, "old");
-  EXPECT_EQ(result.endCode, 1);
+  EXPECT_EQ(result.endCode, EndCode::quit);
   EXPECT_EQ(result.text, "new old");
 }
 
@@ -248,7 +248,7 @@ TEST_F(EditTextRun, UnmappableCharacterIsRefusedWithAMessage) {
 
 TEST_F(EditTextRun, PasteGoesInLiterallyAndCannotEndTheRun) {
   EditResult result = run({"\x1b[200~one\r\n\x1b" "two\x1b[21~\x03\r\x1b[201~" + f10}, "    ");
-  EXPECT_EQ(result.endCode, 0);
+  EXPECT_EQ(result.endCode, EndCode::save);
   EXPECT_EQ(result.text, "one\ntwo[21~\n    ");
 }
 
@@ -399,7 +399,7 @@ TEST_F(EditTextRun, ARestThatCannotBeReadEndsTheRun) {
   hooks.readRest = [](Text&) { return std::optional<Text>(); };
   terminal.chunks.assign({"typed" + f10});
   EditResult result = editText(state, "start", "VORN Editor", "X", "", 0, "", hooks);
-  EXPECT_EQ(result.endCode, 2);
+  EXPECT_EQ(result.endCode, EndCode::unread);
   EXPECT_FALSE(result.changed);
   EXPECT_EQ(statusRow().substr(0, 8), "before  ");
   EXPECT_EQ(terminal.chunks.size(), 1u);  // the keys are still there
