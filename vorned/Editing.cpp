@@ -105,7 +105,7 @@ void openSaveWindow(const Text& header) {
   writeText("\n  Filename: ");
 }
 
-EditorRun resumeEditing(Text&& text, const Text& saveName) {
+EditorRun resumeEditing(HandedText&& text, const Text& saveName) {
   pollKeyboard();
   // Removing the warning left window 5 current; it is not opened again.
   return {std::move(text), saveName, saveName};
@@ -133,7 +133,7 @@ bool runEditor(Text text, const Text& headerName, const Text& saveName, const Fi
 EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName) {
   pollKeyboard();
   // One copy of the text at a time: it moves into the editor and back.
-  EditorRun run{std::move(file.read.text), headerName, saveName};
+  EditorRun run{HandedText(std::move(file.read.text)), headerName, saveName};
   // A hang-up or termination, in the editor or in the windows after it,
   // keeps a text that differs from the one loaded.
   UnsavedTextKeeper keeper(saveName);
@@ -164,18 +164,18 @@ EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const
     message = ctrlZMessage(onDisk);
   }
   for (;;) {
-    EditResult edited =
+    KeptEditResult edited =
         editText(engine, std::move(run.text), "VORN Editor", run.headerName, message, 0, "vorned.hlp", hooks);
     if (edited.endCode == EndCode::unread) return EditingOutcome::unread;
     keeper.runEnded(edited.changed);
     message.clear();
     hooks.readRest = {};
-    Finish finish = keeper.around(
-        edited.text, [&] { return finishEditing(edited.endCode, edited.text, run.saveName, onDisk); });
+    const Text& text = edited.text.text();
+    Finish finish = keeper.around(text, [&] { return finishEditing(edited.endCode, text, run.saveName, onDisk); });
     if (finish == Finish::completed) return EditingOutcome::completed;
     if (finish == Finish::failed) return EditingOutcome::failed;
     // Moved only after the poll in resumeEditing, which may stop the program.
-    run = keeper.around(edited.text, [&] { return resumeEditing(std::move(edited.text), run.saveName); });
+    run = keeper.around(text, [&] { return resumeEditing(std::move(edited.text), run.saveName); });
   }
 }
 

@@ -4,6 +4,7 @@
 // run of the editor.
 #include "runtime/core/Text.h"
 #include "runtime/engine/EndCode.h"
+#include "runtime/engine/HandedText.h"
 #include "runtime/services/Services.h"
 
 namespace vorn {
@@ -39,12 +40,12 @@ void openSaveWindow(const Text& header);
 
 // The arguments of an editor run.
 struct EditorRun {
-  Text text;
+  HandedText text;
   Text headerName;
   Text saveName;
 };
 // The run after a resume: the text as it was (moved in once the keyboard was
 // polled), the save name as its header.
-EditorRun resumeEditing(Text&& text, const Text& saveName);
+EditorRun resumeEditing(HandedText&& text, const Text& saveName);
 
 }  // namespace vorn

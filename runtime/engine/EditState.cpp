@@ -1,12 +1,26 @@
 #include "runtime/engine/EditState.h"
 
-#include <functional>
-#include <string_view>
+#include <atomic>
+#include <utility>
 
 namespace vorn {
 
-Editor& EditState::editorFor(Text text, TextOffset cursor, CharsetDefaults charsets) {
-  bool same = editor_ && text.size() == releasedSize_ && std::hash<std::string_view>{}(text) == releasedHash_;
+namespace {
+
+// Every hand-out in the process has a number of its own, so that no state
+// takes another state's text, or an older one of its own, for its last.
+std::uint64_t newHandout() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
+Editor& EditState::editorFor(HandedText handed, TextOffset cursor, CharsetDefaults charsets) {
+  // Whatever this run is given, no text out there goes on from its editor.
+  std::uint64_t handedOut = std::exchange(handedOut_, 0);
+  bool same = handedOut != 0 && handed.handout_ == handedOut;
+  Text text = std::move(handed).release();
   if (same) {
     // The editor keeps the set it had for this text.
     editor_->takeText(std::move(text));
@@ -30,11 +44,9 @@ std::optional<Text> EditState::readRest(const ReadRestHook& readRest) {
   return message;
 }
 
-Text EditState::releaseText() {
-  Text text = editor_->releaseText();
-  releasedSize_ = text.size();
-  releasedHash_ = std::hash<std::string_view>{}(text);
-  return text;
+HandedText EditState::releaseText() {
+  handedOut_ = newHandout();
+  return HandedText(editor_->releaseText(), handedOut_);
 }
 
 }  // namespace vorn

@@ -2,12 +2,13 @@
 // What one editor run leaves to the next on the same text, so that going back
 // to the editor (after the quit warning or a failed save) finds it as it was:
 // the undo history, the clipboard, the modes, the mark, the last search.
-#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "runtime/core/Text.h"
 #include "runtime/engine/EditHooks.h"
 #include "runtime/engine/Editor.h"
+#include "runtime/engine/HandedText.h"
 
 namespace vorn {
 
@@ -23,23 +24,23 @@ class EditState {
   // when `text` is the one the last run handed back (kept in the set it had),
   // else a new one in the set chosen for the text. Either way the text is
   // taken over, not copied.
-  Editor& editorFor(Text text, TextOffset cursor, CharsetDefaults charsets = {});
+  Editor& editorFor(HandedText text, TextOffset cursor, CharsetDefaults charsets = {});
   // The editor was made for a text's start, with the set guessed from it:
   // `readRest` reads the rest onto the text, and the set is chosen again for
   // the whole. What `readRest` gives (nothing when the read failed, and the
   // editor is left empty).
   std::optional<Text> readRest(const ReadRestHook& readRest);
-  // The end of a run: the text moves out of the editor, which keeps the rest.
-  Text releaseText();
+  // The end of a run: the text moves out of the editor, which keeps the rest,
+  // handed out as the one the next run may go on from.
+  HandedText releaseText();
 
   SearchTerms search;
 
  private:
   std::optional<Editor> editor_;
   CharsetDefaults charsets_;
-  // What tells the text handed back from another one: its size and hash.
-  std::size_t releasedSize_ = 0;
-  std::size_t releasedHash_ = 0;
+  // The number of the hand-out the next run may go on from; 0: none is out.
+  std::uint64_t handedOut_ = 0;
 };
 
 }  // namespace vorn

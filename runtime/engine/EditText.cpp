@@ -46,13 +46,14 @@ class CrashSourceScope {
 EditResult editText(Text text, const Text& title, const Text& fileName, const Text& message,
                     std::size_t cursorOffset, const Text& helpFileName, const InterruptHook& onInterrupt) {
   EditState state;
-  return editText(state, std::move(text), title, fileName, message, cursorOffset, helpFileName,
-                  EditHooks{onInterrupt, {}, {}});
+  KeptEditResult kept = editText(state, HandedText(std::move(text)), title, fileName, message, cursorOffset,
+                                 helpFileName, EditHooks{onInterrupt, {}, {}});
+  return EditResult{std::move(kept.text).release(), kept.endCode, kept.changed};
 }
 
-EditResult editText(EditState& state, Text text, const Text& title, const Text& fileName,
-                    const Text& message, std::size_t cursorOffset, const Text& helpFileName,
-                    const EditHooks& hooks) {
+KeptEditResult editText(EditState& state, HandedText text, const Text& title, const Text& fileName,
+                        const Text& message, std::size_t cursorOffset, const Text& helpFileName,
+                        const EditHooks& hooks) {
   Platform& p = platform();
   EditContext context{p.screen, p.keyboard, p.terminal, helpDirectories(p)};
   Editor& editor =
@@ -64,7 +65,7 @@ EditResult editText(EditState& state, Text text, const Text& title, const Text& 
     if (hooks.readRest) readRest = [&] { return state.readRest(hooks.readRest); };
     EndCode endCode = session.run(message, readRest);
     bool changed = editor.differsFromDisk();
-    return EditResult{state.releaseText(), endCode, changed};
+    return KeptEditResult{state.releaseText(), endCode, changed};
   } catch (const ProgramStop& stop) {
     if (stopsFromOutside(stop) && hooks.onInterrupt) hooks.onInterrupt(editor.buffer().parts(), editor.differsFromDisk());
     throw;

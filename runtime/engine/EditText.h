@@ -18,14 +18,23 @@ struct EditResult {
   bool changed = false;  // the text differs from the one on disk
 };
 
+// The same for a run on a kept state: the text comes back as the state's, to
+// be handed to its next run.
+struct KeptEditResult {
+  HandedText text;
+  EndCode endCode;
+  bool changed;
+};
+
 // Runs the engine on the platform's screen and keyboard, from a fresh state.
 // The text is taken over (not copied) and handed back in the result.
 EditResult editText(Text text, const Text& title, const Text& fileName, const Text& message,
                     std::size_t cursorOffset, const Text& helpFileName, const InterruptHook& onInterrupt = {});
 
-// The same, going on from what `state` kept of the runs before on this text.
-EditResult editText(EditState& state, Text text, const Text& title, const Text& fileName,
-                    const Text& message, std::size_t cursorOffset, const Text& helpFileName,
-                    const EditHooks& hooks);
+// The same, going on from what `state` kept of the runs before on this text
+// when `text` is the one its last run handed back.
+KeptEditResult editText(EditState& state, HandedText text, const Text& title, const Text& fileName,
+                        const Text& message, std::size_t cursorOffset, const Text& helpFileName,
+                        const EditHooks& hooks);
 
 }  // namespace vorn

@@ -147,29 +147,30 @@ TEST_F(EditTextRun, StandInsForTheCtrlKeysTheLinuxConsoleSendsPlain) {
 }
 
 // Runs on one EditState go on where the last left off, the cursor at the
-// offset given; a run on another text starts afresh.
+// offset given, when each is given the text the last handed back; a run on
+// another text starts afresh.
 TEST_F(EditTextRun, AKeptStateGoesOnFromTheRunBefore) {
   EditState state;
-  auto again = [&](const std::string& keys, const Text& text) {
+  auto again = [&](const std::string& keys, HandedText text) {
     terminal.chunks.assign({keys});
-    return editText(state, text, "VORN Editor", "X", "", 0, "", EditHooks{});
+    return editText(state, std::move(text), "VORN Editor", "X", "", 0, "", EditHooks{});
   };
   // A typed word, "b " on the clipboard, a replace term, the mark on.
-  EditResult first = again(f6 + "d" + f5 + f8 + f4 + f8 + ctrl('C') + ctrl('R') + "b\rB\r" + esc + f4 + esc,
-                           "a b c");
-  EXPECT_EQ(first.text, "a b cd");
+  KeptEditResult first = again(f6 + "d" + f5 + f8 + f4 + f8 + ctrl('C') + ctrl('R') + "b\rB\r" + esc + f4 + esc,
+                               HandedText("a b c"));
+  EXPECT_EQ(first.text.text(), "a b cd");
   // The mark selects from where it stood up to the new place at the start.
-  EditResult second = again(ctrl('X') + f10, first.text);
-  EXPECT_EQ(second.text, " cd");
+  KeptEditResult second = again(ctrl('X') + f10, std::move(first.text));
+  EXPECT_EQ(second.text.text(), " cd");
   // The history goes back through both runs.
-  EditResult third = again(ctrl('Z') + ctrl('Z') + f10, second.text);
-  EXPECT_EQ(third.text, "a b c");
+  KeptEditResult third = again(ctrl('Z') + ctrl('Z') + f10, std::move(second.text));
+  EXPECT_EQ(third.text.text(), "a b c");
   // The clipboard holds what was cut; the find and replace terms are offered.
-  EditResult fourth = again(f6 + ctrl('V') + ctrl('R') + "\r" + "\r" + "a" + f10, third.text);
-  EXPECT_EQ(fourth.text, "a B ca B");
+  KeptEditResult fourth = again(f6 + ctrl('V') + ctrl('R') + "\r" + "\r" + "a" + f10, std::move(third.text));
+  EXPECT_EQ(fourth.text.text(), "a B ca B");
   // Another text: no history to undo.
-  EditResult other = again(ctrl('Z') + f10, "other");
-  EXPECT_EQ(other.text, "other");
+  KeptEditResult other = again(ctrl('Z') + f10, HandedText("other"));
+  EXPECT_EQ(other.text.text(), "other");
   EXPECT_NE(shownRow(24).find("Nothing to undo"), std::string::npos);
 }
 
@@ -177,17 +178,17 @@ TEST_F(EditTextRun, AKeptStateGoesOnFromTheRunBefore) {
 // hash): the text one state handed back is another text to the other state,
 // and so is a new text of the same bytes; neither goes on with a history.
 TEST_F(EditTextRun, ATextEqualToTheOneHandedBackStartsAfresh) {
-  auto runOn = [&](EditState& state, const std::string& keys, const Text& text) {
+  auto runOn = [&](EditState& state, const std::string& keys, HandedText text) {
     terminal.chunks.assign({keys});
-    return editText(state, text, "VORN Editor", "X", "", 0, "", EditHooks{});
+    return editText(state, std::move(text), "VORN Editor", "X", "", 0, "", EditHooks{});
   };
   EditState one;
   EditState two;
-  EditResult fromOne = runOn(one, end + "c" + f10, "ab");
-  EditResult fromTwo = runOn(two, end + "cd" + test::keys::backspace + f10, "ab");
-  ASSERT_EQ(fromOne.text, fromTwo.text);
-  EXPECT_EQ(runOn(one, ctrl('Z') + f10, fromTwo.text).text, "abc");
-  EXPECT_EQ(runOn(two, ctrl('Z') + f10, Text("abc")).text, "abc");
+  KeptEditResult fromOne = runOn(one, end + "c" + f10, HandedText("ab"));
+  KeptEditResult fromTwo = runOn(two, end + "cd" + test::keys::backspace + f10, HandedText("ab"));
+  ASSERT_EQ(fromOne.text.text(), fromTwo.text.text());
+  EXPECT_EQ(runOn(one, ctrl('Z') + f10, std::move(fromTwo.text)).text.text(), "abc");
+  EXPECT_EQ(runOn(two, ctrl('Z') + f10, HandedText(fromOne.text.text())).text.text(), "abc");
 }
 
 TEST_F(EditTextRun, EscEndsAtOnceWithTheTextAsItStands) {
@@ -368,7 +369,7 @@ TEST_F(EditTextRun, TheRestOfTheTextIsReadBeforeTheFirstKey) {
       return Text(" The rest is read");
     };
     terminal.chunks.clear();
-    EXPECT_THROW(editText(state, c.start, "VORN Editor", "X", "", 0, "", hooks), ProgramStop);
+    EXPECT_THROW(editText(state, HandedText(c.start), "VORN Editor", "X", "", 0, "", hooks), ProgramStop);
     EXPECT_NE(titleAtFirst.find(c.setAtFirst), std::string::npos) << c.start << ": " << titleAtFirst;
     EXPECT_NE(terminal.rowText(1).find(c.setAtEnd), std::string::npos) << c.start << ": " << terminal.rowText(1);
     EXPECT_NE(terminal.rowText(c.row).find(c.shown), std::string::npos) << c.start << ": " << terminal.rowText(c.row);
@@ -386,8 +387,8 @@ TEST_F(EditTextRun, KeysAfterTheRestWorkOnTheWholeText) {
     return Text();
   };
   terminal.chunks.assign({end + "!" + f10});
-  EditResult result = editText(state, "abc", "VORN Editor", "X", "", 0, "", hooks);
-  EXPECT_EQ(result.text, "abcdefgh!\nnext");
+  KeptEditResult result = editText(state, HandedText("abc"), "VORN Editor", "X", "", 0, "", hooks);
+  EXPECT_EQ(result.text.text(), "abcdefgh!\nnext");
   EXPECT_NE(terminal.rowText(1).find("Col 10 "), std::string::npos) << terminal.rowText(1);
 }
 
@@ -398,7 +399,7 @@ TEST_F(EditTextRun, ARestThatCannotBeReadEndsTheRun) {
   EditHooks hooks;
   hooks.readRest = [](Text&) { return std::optional<Text>(); };
   terminal.chunks.assign({"typed" + f10});
-  EditResult result = editText(state, "start", "VORN Editor", "X", "", 0, "", hooks);
+  KeptEditResult result = editText(state, HandedText("start"), "VORN Editor", "X", "", 0, "", hooks);
   EXPECT_EQ(result.endCode, EndCode::unread);
   EXPECT_FALSE(result.changed);
   EXPECT_EQ(statusRow().substr(0, 8), "before  ");

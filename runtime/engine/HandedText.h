@@ -1,0 +1,42 @@
+#pragma once
+// A text on its way between the runs on one EditState. Made from a Text, it
+// is new to every state; the one a run hands back carries the number of that
+// hand-out, and given to the state's next run as it is, that run goes on
+// with the history. The state knows it by that number, never by its bytes:
+// any other text, one equal to it included, starts afresh. It can be read,
+// not changed, so that the next run finds the text as the last one left it.
+#include <cstdint>
+#include <utility>
+
+#include "runtime/core/Text.h"
+
+namespace vorn {
+
+class HandedText {
+ public:
+  explicit HandedText(Text text) : text_(std::move(text)) {}
+  // Moved on, the hand-out goes with the text: what stays behind is new.
+  HandedText(HandedText&& other) noexcept
+      : text_(std::move(other.text_)), handout_(std::exchange(other.handout_, 0)) {}
+  HandedText& operator=(HandedText&& other) noexcept {
+    text_ = std::move(other.text_);
+    handout_ = std::exchange(other.handout_, 0);
+    return *this;
+  }
+
+  const Text& text() const { return text_; }
+  // The text itself, which no state goes on from.
+  Text release() && {
+    handout_ = 0;
+    return std::move(text_);
+  }
+
+ private:
+  friend class EditState;
+  HandedText(Text text, std::uint64_t handout) : text_(std::move(text)), handout_(handout) {}
+
+  Text text_;
+  std::uint64_t handout_ = 0;  // 0: handed out by no state
+};
+
+}  // namespace vorn
