@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/core/ScopeGuard.h"
 #include "runtime/engine/EditText.h"
 #include "runtime/engine/EditorView.h"
 #include "runtime/engine/TitleLine.h"
@@ -19,18 +20,6 @@ constexpr long wheelLines = 3;
 // scrolling at this pace until it reaches the text's start or end.
 constexpr int dragRepeatMs = 80;
 
-// Mouse reports only while the editor runs.
-class MouseReporting {
- public:
-  explicit MouseReporting(Terminal& terminal) : terminal_(terminal) { terminal_.setMouseReporting(true); }
-  ~MouseReporting() { terminal_.setMouseReporting(false); }
-  MouseReporting(const MouseReporting&) = delete;
-  MouseReporting& operator=(const MouseReporting&) = delete;
-
- private:
-  Terminal& terminal_;
-};
-
 }  // namespace
 
 EditSession::EditSession(const EditContext& context, Editor& editor, SearchTerms& search, EditArguments arguments,
@@ -43,7 +32,9 @@ EditSession::EditSession(const EditContext& context, Editor& editor, SearchTerms
       status_(context.screen) {}
 
 EndCode EditSession::run(const Text& message, const std::function<std::optional<Text>()>& readRest) {
-  MouseReporting mouse(context_.terminal);
+  // Mouse reports only while the editor runs.
+  context_.terminal.setMouseReporting(true);
+  ScopeGuard mouseOff([this] { context_.terminal.setMouseReporting(false); });
   message_ = message;
   // The first screen goes out before the rest of the text is read and the
   // lines are counted: the text shows at once, the rest follows while the

@@ -60,6 +60,10 @@ KeptEditResult editText(EditState& state, HandedText text, const Text& title, co
       state.editorFor(std::move(text), TextOffset(cursorOffset), charsetDefaults(std::getenv("VORN_CHARSET")));
   EditSession session(context, editor, state.search, EditArguments{title, fileName, helpFileName}, hooks.save);
   CrashSourceScope crashSource(editor);
+  // The text as it stands, to the program's hook for a stopped run.
+  auto handOver = [&] {
+    if (hooks.onInterrupt) hooks.onInterrupt(editor.buffer().parts(), editor.differsFromDisk());
+  };
   try {
     std::function<std::optional<Text>()> readRest;
     if (hooks.readRest) readRest = [&] { return state.readRest(hooks.readRest); };
@@ -67,11 +71,11 @@ KeptEditResult editText(EditState& state, HandedText text, const Text& title, co
     bool changed = editor.differsFromDisk();
     return KeptEditResult{state.releaseText(), endCode, changed};
   } catch (const ProgramStop& stop) {
-    if (stopsFromOutside(stop) && hooks.onInterrupt) hooks.onInterrupt(editor.buffer().parts(), editor.differsFromDisk());
+    if (stopsFromOutside(stop)) handOver();
     throw;
   } catch (const std::bad_alloc&) {
     // Without a copy: the text is the user's work, and memory is short.
-    if (hooks.onInterrupt) hooks.onInterrupt(editor.buffer().parts(), editor.differsFromDisk());
+    handOver();
     raiseRuntimeError(outOfMemory);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/core/ScopeGuard.h"
 #include "runtime/engine/DisplayColumns.h"
 #include "runtime/engine/EngineWindows.h"
 #include "runtime/engine/StatusLine.h"
@@ -90,23 +91,19 @@ void showHelp(Screen& screen, Keyboard& keyboard, const std::vector<Text>& lines
   status.show(" Up/Down PgUp/PgDn Home/End  Scroll the help        Esc  Back to the text");
   screen.openWindow(helpWindowNumber, helpAttribute, helpFrameAttribute, "Help", 1, 2, 22, 76);
   screen.setCursorVisible(false);
+  ScopeGuard closeHelp([&screen] {
+    screen.removeWindow();
+    screen.setCursorVisible(true);
+  });
   auto page = static_cast<std::size_t>(screen.interior().height);
   std::size_t lastTop = lines.size() > page ? lines.size() - page : 0;
   std::size_t top = 0;
-  try {
-    while (true) {
-      drawHelp(screen, lines, top);
-      auto next = scrolled(keyboard.readEvent(), top, lastTop, page);
-      if (!next) break;
-      top = *next;
-    }
-  } catch (...) {
-    screen.removeWindow();
-    screen.setCursorVisible(true);
-    throw;
+  while (true) {
+    drawHelp(screen, lines, top);
+    auto next = scrolled(keyboard.readEvent(), top, lastTop, page);
+    if (!next) break;
+    top = *next;
   }
-  screen.removeWindow();
-  screen.setCursorVisible(true);
 }
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/core/ScopeGuard.h"
 #include "runtime/engine/CharacterSet.h"
 #include "runtime/engine/EditorView.h"
 #include "runtime/engine/EngineWindows.h"
@@ -154,18 +155,13 @@ Text pastedAnswer(const Text& pasted, bool digitsOnly) {
 std::optional<Text> promptWindow(Screen& screen, Keyboard& keyboard, const PromptSpec& spec) {
   int height = spec.note ? 4 : 3;
   screen.openWindow(promptWindowNumber, promptAttribute, promptAttribute, spec.header, 9, 10, height, 60);
+  ScopeGuard closePrompt([&screen] { screen.removeWindow(); });
   Answer answer{spec.offered, !spec.offered.empty()};
   PromptStep step = PromptStep::more;
-  try {
-    while (step == PromptStep::more) {
-      drawPrompt(screen, spec, answer);
-      step = handleKey(keyboard.readEvent(), spec, answer);
-    }
-  } catch (...) {
-    screen.removeWindow();
-    throw;
+  while (step == PromptStep::more) {
+    drawPrompt(screen, spec, answer);
+    step = handleKey(keyboard.readEvent(), spec, answer);
   }
-  screen.removeWindow();
   if (step == PromptStep::cancel) return std::nullopt;
   return answer.text;
 }

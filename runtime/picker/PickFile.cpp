@@ -1,6 +1,7 @@
 #include "runtime/picker/PickFile.h"
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/core/ScopeGuard.h"
 #include "runtime/picker/DirectoryListing.h"
 #include "runtime/picker/ListingView.h"
 #include "runtime/screen/SavedRow.h"
@@ -15,27 +16,6 @@ constexpr std::string_view keySummary =
     " Arrows/PgUp/PgDn/Home/End move  Letter jump  Enter select  Esc cancel";
 constexpr std::uint8_t enterKey = 13;
 constexpr std::uint8_t escKey = 27;
-
-// While the listing is shown: the key summary on the status line, the cursor
-// hidden and the mouse reported; all given back however the picker ends.
-class ShownListing {
- public:
-  explicit ShownListing(Platform& p) : platform_(p), saved_(p.screen, statusRow) {
-    p.screen.fillRow({statusRow, 0}, screenCols, keySummary, summaryAttribute);
-    p.screen.setCursorVisible(false);
-    p.terminal.setMouseReporting(true);
-  }
-  ~ShownListing() {
-    platform_.screen.setCursorVisible(true);
-    platform_.terminal.setMouseReporting(false);
-  }
-  ShownListing(const ShownListing&) = delete;
-  ShownListing& operator=(const ShownListing&) = delete;
-
- private:
-  Platform& platform_;
-  SavedRow saved_;
-};
 
 std::optional<Move> moveFor(std::uint8_t scanCode) {
   switch (scanCode) {
@@ -99,7 +79,16 @@ Step onEvent(const KeyEvent& e, const ListingView& view, const std::vector<Text>
 }
 
 std::optional<Text> runListing(Platform& p, const DirectoryListing& listing) {
-  ShownListing shown(p);
+  // While the listing is shown: the key summary on the status line, the
+  // cursor hidden and the mouse reported; all given back however it ends.
+  SavedRow savedStatus(p.screen, statusRow);
+  p.screen.fillRow({statusRow, 0}, screenCols, keySummary, summaryAttribute);
+  p.screen.setCursorVisible(false);
+  p.terminal.setMouseReporting(true);
+  ScopeGuard giveBack([&p] {
+    p.screen.setCursorVisible(true);
+    p.terminal.setMouseReporting(false);
+  });
   ListingView view(p.screen, listing);
   int selected = 0;
   while (true) {
