@@ -6,7 +6,6 @@
 
 #include "runtime/core/CodePage437.h"
 #include "runtime/core/ScopeGuard.h"
-#include "runtime/engine/EditText.h"
 #include "runtime/engine/EditorView.h"
 #include "runtime/engine/TitleLine.h"
 

@@ -9,6 +9,7 @@
 #include "runtime/engine/EditState.h"
 #include "runtime/engine/EndCode.h"
 #include "runtime/engine/EngineWindows.h"
+#include "runtime/engine/HandedText.h"
 
 namespace vorn {
 

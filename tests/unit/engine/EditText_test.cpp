@@ -26,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::keys::backspace;
 using test::keys::ctrl;
 using test::keys::del;
 using test::keys::down;
@@ -185,7 +186,7 @@ TEST_F(EditTextRun, ATextEqualToTheOneHandedBackStartsAfresh) {
   EditState one;
   EditState two;
   KeptEditResult fromOne = runOn(one, end + "c" + f10, HandedText("ab"));
-  KeptEditResult fromTwo = runOn(two, end + "cd" + test::keys::backspace + f10, HandedText("ab"));
+  KeptEditResult fromTwo = runOn(two, end + "cd" + backspace + f10, HandedText("ab"));
   ASSERT_EQ(fromOne.text.text(), fromTwo.text.text());
   EXPECT_EQ(runOn(one, ctrl('Z') + f10, std::move(fromTwo.text)).text.text(), "abc");
   EXPECT_EQ(runOn(two, ctrl('Z') + f10, HandedText(fromOne.text.text())).text.text(), "abc");
