@@ -185,14 +185,14 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-std::string toUtf8(std::string_view bytes) {
+std::string toUtf8AsGlyphs(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (char b : bytes) appendUtf8(out, toUnicode(static_cast<std::uint8_t>(b)));
   return out;
 }
 
-std::string textToUtf8(std::string_view bytes) {
+std::string toUtf8KeepingControls(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (char b : bytes) {

@@ -28,7 +28,7 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-std::string toHost(std::string_view name) { return utf8Locale() ? cp437::toUtf8(name) : std::string(name); }
+std::string toHost(std::string_view name) { return utf8Locale() ? cp437::toUtf8AsGlyphs(name) : std::string(name); }
 
 std::string fromHost(std::string_view name) { return utf8Locale() ? cp437::fromUtf8(name) : std::string(name); }
 
