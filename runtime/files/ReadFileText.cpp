@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "runtime/core/Utf8.h"
 #include "runtime/host/HostNames.h"
 
 namespace vorn {
@@ -13,7 +14,7 @@ namespace {
 // it, fewer than a character takes.
 std::size_t cutCharacterBytes(const Text& text) {
   std::size_t end = text.size();
-  while (end > 0 && text.size() - end < 3 && (static_cast<std::uint8_t>(text[end - 1]) & 0xC0) == 0x80) --end;
+  while (end > 0 && text.size() - end < 3 && isUtf8Continuation(text[end - 1])) --end;
   if (end == 0 || static_cast<std::uint8_t>(text[end - 1]) < 0xC0) return 0;
   return text.size() - (end - 1);
 }
