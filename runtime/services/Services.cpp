@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-#include "runtime/core/CodePage437.h"
-#include "runtime/core/Utf8Locale.h"
+#include "runtime/host/HostNames.h"
 #include "runtime/services/Platform.h"
 
 namespace vorn {
@@ -44,7 +43,7 @@ Text commandLine() {
   Text tail;
   for (const std::string& argument : p.arguments) {
     tail += ' ';
-    tail += utf8Locale() ? cp437::fromUtf8(argument) : argument;
+    tail += host::fromHost(argument);
   }
   return tail;
 }
