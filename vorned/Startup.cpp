@@ -23,8 +23,8 @@ bool reportMissingArgument() {
 // on the file's start: a long file shows while the rest is read, and a read
 // that fails there removes the window again, as if it had failed at once.
 std::optional<bool> editExistingFile(const Text& givenName, const Text& accessName) {
-  std::optional<FileTextStart> start = readFileTextStart(accessName);
-  if (!start) return std::nullopt;
+  Result<FileTextStart> start = readFileTextStart(accessName);
+  if (!start.ok()) return std::nullopt;
   openEditWindow();
   std::optional<bool> edited = runEditorOnFile(std::move(*start), givenName, accessName);
   if (!edited) removeWindow();

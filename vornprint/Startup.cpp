@@ -48,7 +48,7 @@ std::optional<bool> printNamedFile(const Text& accessName) {
   writeText("\nPrinting ");
   writeText(accessName);
   writeText(" . . .\n");
-  if (!openRead(SymbolicFile::infid, accessName)) return std::nullopt;
+  if (!openRead(SymbolicFile::infid, accessName).ok()) return std::nullopt;
   selectInput(SymbolicFile::infid);
   namePrintout(accessName);
   selectOutput(SymbolicFile::printer);

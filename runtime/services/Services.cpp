@@ -50,9 +50,9 @@ Text commandLine() {
 
 void pollKeyboard() { platform().keyboard.pollKeyboard(); }
 
-bool openRead(SymbolicFile file, const Text& name) { return entered().files.openRead(file, name).ok(); }
+Status openRead(SymbolicFile file, const Text& name) { return entered().files.openRead(file, name); }
 
-bool openWrite(SymbolicFile file, const Text& name) { return entered().files.openWrite(file, name).ok(); }
+Status openWrite(SymbolicFile file, const Text& name) { return entered().files.openWrite(file, name); }
 
 void selectInput(SymbolicFile file) { entered().files.selectInput(file); }
 

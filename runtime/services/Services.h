@@ -33,8 +33,8 @@ Text commandLine();
 void pollKeyboard();
 
 // Symbolic files.
-bool openRead(SymbolicFile file, const Text& name);
-bool openWrite(SymbolicFile file, const Text& name);
+Status openRead(SymbolicFile file, const Text& name);
+Status openWrite(SymbolicFile file, const Text& name);
 void selectInput(SymbolicFile file);
 void selectOutput(SymbolicFile file);
 void flushFile(SymbolicFile file);

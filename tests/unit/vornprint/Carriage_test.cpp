@@ -20,7 +20,7 @@ class CarriageTest : public PrintFixture {
   std::string printed(const std::string& input) {
     writeFile("input.lst", input);
     start();
-    EXPECT_TRUE(openRead(SymbolicFile::infid, path("input.lst")));
+    EXPECT_TRUE(openRead(SymbolicFile::infid, path("input.lst")).ok());
     selectInput(SymbolicFile::infid);
     selectOutput(SymbolicFile::printer);
     EXPECT_TRUE(printLines());

@@ -40,7 +40,7 @@ TEST_F(StartupTest, PrintsTheNamedFileUnderItsUpperCaseName) {
   EXPECT_EQ(platform().files.currentOutput(), SymbolicFile::screen);
   EXPECT_EQ(platform().files.currentInput(), SymbolicFile::keyboard);
   // infid is closed again: it can be opened anew.
-  EXPECT_TRUE(openRead(SymbolicFile::infid, "REPORT.LST"));
+  EXPECT_TRUE(openRead(SymbolicFile::infid, "REPORT.LST").ok());
 }
 
 TEST_F(StartupTest, ClearsTheScreenFirst) {
@@ -115,7 +115,7 @@ TEST_F(StartupTest, APrinterThatRefusesIsReportedNotHidden) {
     EXPECT_EQ(row(2), "") << lines;
     EXPECT_TRUE(row(3).starts_with("The printer did not accept the output: ")) << row(3);
     EXPECT_EQ(platform().files.currentOutput(), SymbolicFile::screen);
-    EXPECT_TRUE(openRead(SymbolicFile::infid, "A.LST")) << "infid is closed";
+    EXPECT_TRUE(openRead(SymbolicFile::infid, "A.LST").ok()) << "infid is closed";
   }
 }
 
