@@ -24,8 +24,7 @@ class CarriageTest : public PrintFixture {
     selectInput(SymbolicFile::infid);
     selectOutput(SymbolicFile::printer);
     EXPECT_TRUE(printLines());
-    EXPECT_EQ(platform().files.currentInput(), SymbolicFile::infid);
-    EXPECT_EQ(platform().files.currentOutput(), SymbolicFile::printer);
+    EXPECT_TRUE(endOfFile(SymbolicFile::infid));
     flushFile(SymbolicFile::printer);
     closeFile(SymbolicFile::infid);
     return printerBytes();
