@@ -3,9 +3,9 @@
 // windows, the current input and output, the command line and the symbolic
 // files (saveText, the emergency copy, the frame and the print loop's
 // LineLoop have headers of their own). A program reaches the screen, the
-// keyboard and the files only through these. Each works on the platform in
-// use and passes through pollKeyboard first, so that a break typed ahead or a
-// signal is seen between any two of them.
+// keyboard and the files only through the services. Each works on the
+// platform in use and passes through pollKeyboard first, where a break typed
+// meanwhile is noticed.
 #include <optional>
 #include <string>
 #include <string_view>
