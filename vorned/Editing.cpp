@@ -157,7 +157,7 @@ EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const
   Text message;
   if (file.rest.pending()) {
     hooks.readRest = [&](Text& text) -> std::optional<Text> {
-      if (!file.rest.readOnto(text, onDisk)) return std::nullopt;
+      if (!file.rest.readOnto(text, onDisk).ok()) return std::nullopt;
       return ctrlZMessage(onDisk);
     };
   } else {

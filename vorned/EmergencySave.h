@@ -1,31 +1,14 @@
 #pragma once
 // Keeping an unsaved text when the program is stopped from outside (hang-up,
 // termination, the terminal gone): it is written, as a save would write it,
-// to a new file beside the save name, "<name>.save" (or ".save1" ... when
-// that is taken, a long name shortened to fit), else in the home directory;
-// readable by the owner only.
+// to the emergency copy of its save name (writeEmergencyCopy: a new file
+// beside it, else in the home directory, readable by the owner only).
 #include <new>
-#include <optional>
-#include <string>
-#include <string_view>
 
 #include "runtime/core/ProgramStop.h"
 #include "runtime/core/Text.h"
 
 namespace vorn {
-
-// Emergency name `number` of the file at host path `path`, in the order they
-// are tried: "<path>.save" for 0, then "<path>.save1", "<path>.save2" ...
-// without end. When the name with its ending would be longer than
-// `longestName` bytes, the middle of the name gives way to a "~": its start
-// and its last bytes (the extension) stay, cut between whole characters.
-std::string emergencyName(const std::string& path, unsigned number, std::size_t longestName);
-
-// Writes `text` under the first free emergency name beside `path`, then in
-// `homeDirectory` under the same base name (shortened by the same rule to fit
-// there). The path written, or nothing.
-std::optional<std::string> writeEmergencyFile(const std::string& path, TextParts text,
-                                              const std::string& homeDirectory);
 
 // One editor session on a text as loaded: while it lives, a stop from outside
 // or running out of memory inside the editor engine, or anything that ends

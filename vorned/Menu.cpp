@@ -42,7 +42,7 @@ MenuOutcome selectFromDirectory() {
   if (!pickedName) return ended(false);
   clearWindow();
   for (const Text& path : buildPickedPath(*directory, *pickedName)) {
-    if (std::optional<FileText> read = readFileText(path)) {
+    if (Result<FileText> read = readFileText(path); read.ok()) {
       openEditWindow();
       return ended(runEditor(std::move(read->text), path, path, read->origin));
     }

@@ -23,8 +23,8 @@ bool reportMissingArgument() {
 // on the file's start: a long file shows while the rest is read, and a read
 // that fails there removes the window again, as if it had failed at once.
 EditingOutcome editExistingFile(const Text& givenName, const Text& accessName) {
-  std::optional<FileTextStart> start = readFileTextStart(accessName);
-  if (!start) return EditingOutcome::unread;
+  Result<FileTextStart> start = readFileTextStart(accessName);
+  if (!start.ok()) return EditingOutcome::unread;
   openEditWindow();
   EditingOutcome edited = runEditorOnFile(std::move(*start), givenName, accessName);
   if (edited == EditingOutcome::unread) removeWindow();

@@ -53,7 +53,7 @@ PrintOutcome printNamedFile(const Text& accessName) {
   writeText("\nPrinting ");
   writeText(accessName);
   writeText(" . . .\n");
-  if (!openRead(SymbolicFile::infid, accessName)) return PrintOutcome::unopened;
+  if (!openRead(SymbolicFile::infid, accessName).ok()) return PrintOutcome::unopened;
   selectInput(SymbolicFile::infid);
   namePrintout(accessName);
   selectOutput(SymbolicFile::printer);

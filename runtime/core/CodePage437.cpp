@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "runtime/core/Utf8.h"
+
 namespace vorn::cp437 {
 namespace {
 
@@ -137,7 +139,7 @@ std::size_t decodeUtf8(std::string_view s, char32_t& out) {
   if (length == 0 || length > s.size()) return 0;
   char32_t c = length == 1 ? lead : lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
+    if (!isUtf8Continuation(byte(i))) return 0;
     c = (c << 6) | (byte(i) & 0x3F);
   }
   static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
@@ -185,14 +187,14 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-std::string toUtf8(std::string_view bytes) {
+std::string toUtf8AsGlyphs(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (char b : bytes) appendUtf8(out, toUnicode(static_cast<std::uint8_t>(b)));
   return out;
 }
 
-std::string textToUtf8(std::string_view bytes) {
+std::string toUtf8KeepingControls(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (char b : bytes) {

@@ -29,11 +29,13 @@ void appendUtf8(std::string& out, char32_t c);
 // of it is there.
 std::size_t decodeUtf8(std::string_view utf8, char32_t& c);
 
-// Code page 437 bytes to UTF-8 (names handed to the host).
-std::string toUtf8(std::string_view bytes);
-// A code page 437 text to UTF-8: ASCII as it is (tabs and line feeds keep
-// their meaning), the upper half as the characters the PC shows.
-std::string textToUtf8(std::string_view bytes);
+// Code page 437 bytes to UTF-8, every byte as the glyph the PC shows for it
+// (0x01 as a smiling face): names handed to the host and the print queue.
+std::string toUtf8AsGlyphs(std::string_view bytes);
+// Code page 437 bytes to UTF-8, ASCII and its control bytes as themselves
+// (tabs and line feeds keep their meaning), the upper half as the characters
+// the PC shows: a text moving into the UTF-8 set.
+std::string toUtf8KeepingControls(std::string_view bytes);
 
 // UTF-8 to code page 437 (the command line, directory entries). Characters
 // the code page lacks and bytes that are not valid UTF-8 are kept as they are,

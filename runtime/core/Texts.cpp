@@ -12,23 +12,6 @@ Text toUpperCase(std::string_view text) {
 
 Text charToString(char c) { return Text(1, c); }
 
-Text concatStrings(std::string_view first, std::string_view second) {
-  Text joined;
-  joined.reserve(first.size() + second.size());
-  joined.append(first).append(second);
-  return joined;
-}
-
-std::optional<std::pair<Text, Text>> frontString(std::size_t count, std::string_view text) {
-  if (text.size() < count) return std::nullopt;
-  return std::pair{Text(text.substr(0, count)), Text(text.substr(count))};
-}
-
-std::optional<std::pair<char, Text>> splitFirstChar(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  return std::pair{text.front(), Text(text.substr(1))};
-}
-
 Text stripLeadingBlanks(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
   return first == std::string_view::npos ? Text() : Text(text.substr(first));

@@ -1,8 +1,6 @@
 #pragma once
 // The text helpers both programs use. Every result is a new value.
-#include <optional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "runtime/core/Text.h"
@@ -11,13 +9,6 @@ namespace vorn {
 
 Text toUpperCase(std::string_view text);
 Text charToString(char c);
-Text concatStrings(std::string_view first, std::string_view second);
-
-// The first `count` bytes and the rest; fails when the text is shorter.
-std::optional<std::pair<Text, Text>> frontString(std::size_t count, std::string_view text);
-
-// The first byte and the rest; fails on the empty text.
-std::optional<std::pair<char, Text>> splitFirstChar(std::string_view text);
 
 // Removes leading blanks (code 32 only).
 Text stripLeadingBlanks(std::string_view text);

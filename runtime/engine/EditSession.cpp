@@ -287,7 +287,7 @@ bool EditSession::inUtf8() const { return editor_.characters().kind() == Charset
 // its UTF-8 bytes).
 void EditSession::searchTermsInTextSet() {
   for (Text* term : {&search_.find, &search_.replace})
-    *term = inUtf8() ? cp437::textToUtf8(*term) : cp437::fromUtf8(*term);
+    *term = inUtf8() ? cp437::toUtf8KeepingControls(*term) : cp437::fromUtf8(*term);
 }
 
 }  // namespace vorn

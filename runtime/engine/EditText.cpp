@@ -6,7 +6,7 @@
 
 #include "runtime/core/ProgramStop.h"
 #include "runtime/engine/EditSession.h"
-#include "runtime/host/CrashCopy.h"
+#include "runtime/services/EmergencyCopy.h"
 #include "runtime/services/Platform.h"
 
 namespace vorn {
@@ -32,11 +32,11 @@ CharsetDefaults charsetDefaults(const char* setting) {
 class CrashSourceScope {
  public:
   explicit CrashSourceScope(const Editor& editor) {
-    host::setCrashSource({[](const void* owner) { return static_cast<const Editor*>(owner)->buffer().parts(); },
-                          [](const void* owner) { return static_cast<const Editor*>(owner)->changed(); },
-                          &editor});
+    crashCopyFrom({[](const void* owner) { return static_cast<const Editor*>(owner)->buffer().parts(); },
+                   [](const void* owner) { return static_cast<const Editor*>(owner)->changed(); },
+                   &editor});
   }
-  ~CrashSourceScope() { host::setCrashSource({}); }
+  ~CrashSourceScope() { crashCopyFrom({}); }
   CrashSourceScope(const CrashSourceScope&) = delete;
   CrashSourceScope& operator=(const CrashSourceScope&) = delete;
 };

@@ -41,7 +41,7 @@ void Editor::cut() {
 void Editor::paste() {
   if (clipboard_.empty()) return;
   bool convert = characters_->kind() == CharsetKind::utf8 && !isValidUtf8(clipboard_);
-  Text pasted = convert ? cp437::textToUtf8(clipboard_) : clipboard_;
+  Text pasted = convert ? cp437::toUtf8KeepingControls(clipboard_) : clipboard_;
   asOwnStep([&] { insertReplacingSelection(pasted, EditKind::other, false); });
 }
 

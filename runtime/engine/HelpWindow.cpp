@@ -20,11 +20,9 @@ constexpr std::size_t longestHelp = 1 << 20;
 
 // Only a regular file is read (a pipe or a device could wait or never end).
 std::optional<Text> readHelpFile(const std::string& path) {
-  Result<std::string> bytes = host::readFileStart(path, longestHelp);
-  if (!bytes.ok()) return std::nullopt;
-  Text text = std::move(*bytes);
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-  return text;
+  Result<std::string> text = host::readTextFileStart(path, longestHelp);
+  if (!text.ok()) return std::nullopt;
+  return std::move(*text);
 }
 
 void drawHelp(Screen& screen, const std::vector<Text>& lines, std::size_t top) {

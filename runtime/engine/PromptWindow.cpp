@@ -4,6 +4,7 @@
 
 #include "runtime/core/CodePage437.h"
 #include "runtime/core/ScopeGuard.h"
+#include "runtime/core/Utf8.h"
 #include "runtime/engine/CharacterSet.h"
 #include "runtime/engine/EditorView.h"
 #include "runtime/engine/EngineWindows.h"
@@ -95,7 +96,7 @@ void typeUtf8(const KeyEvent& e, Answer& answer) {
   }
   if (e.kind == KeyEvent::Kind::character && e.ch == '\b') {
     if (answer.offered) return answer.replaceOffered();
-    while (!typed.empty() && (static_cast<std::uint8_t>(typed.back()) & 0xC0) == 0x80) typed.pop_back();
+    while (!typed.empty() && isUtf8Continuation(typed.back())) typed.pop_back();
     if (!typed.empty()) typed.pop_back();
     return;
   }

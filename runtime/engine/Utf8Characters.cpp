@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/core/Utf8.h"
 #include "runtime/engine/CharacterSet.h"
 
 namespace vorn {
@@ -35,7 +36,7 @@ Decoded decodeAt(const TextBuffer& text, std::size_t pos) {
 // the bytes there are no UTF-8.
 std::size_t codePointBefore(const TextBuffer& text, std::size_t pos) {
   for (std::size_t k = 2; k <= 4 && k <= pos; ++k) {
-    if ((text.at(pos - k + 1) & 0xC0) != 0x80) break;
+    if (!isUtf8Continuation(text.at(pos - k + 1))) break;
     Decoded d = decodeAt(text, pos - k);
     if (d.valid && d.length == k) return pos - k;
   }
@@ -330,7 +331,7 @@ bool isValidUtf8(const TextBuffer& text) {
 bool isValidUtf8Around(const TextBuffer& text, std::size_t from, std::size_t to) {
   // From the code point just before `from`, which the change may have cut short.
   std::size_t p = from > 0 ? std::min(from, text.size()) - 1 : 0;
-  while (p > 0 && from - p < 4 && (text.at(p) & 0xC0) == 0x80) --p;
+  while (p > 0 && from - p < 4 && isUtf8Continuation(text.at(p))) --p;
   while (p < text.size() && p <= to) {
     Decoded d = decodeAt(text, p);
     if (!d.valid) return false;

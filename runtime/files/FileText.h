@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "runtime/core/Status.h"
 #include "runtime/core/Text.h"
 #include "runtime/host/FileIdentity.h"
 #include "runtime/host/ReadWholeText.h"
@@ -31,7 +32,7 @@ struct FileText {
 // The text's storage has `readTextRoom` bytes spare: the editor's first gap
 // fits in it, so that the editor takes the text over without a copy.
 inline constexpr std::size_t readTextRoom = 64 * 1024;
-std::optional<FileText> readFileText(const Text& name);
+Result<FileText> readFileText(const Text& name);
 
 // What is left to read of a file whose start was read as a text.
 class FileRest {
@@ -41,9 +42,9 @@ class FileRest {
   FileRest(host::WholeTextReader reader, Text held) : reader_(std::move(reader)), held_(std::move(held)) {}
   bool pending() const { return reader_.has_value(); }
   // Reads the rest onto `text`, the start as it was read, and notes in
-  // `origin` what followed the Ctrl-Z; false when a read failed, the text
-  // then being no use. Nothing is left to read afterwards.
-  bool readOnto(Text& text, FileOrigin& origin);
+  // `origin` what followed the Ctrl-Z; a failed read leaves the text of no
+  // use. Nothing is left to read afterwards.
+  Status readOnto(Text& text, FileOrigin& origin);
 
  private:
   std::optional<host::WholeTextReader> reader_;
@@ -61,7 +62,7 @@ struct FileTextStart {
   FileRest rest;
 };
 inline constexpr std::size_t startBytes = 256 * 1024;
-std::optional<FileTextStart> readFileTextStart(const Text& name, std::size_t bytes = startBytes);
+Result<FileTextStart> readFileTextStart(const Text& name, std::size_t bytes = startBytes);
 
 // What replacing the file under `name` would lose.
 enum class ReplaceRisk {

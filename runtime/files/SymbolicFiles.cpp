@@ -276,7 +276,7 @@ Status SymbolicFiles::deviceStatus(SymbolicFile file) {
   return t.output->status();
 }
 
-void SymbolicFiles::namePrintout(const Text& title) { printer_->nameJobs(cp437::toUtf8(title)); }
+void SymbolicFiles::namePrintout(const Text& title) { printer_->nameJobs(cp437::toUtf8AsGlyphs(title)); }
 
 void SymbolicFiles::abandonPrintout() { channel(SymbolicFile::printer).output->abandon(); }
 

@@ -113,9 +113,6 @@ class SymbolicFiles {
   // completed as by closeFile), the print job is handed over.
   void closeAll();
 
-  SymbolicFile currentInput() const { return input_; }
-  SymbolicFile currentOutput() const { return output_; }
-
   struct Channel;  // defined in SymbolicFiles.cpp
 
  private:

@@ -43,14 +43,9 @@ bool writeTextMode(int fd, const TextParts& text) {
 
 }  // namespace
 
-void prepareCrashCopy(std::vector<std::string> names) { crashNames = std::move(names); }
+void setCrashCopyNames(std::vector<std::string> names) { crashNames = std::move(names); }
 
 void setCrashSource(CrashSource source) { crashSource = source; }
-
-void clearCrashCopy() {
-  crashSource = {};
-  crashNames.clear();
-}
 
 void writeCrashCopy() {
   if (!crashSource.parts || !crashSource.changed(crashSource.owner)) return;

@@ -20,10 +20,9 @@ struct CrashSource {
   const void* owner = nullptr;
 };
 
-// `names` are tried in order.
-void prepareCrashCopy(std::vector<std::string> names);
+// The names tried, in order; none: no copy is written.
+void setCrashCopyNames(std::vector<std::string> names);
 void setCrashSource(CrashSource source);  // a default CrashSource: none
-void clearCrashCopy();
 
 // For the crash handler: writes the text if a source is set and says it
 // changed.

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "runtime/core/WriteAll.h"
+#include "runtime/host/TextReader.h"
 
 namespace vorn::host {
 
@@ -48,7 +49,7 @@ Result<int> openRegularFile(const std::string& hostPath) {
   return refused;
 }
 
-Result<std::string> readFileStart(const std::string& hostPath, std::size_t limit) {
+Result<std::string> readTextFileStart(const std::string& hostPath, std::size_t limit) {
   Result<int> fd = openRegularFile(hostPath);
   if (!fd.ok()) return fd.status();
   std::string bytes;
@@ -63,6 +64,7 @@ Result<std::string> readFileStart(const std::string& hostPath, std::size_t limit
   }
   ::close(*fd);
   if (!failed.ok()) return failed;
+  bytes.resize(dropCarriageReturns(bytes.data(), bytes.size()));
   return bytes;
 }
 

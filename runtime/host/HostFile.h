@@ -32,8 +32,8 @@ inline constexpr const char* notRegularFile = "Not a regular file";
 Result<int> openRegularFile(const std::string& hostPath);
 
 // At most the first `limit` bytes of the regular file at `hostPath`, opened
-// as openRegularFile does.
-Result<std::string> readFileStart(const std::string& hostPath, std::size_t limit);
+// as openRegularFile does, every CR among them dropped.
+Result<std::string> readTextFileStart(const std::string& hostPath, std::size_t limit);
 
 // writeAll with SIGPIPE ignored for its duration: a reader that went away is
 // a refused write (EPIPE), never the end of the program.

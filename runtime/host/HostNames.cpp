@@ -28,9 +28,7 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-std::string toHost(std::string_view name) { return utf8Locale() ? cp437::toUtf8(name) : std::string(name); }
-
-std::string fromHost(std::string_view name) { return utf8Locale() ? cp437::fromUtf8(name) : std::string(name); }
+std::string toHost(std::string_view name) { return utf8Locale() ? cp437::toUtf8AsGlyphs(name) : std::string(name); }
 
 bool entryExists(const std::string& path) {
   struct stat st;
@@ -102,6 +100,10 @@ std::string hostPath(std::string_view name) {
   // A trailing separator still asks for a directory.
   if (!name.empty() && isSeparator(name.back()) && path.back() != '/') path += '/';
   return path;
+}
+
+std::string fromHost(std::string_view hostName) {
+  return utf8Locale() ? cp437::fromUtf8(hostName) : std::string(hostName);
 }
 
 }  // namespace vorn::host

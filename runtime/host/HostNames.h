@@ -17,4 +17,8 @@ Device deviceNamed(std::string_view name);
 // The host path a name denotes. Empty for the empty name.
 std::string hostPath(std::string_view name);
 
+// A name as the host gives it (a directory entry, an argument of the command
+// line) as a code page 437 text.
+std::string fromHost(std::string_view hostName);
+
 }  // namespace vorn::host

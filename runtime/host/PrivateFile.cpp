@@ -48,7 +48,7 @@ Status writePrivateTextFile(const std::string& hostPath, TextParts text) {
   if (fd < 0) return Status::systemError(errno);
   TextOutput out(std::make_unique<PrivateFile>(fd, hostPath));
   // A refused write makes finish fail with its reason.
-  (void)(out.write(text.first) && out.write(text.second));
+  if (out.write(text.first)) out.write(text.second);
   return out.finish();
 }
 

@@ -5,19 +5,13 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include <utility>
+#include "runtime/host/HostPath.h"
 
 namespace vorn::host {
 namespace {
 
 // As the kernel's own limit on links followed in one lookup.
 constexpr int maxLinksFollowed = 40;
-
-std::pair<std::string, std::string> splitLast(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
 
 std::string joined(const std::string& directory, const std::string& name) {
   return directory == "/" ? "/" + name : directory + "/" + name;
@@ -51,7 +45,8 @@ Status namelessError(const std::string& path) {
 Result<ReplaceTarget> resolveReplaceTarget(const std::string& hostPath) {
   std::string path = hostPath;
   for (int links = 0; links <= maxLinksFollowed; ++links) {
-    auto [directory, name] = splitLast(path);
+    std::string directory = directoryOf(path);
+    std::string name = baseName(path);
     if (name.empty() || name == "." || name == "..") return namelessError(path);
     Result<std::string> real = realDirectory(directory);
     if (!real.ok()) return real.status();

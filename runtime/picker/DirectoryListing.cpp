@@ -6,13 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdint>
 #include <memory>
 
-#include "runtime/core/CodePage437.h"
-#include "runtime/core/Utf8Locale.h"
+#include "runtime/core/Texts.h"
 #include "runtime/host/HostNames.h"
+#include "runtime/host/HostPath.h"
 #include "runtime/picker/MaskMatch.h"
 
 namespace vorn {
@@ -31,17 +29,11 @@ OpenDir openEnterable(const std::string& hostDirectory) {
   return OpenDir(::opendir(hostDirectory.c_str()));
 }
 
+// The current directory; "." when the system cannot say which it is.
 std::string currentDirectory() {
-  std::string path(4096, '\0');
-  while (!::getcwd(path.data(), path.size())) {
-    if (errno != ERANGE) return ".";
-    path.resize(path.size() * 2);
-  }
-  path.resize(path.find('\0'));
-  return path;
+  Result<std::string> current = host::currentDirectory();
+  return current.ok() ? *current : ".";
 }
-
-Text fromHost(const std::string& name) { return utf8Locale() ? cp437::fromUtf8(name) : name; }
 
 bool isPlainFile(DIR* dir, const dirent& entry) {
   if (entry.d_name[0] == '.') return false;
@@ -51,18 +43,12 @@ bool isPlainFile(DIR* dir, const dirent& entry) {
   return ::fstatat(::dirfd(dir), entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
-Text upperCased(const Text& name) {
-  Text upper(name);
-  for (char& c : upper) c = static_cast<char>(cp437::toUpper(static_cast<std::uint8_t>(c)));
-  return upper;
-}
-
 // Case-insensitive order; names equal but for case by their bytes, so the
 // order never depends on the order the directory hands them out.
 void sortNames(std::vector<Text>& names) {
   std::vector<std::pair<Text, Text>> keyed;
   keyed.reserve(names.size());
-  for (Text& name : names) keyed.emplace_back(upperCased(name), std::move(name));
+  for (Text& name : names) keyed.emplace_back(toUpperCase(name), std::move(name));
   std::sort(keyed.begin(), keyed.end());
   names.clear();
   for (auto& [key, name] : keyed) names.push_back(std::move(name));
@@ -80,11 +66,11 @@ DirectoryListing listDirectory(const Text& directory, const Text& mask) {
     hostDirectory = currentDirectory();
     dir = OpenDir(::opendir("."));
   }
-  listing.shownDirectory = fromHost(hostDirectory);
+  listing.shownDirectory = host::fromHost(hostDirectory);
   if (!dir) return listing;
   while (const dirent* entry = ::readdir(dir.get())) {
     if (!isPlainFile(dir.get(), *entry)) continue;
-    Text name = fromHost(entry->d_name);
+    Text name = host::fromHost(entry->d_name);
     if (matchesMask(name, mask)) listing.names.push_back(std::move(name));
   }
   sortNames(listing.names);

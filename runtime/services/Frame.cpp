@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -14,6 +13,7 @@
 
 #include "runtime/core/DescriptorWait.h"
 #include "runtime/host/CrashCopy.h"
+#include "runtime/host/HostPath.h"
 #include "runtime/services/Platform.h"
 #include "runtime/terminal/TtyTerminal.h"
 
@@ -28,19 +28,10 @@ constexpr const char* spaceBarRequest = "Press the SPACE bar";
 // row 23 (the number right-aligned in four columns), the request on row 24.
 constexpr int errorReportRow = screenRows - 2;
 
-std::string baseName(const char* path) {
-  std::string name = path ? path : "";
-  std::size_t slash = name.rfind('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
+// The current directory; empty when the system cannot say which it is.
 std::string currentDirectory() {
-  std::vector<char> buffer(4096);
-  while (!getcwd(buffer.data(), buffer.size())) {
-    if (errno != ERANGE) return "";
-    buffer.resize(buffer.size() * 2);
-  }
-  return buffer.data();
+  Result<std::string> current = host::currentDirectory();
+  return current.ok() ? *current : "";
 }
 
 // Where the running program file lies.
@@ -48,9 +39,7 @@ std::string programDirectory() {
   std::vector<char> buffer(4096);
   ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
   if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) return "";
-  std::string path(buffer.data(), static_cast<std::size_t>(length));
-  std::size_t slash = path.rfind('/');
-  return slash == 0 ? "/" : path.substr(0, slash);
+  return host::directoryOf(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
 }
 
 // One row of the whole screen, blanked and written from column 0.
@@ -153,7 +142,7 @@ int runProgram(int argc, char** argv, void (*entry)(), FrameOptions options) {
   std::unique_ptr<TtyTerminal> terminal =
       TtyTerminal::open({.synchronizedOutput = options.retraceWait, .onCrash = host::writeCrashCopy});
   if (!terminal) {
-    std::fprintf(stderr, "%s: no controlling terminal\n", baseName(argc > 0 ? argv[0] : nullptr).c_str());
+    std::fprintf(stderr, "%s: no controlling terminal\n", host::baseName(argc > 0 ? argv[0] : "").c_str());
     return 1;
   }
   int stopSignal = 0;

@@ -9,11 +9,11 @@ SaveOutcome saveText(const Text& name, TextParts text, const FileOrigin* asRead)
   if (asRead) {
     if (ReplaceRisk risk = replaceRisk(name, *asRead); risk != ReplaceRisk::none) return {{}, risk, {}};
   }
-  if (!openWrite(SymbolicFile::savefid, name)) return {lastFailure(SymbolicFile::savefid), {}, {}};
+  if (Status opened = openWrite(SymbolicFile::savefid, name); !opened.ok()) return {opened, {}, {}};
   selectOutput(SymbolicFile::savefid);
   // A refused write is kept: completing the file then fails with its reason.
   // The editor's text in its two parts, never joined first.
-  writeText(text.first) && writeText(text.second);
+  if (writeText(text.first)) writeText(text.second);
   // Completing the file, not just closing it, tells whether it reached the disk.
   Status committed = commitFile(SymbolicFile::savefid);
   selectOutput(SymbolicFile::screen);

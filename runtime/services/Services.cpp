@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-#include "runtime/core/CodePage437.h"
-#include "runtime/core/Utf8Locale.h"
+#include "runtime/host/HostNames.h"
 #include "runtime/services/Platform.h"
 
 namespace vorn {
@@ -44,16 +43,16 @@ Text commandLine() {
   Text tail;
   for (const std::string& argument : p.arguments) {
     tail += ' ';
-    tail += utf8Locale() ? cp437::fromUtf8(argument) : argument;
+    tail += host::fromHost(argument);
   }
   return tail;
 }
 
 void pollKeyboard() { platform().keyboard.pollKeyboard(); }
 
-bool openRead(SymbolicFile file, const Text& name) { return entered().files.openRead(file, name).ok(); }
+Status openRead(SymbolicFile file, const Text& name) { return entered().files.openRead(file, name); }
 
-bool openWrite(SymbolicFile file, const Text& name) { return entered().files.openWrite(file, name).ok(); }
+Status openWrite(SymbolicFile file, const Text& name) { return entered().files.openWrite(file, name); }
 
 void selectInput(SymbolicFile file) { entered().files.selectInput(file); }
 

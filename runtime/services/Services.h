@@ -1,6 +1,11 @@
 #pragma once
-// The platform operations the programs call, by the names the system uses.
-// Each works on the platform in use and passes through pollKeyboard.
+// The operations the two programs call on the run-time layer beneath them:
+// windows, the current input and output, the command line and the symbolic
+// files (saveText, the emergency copy, the frame and the print loop's
+// LineLoop have headers of their own). A program reaches the screen, the
+// keyboard and the files only through the services. Each works on the
+// platform in use and passes through pollKeyboard first, where a break typed
+// meanwhile is noticed.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +20,8 @@
 
 namespace vorn {
 
-// Screen and windows (errors: 1000); `statusRow` is the status line's row.
+// Screen and windows; a bad window (off the screen, too small, a bad number)
+// is run-time error 1000.
 void openWindow(int number, int attribute, int frameAttribute, std::string_view header, int row,
                 int col, int height, int width);
 bool removeWindow();
@@ -33,8 +39,8 @@ Text commandLine();
 void pollKeyboard();
 
 // Symbolic files.
-bool openRead(SymbolicFile file, const Text& name);
-bool openWrite(SymbolicFile file, const Text& name);
+Status openRead(SymbolicFile file, const Text& name);
+Status openWrite(SymbolicFile file, const Text& name);
 void selectInput(SymbolicFile file);
 void selectOutput(SymbolicFile file);
 void flushFile(SymbolicFile file);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/core/Utf8.h"
 #include "runtime/terminal/ControlSequence.h"
 #include "runtime/terminal/KeySequences.h"
 #include "runtime/terminal/PcKeys.h"
@@ -39,7 +40,7 @@ bool utf8StillArriving(std::string_view bytes) {
   auto lead = static_cast<std::uint8_t>(bytes[0]);
   std::size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
   if (bytes.size() >= length) return false;
-  return std::all_of(bytes.begin() + 1, bytes.end(), [](char c) { return (c & 0xC0) == 0x80; });
+  return std::all_of(bytes.begin() + 1, bytes.end(), isUtf8Continuation);
 }
 
 KeyEvent unmappableKey() {

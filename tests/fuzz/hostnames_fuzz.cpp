@@ -39,7 +39,7 @@ std::vector<std::string> split(std::string_view text, bool (*isSeparator)(char))
   return parts;
 }
 
-std::string toHost(std::string_view name) { return utf8Locale() ? cp437::toUtf8(name) : std::string(name); }
+std::string toHost(std::string_view name) { return utf8Locale() ? cp437::toUtf8AsGlyphs(name) : std::string(name); }
 std::string fromHost(std::string_view name) { return utf8Locale() ? cp437::fromUtf8(name) : std::string(name); }
 
 bool sameLetters(std::string_view a, std::string_view b) {

@@ -56,7 +56,7 @@ std::string printed(std::string_view file) {
   MemoryTerminal terminal;
   Platform platform(terminal, {}, directory, directory);
   PlatformScope scope(platform);
-  check(openRead(SymbolicFile::infid, Text(input)), "the input file did not open");
+  check(openRead(SymbolicFile::infid, Text(input)).ok(), "the input file did not open");
   selectInput(SymbolicFile::infid);
   selectOutput(SymbolicFile::printer);
   check(printLines(), "printLines failed");

@@ -55,9 +55,11 @@ TEST(CodePage437, AsciiFallbackIsAlwaysPrintableAscii) {
 TEST(CodePage437, Utf8RoundTrip) {
   std::string all;
   for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
-  EXPECT_EQ(fromUtf8(toUtf8(all)), all);
-  EXPECT_EQ(toUtf8("\x82t\x82"), "été");
-  EXPECT_EQ(toUtf8("\x01"), "☺");
+  EXPECT_EQ(fromUtf8(toUtf8AsGlyphs(all)), all);
+  EXPECT_EQ(toUtf8AsGlyphs("\x82t\x82"), "été");
+  EXPECT_EQ(toUtf8AsGlyphs("\x01"), "☺");
+  // A text keeps its control bytes; only the upper half becomes glyphs.
+  EXPECT_EQ(toUtf8KeepingControls("\t\x01\x7f\x82\n"), "\t\x01\x7f" "é\n");
 }
 
 TEST(CodePage437, FromUtf8KeepsWhatItCannotConvertByteForByte) {

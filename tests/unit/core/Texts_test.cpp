@@ -31,23 +31,9 @@ TEST(Texts, StripLeadingBlanksRemovesCode32Only) {
   for (const Case& c : cases) EXPECT_EQ(stripLeadingBlanks(c.in), c.out) << '"' << c.in << '"';
 }
 
-TEST(Texts, FrontStringAndSplitFirstCharFailOnShortTexts) {
-  EXPECT_EQ(frontString(0, "abc"), (std::pair<Text, Text>{"", "abc"}));
-  EXPECT_EQ(frontString(2, "abc"), (std::pair<Text, Text>{"ab", "c"}));
-  EXPECT_EQ(frontString(3, "abc"), (std::pair<Text, Text>{"abc", ""}));
-  EXPECT_EQ(frontString(4, "abc"), std::nullopt);
-  EXPECT_EQ(frontString(1, ""), std::nullopt);
-
-  EXPECT_EQ(splitFirstChar("1text"), (std::pair<char, Text>{'1', "text"}));
-  EXPECT_EQ(splitFirstChar("0"), (std::pair<char, Text>{'0', ""}));
-  EXPECT_EQ(splitFirstChar(""), std::nullopt);
-}
-
-TEST(Texts, CharToStringAndConcatStrings) {
+TEST(Texts, CharToString) {
   EXPECT_EQ(charToString('q'), "q");
   EXPECT_EQ(charToString('\0'), Text(1, '\0'));
-  EXPECT_EQ(concatStrings("\nPrinting ", "A.LST"), "\nPrinting A.LST");
-  EXPECT_EQ(concatStrings("", ""), "");
 }
 
 TEST(Texts, BreakAtBlanksKeepsWordsWhole) {

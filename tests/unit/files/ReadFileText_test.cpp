@@ -16,8 +16,8 @@ using test::InDirectory;
 using test::TempDir;
 using test::writeFile;
 
-std::optional<Text> textOf(const std::optional<FileText>& read) {
-  if (!read) return std::nullopt;
+std::optional<Text> textOf(const Result<FileText>& read) {
+  if (!read.ok()) return std::nullopt;
   return read->text;
 }
 
@@ -43,8 +43,8 @@ TEST(ReadFileText, CarriageReturnsDroppedUpToTheFirstCtrlZ) {
   InDirectory inDir(dir.path());
   for (const Case& c : cases) {
     writeFile(dir / "Text.txt", c.bytes);
-    std::optional<FileText> read = readFileText("TEXT.TXT");
-    ASSERT_TRUE(read) << c.bytes;
+    Result<FileText> read = readFileText("TEXT.TXT");
+    ASSERT_TRUE(read.ok()) << c.bytes;
     EXPECT_EQ(read->text, c.text) << c.bytes;
     EXPECT_EQ(read->origin.bytesAfterCtrlZ, c.bytesAfterCtrlZ) << c.bytes;
   }
@@ -57,8 +57,8 @@ TEST(ReadFileText, BytesAfterACtrlZAcrossBlocks) {
   std::string tail(200'000, '\n');
   tail += "x";
   writeFile(dir / "t", head + "\x1a" + tail);
-  std::optional<FileText> read = readFileText(dir / "t");
-  ASSERT_TRUE(read);
+  Result<FileText> read = readFileText(dir / "t");
+  ASSERT_TRUE(read.ok());
   EXPECT_EQ(read->text, head);
   EXPECT_EQ(read->origin.bytesAfterCtrlZ, tail.size());
 }
@@ -70,8 +70,8 @@ TEST(ReadFileText, WhatReplacingTheFileWouldLose) {
   TempDir dir;
   InDirectory inDir(dir.path());
   writeFile("A.TXT", "a\r\n");
-  std::optional<FileText> read = readFileText("a.txt");
-  ASSERT_TRUE(read);
+  Result<FileText> read = readFileText("a.txt");
+  ASSERT_TRUE(read.ok());
   ASSERT_TRUE(read->origin.file);
   EXPECT_EQ(replaceRisk("a.txt", read->origin), ReplaceRisk::none);
   EXPECT_EQ(replaceRisk("a.txt", FileOrigin{}), ReplaceRisk::unread);
@@ -108,8 +108,8 @@ TEST(ReadFileText, LargeFilesWhole) {
   writeFile(dir / "big", crlf);
   EXPECT_EQ(textOf(readFileText(dir / "big")), text);
   writeFile(dir / "cut", crlf + "\x1a" + crlf);
-  std::optional<FileText> cut = readFileText(dir / "cut");
-  ASSERT_TRUE(cut);
+  Result<FileText> cut = readFileText(dir / "cut");
+  ASSERT_TRUE(cut.ok());
   EXPECT_EQ(cut->text, text);
   EXPECT_EQ(cut->origin.bytesAfterCtrlZ, crlf.size());
   // Room for an editor's first edits is there already.
@@ -130,16 +130,16 @@ TEST(ReadFileTextStart, TheRestReadOntoTheStartGivesTheWholeText) {
   TempDir dir;
   for (const std::string& bytes : files) {
     writeFile(dir / "t", bytes);
-    std::optional<FileText> whole = readFileText(dir / "t");
-    ASSERT_TRUE(whole);
+    Result<FileText> whole = readFileText(dir / "t");
+    ASSERT_TRUE(whole.ok());
     for (std::size_t cut = 0; cut <= bytes.size() + 1; ++cut) {
-      std::optional<FileTextStart> start = readFileTextStart(dir / "t", cut);
-      ASSERT_TRUE(start) << bytes << " cut at " << cut;
+      Result<FileTextStart> start = readFileTextStart(dir / "t", cut);
+      ASSERT_TRUE(start.ok()) << bytes << " cut at " << cut;
       std::string shown = start->read.text;
       Text text = std::move(start->read.text);
       FileOrigin origin = start->read.origin;
       EXPECT_EQ(start->rest.pending(), cut <= bytes.size()) << bytes << " cut at " << cut;
-      ASSERT_TRUE(start->rest.readOnto(text, origin));
+      ASSERT_TRUE(start->rest.readOnto(text, origin).ok());
       EXPECT_EQ(text, whole->text) << bytes << " cut at " << cut;
       EXPECT_EQ(text.substr(0, shown.size()), shown) << bytes << " cut at " << cut;
       bool startsCharacter = shown.size() == text.size() || (static_cast<std::uint8_t>(text[shown.size()]) & 0xC0) != 0x80;
@@ -157,12 +157,12 @@ TEST(ReadFileTextStart, TheStartOfALongFileInStorageForTheWhole) {
   TempDir dir;
   std::string text(3 * startBytes, 'x');
   writeFile(dir / "long", text);
-  std::optional<FileTextStart> start = readFileTextStart(dir / "long");
-  ASSERT_TRUE(start);
+  Result<FileTextStart> start = readFileTextStart(dir / "long");
+  ASSERT_TRUE(start.ok());
   EXPECT_EQ(start->read.text.size(), startBytes);
   EXPECT_GE(start->read.text.capacity(), text.size() + readTextRoom);
   const char* storage = start->read.text.data();
-  ASSERT_TRUE(start->rest.readOnto(start->read.text, start->read.origin));
+  ASSERT_TRUE(start->rest.readOnto(start->read.text, start->read.origin).ok());
   EXPECT_EQ(start->read.text, text);
   EXPECT_EQ(start->read.text.data(), storage);
 }
@@ -173,7 +173,7 @@ TEST(ReadFileText, FailsAtOnceForAnythingButARegularFile) {
   ::mkfifo("FIFO", 0600);
   std::filesystem::create_directory("DIR");
   for (const char* name : {"DIR", "FIFO", "/dev/zero", "MISSING", "", "CON", "prn", "com1"})
-    EXPECT_FALSE(readFileText(name)) << name;
+    EXPECT_FALSE(readFileText(name).ok()) << name;
 }
 
 }  // namespace

@@ -52,6 +52,18 @@ class SymbolicFilesTest : public ::testing::Test {
     EXPECT_FALSE(files.readLine());
     return lines;
   }
+  // The screen is the current output: what is written shows there.
+  bool outputIsScreen() {
+    std::string shown = "shown" + std::to_string(++written_);
+    files.writeText(shown);
+    screen.present();
+    return terminal.screenText().find(shown) != std::string::npos;
+  }
+  // The keyboard is the current input: a line typed is the line read.
+  bool inputIsKeyboard() {
+    terminal.feed("typed\r");
+    return files.readLine() == "typed";
+  }
   bool save(const Text& name, std::string_view text, std::string& error) {
     Status done = files.openWrite(SymbolicFile::savefid, name);
     if (done.ok()) {
@@ -63,11 +75,14 @@ class SymbolicFilesTest : public ::testing::Test {
     error = done.reason();
     return done.ok();
   }
+
+ private:
+  int written_ = 0;
 };
 
 TEST_F(SymbolicFilesTest, DevicesArePresetAndOpenEachTheirWay) {
-  EXPECT_EQ(files.currentInput(), SymbolicFile::keyboard);
-  EXPECT_EQ(files.currentOutput(), SymbolicFile::screen);
+  EXPECT_TRUE(inputIsKeyboard());
+  EXPECT_TRUE(outputIsScreen());
   struct Case {
     std::function<void()> operation;
     int error;
@@ -102,7 +117,7 @@ TEST_F(SymbolicFilesTest, WritingTranslatesLineFeedsAndReplacesTheFile) {
   std::string error;
   ASSERT_TRUE(save("REPORT.TXT", "a\nb", error)) << error;  // case-matched to report.txt
   EXPECT_EQ(readFile(dir / "report.txt"), "a\r\nb");
-  EXPECT_EQ(files.currentOutput(), SymbolicFile::screen);
+  EXPECT_TRUE(outputIsScreen());
   ASSERT_TRUE(save("REPORT.TXT", "x\r\n", error));
   EXPECT_EQ(readFile(dir / "report.txt"), "x\r\r\n");  // a CR written passes unchanged
 
@@ -150,7 +165,7 @@ TEST_F(SymbolicFilesTest, ReadingDropsCarriageReturns) {
     EXPECT_EQ(linesOf(SymbolicFile::infid), c.lines);
     EXPECT_TRUE(files.endOfFile(SymbolicFile::infid));
     files.closeFile(SymbolicFile::infid);
-    EXPECT_EQ(files.currentInput(), SymbolicFile::keyboard);
+    EXPECT_TRUE(inputIsKeyboard());
   }
 }
 
@@ -212,7 +227,7 @@ TEST_F(SymbolicFilesTest, ConsoleNameReadsTheKeyboardAndWritesTheScreen) {
   screen.present();
   EXPECT_EQ(terminal.screenText().substr(0, 12), "typed\nshown\n");
   files.closeFile(SymbolicFile::outfid);
-  EXPECT_EQ(files.currentOutput(), SymbolicFile::screen);
+  EXPECT_TRUE(outputIsScreen());
 }
 
 TEST_F(SymbolicFilesTest, PrinterGetsTextModeBytesWhenFlushed) {
@@ -272,8 +287,8 @@ TEST_F(SymbolicFilesTest, ClosingFallsBackToKeyboardAndScreen) {
   files.selectOutput(SymbolicFile::outfid);
   files.writeText("kept");
   files.closeAll();
-  EXPECT_EQ(files.currentInput(), SymbolicFile::keyboard);
-  EXPECT_EQ(files.currentOutput(), SymbolicFile::screen);
+  EXPECT_TRUE(inputIsKeyboard());
+  EXPECT_TRUE(outputIsScreen());
   EXPECT_EQ(readFile(dir / "OUT.TXT"), "kept");
   EXPECT_TRUE(files.openRead(SymbolicFile::infid, "IN.TXT").ok());  // closed by closeAll
 }

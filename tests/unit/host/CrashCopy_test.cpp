@@ -31,7 +31,10 @@ CrashSource sourceOf(const Pieces& pieces) {
 
 class CrashCopyTest : public testing::Test {
  protected:
-  ~CrashCopyTest() override { clearCrashCopy(); }
+  ~CrashCopyTest() override {
+    setCrashCopyNames({});
+    setCrashSource({});
+  }
   TempDir dir;
 };
 
@@ -40,7 +43,7 @@ class CrashCopyTest : public testing::Test {
 TEST_F(CrashCopyTest, FirstFreeNameGetsTheTextAsItLies) {
   test::writeFile(dir / "T.save", "older");
   ASSERT_EQ(::symlink((dir / "victim").c_str(), (dir / "T.save1").c_str()), 0);
-  prepareCrashCopy({dir / "T.save", dir / "T.save1", dir / "T.save2"});
+  setCrashCopyNames({dir / "T.save", dir / "T.save1", dir / "T.save2"});
   Pieces text{"one\ntw", "o\n"};
   setCrashSource(sourceOf(text));
   writeCrashCopy();
@@ -53,7 +56,7 @@ TEST_F(CrashCopyTest, FirstFreeNameGetsTheTextAsItLies) {
 }
 
 TEST_F(CrashCopyTest, NothingForAnUnchangedTextOrWithoutASource) {
-  prepareCrashCopy({dir / "T.save"});
+  setCrashCopyNames({dir / "T.save"});
   writeCrashCopy();  // no source yet
   Pieces text{"sa", "me\n", false};
   setCrashSource(sourceOf(text));

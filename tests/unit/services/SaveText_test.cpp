@@ -29,8 +29,8 @@ TEST(SaveText, ChecksTheFileAsReadOnlyWhenGivenIt) {
   TempDir dir;
   test::InDirectory inDir(dir.path());
   writeFile("A.TXT", "old\r\n");
-  std::optional<FileText> read = readFileText("a.txt");
-  ASSERT_TRUE(read);
+  Result<FileText> read = readFileText("a.txt");
+  ASSERT_TRUE(read.ok());
 
   SaveOutcome first = saveText("a.txt", "new\n", &read->origin);
   EXPECT_TRUE(first.status.ok());

@@ -20,12 +20,11 @@ class CarriageTest : public PrintFixture {
   std::string printed(const std::string& input) {
     writeFile("input.lst", input);
     start();
-    EXPECT_TRUE(openRead(SymbolicFile::infid, path("input.lst")));
+    EXPECT_TRUE(openRead(SymbolicFile::infid, path("input.lst")).ok());
     selectInput(SymbolicFile::infid);
     selectOutput(SymbolicFile::printer);
     EXPECT_TRUE(printLines());
-    EXPECT_EQ(platform().files.currentInput(), SymbolicFile::infid);
-    EXPECT_EQ(platform().files.currentOutput(), SymbolicFile::printer);
+    EXPECT_TRUE(endOfFile(SymbolicFile::infid));
     flushFile(SymbolicFile::printer);
     closeFile(SymbolicFile::infid);
     return printerBytes();

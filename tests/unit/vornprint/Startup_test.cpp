@@ -27,6 +27,12 @@ class StartupTest : public PrintFixture {
     EXPECT_EQ(cursor(), (ScreenPos{3, 26}));
     EXPECT_EQ(printerBytes(), "");
   }
+  // The screen is the current output: text written shows at the cursor.
+  void expectOutputOnScreen() {
+    ScreenPos at = cursor();
+    writeText("shown");
+    EXPECT_EQ(row(at.row).substr(static_cast<std::size_t>(at.col)), "shown");
+  }
 };
 
 TEST_F(StartupTest, PrintsTheNamedFileUnderItsUpperCaseName) {
@@ -37,10 +43,11 @@ TEST_F(StartupTest, PrintsTheNamedFileUnderItsUpperCaseName) {
   EXPECT_EQ(row(2), "");
   EXPECT_EQ(cursor(), (ScreenPos{2, 0}));
   EXPECT_EQ(printerBytes(), "\fTITLE\r\r\nBODY\r\r\n");
-  EXPECT_EQ(platform().files.currentOutput(), SymbolicFile::screen);
-  EXPECT_EQ(platform().files.currentInput(), SymbolicFile::keyboard);
+  expectOutputOnScreen();
+  terminal.feed("k");
+  EXPECT_EQ(readChar(), 'k');  // the keyboard is the current input
   // infid is closed again: it can be opened anew.
-  EXPECT_TRUE(openRead(SymbolicFile::infid, "REPORT.LST"));
+  EXPECT_TRUE(openRead(SymbolicFile::infid, "REPORT.LST").ok());
 }
 
 TEST_F(StartupTest, ClearsTheScreenFirst) {
@@ -114,8 +121,8 @@ TEST_F(StartupTest, APrinterThatRefusesIsReportedNotHidden) {
     EXPECT_EQ(row(1), "Printing A.LST . . .") << lines;
     EXPECT_EQ(row(2), "") << lines;
     EXPECT_TRUE(row(3).starts_with("The printer did not accept the output: ")) << row(3);
-    EXPECT_EQ(platform().files.currentOutput(), SymbolicFile::screen);
-    EXPECT_TRUE(openRead(SymbolicFile::infid, "A.LST")) << "infid is closed";
+    expectOutputOnScreen();
+    EXPECT_TRUE(openRead(SymbolicFile::infid, "A.LST").ok()) << "infid is closed";
   }
 }
 
