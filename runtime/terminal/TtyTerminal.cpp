@@ -259,9 +259,9 @@ struct TtyTerminal::State {
 
 namespace {
 
-// The program's modes, the screen cleared to the blank screen, and (for the
-// retrace wait) the question whether the terminal can hold a picture until
-// it is complete. It is asked without waiting: the answers come with the
+// The program's modes, the screen cleared to the blank screen, and (for
+// synchronized output) the question whether the terminal can hold a picture
+// until it is complete. It is asked without waiting: the answers come with the
 // keys whenever they come, and the device attributes answer tells that no
 // mode answer is due.
 std::string startSequence(TtyTerminal::State& state) {
