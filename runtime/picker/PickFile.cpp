@@ -14,7 +14,6 @@ constexpr std::uint8_t summaryAttribute = 0x70;
 constexpr std::string_view keySummary =
     " Arrows/PgUp/PgDn/Home/End move  Letter jump  Enter select  Esc cancel";
 constexpr std::uint8_t enterKey = 13;
-constexpr std::uint8_t escKey = 27;
 
 // While the listing is shown: the key summary on the status line, the cursor
 // hidden and the mouse reported; all given back however the picker ends.

@@ -30,6 +30,9 @@ std::uint8_t altLetter(char letter);  // 0 when `letter` is not a-z/A-Z
 std::uint8_t altDigit(char digit);    // 0 when `digit` is not 0-9
 }  // namespace scan
 
+// The Esc key: the code of its character event, and readChar's key.
+inline constexpr std::uint8_t escKey = 27;
+
 struct KeyEvent {
   enum class Kind {
     character,    // `ch`: a code page 437 byte (Enter 13, Backspace 8, Esc 27, Tab 9, Ctrl-letters 1-26)
