@@ -40,7 +40,8 @@ struct KeyEvent {
     paste,        // `text`: bracketed paste, code page 437 bytes, exactly as pasted
     mouse,        // `pos` and `mouse`
     unmappable,   // a character typed that code page 437 lacks
-    signal,       // `signo`: SIGINT, SIGTERM, SIGHUP or SIGQUIT arrived
+    signal,       // `signo`: SIGINT, SIGTERM, SIGHUP or SIGQUIT arrived; SIGWINCH or SIGCONT:
+                  // the terminal lost its picture (the keyboard repaints and keeps these)
     inputClosed,  // the terminal is gone (hang-up; end of a test's input)
   };
   enum class Mouse { press, release, drag, wheelUp, wheelDown };
