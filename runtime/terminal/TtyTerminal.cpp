@@ -112,7 +112,7 @@ struct TtyTerminal::State {
   TtyOptions options;
   TerminalAbilities abilities;
   KeyDecoder decoder;
-  Painter painter;
+  Painter painter;  // what the terminal shows; a lost picture is presented again by the screen
   bool syncAnswerAwaited = false;
   Clock::time_point askedAt{};  // when the terminal was asked whether it can hold a picture
   bool inputClosed = false;
