@@ -121,11 +121,11 @@ std::optional<char> Keyboard::takePasted() {
   return pasted_[pastedAt_++];
 }
 
-// The one point where the picture goes out, so that what was drawn is shown
-// before the keyboard waits for a key: before a key is taken; for a look,
-// which does not wait, once it finds no key, and then at most every
-// presentInterval. A picture the terminal lost goes out again whole, and
-// the wait goes on.
+// The one point where the picture goes out: before a key is taken, so that
+// what was drawn is shown before the keyboard waits; for a look, which does
+// not wait, once no key is left, at most every presentInterval (a long job
+// shows what it wrote). A picture the terminal lost (a resize, a stop) goes
+// out again whole, and the wait goes on for the time left.
 std::optional<KeyEvent> Keyboard::nextEvent(int timeoutMs, Source source) {
   using Clock = std::chrono::steady_clock;
   const Deadline deadline = deadlineIn(timeoutMs);
