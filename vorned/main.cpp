@@ -2,5 +2,5 @@
 #include "runtime/services/Frame.h"
 
 int main(int argc, char** argv) {
-  return vorn::runProgram(argc, argv, vorn::editorMain, {.retraceWait = VORN_RETRACE_WAIT != 0});
+  return vorn::runProgram(argc, argv, vorn::editorMain, {.synchronizedOutput = VORN_SYNCHRONIZED_OUTPUT != 0});
 }

@@ -2,5 +2,5 @@
 #include "runtime/services/Frame.h"
 
 int main(int argc, char** argv) {
-  return vorn::runProgram(argc, argv, vorn::printMain, {.retraceWait = false});
+  return vorn::runProgram(argc, argv, vorn::printMain, {.synchronizedOutput = false});
 }

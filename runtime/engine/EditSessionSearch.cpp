@@ -80,7 +80,7 @@ EditSession::ReplaceAnswer EditSession::askReplace() {
       case 'y': case 'Y': return ReplaceAnswer::yes;
       case 'n': case 'N': return ReplaceAnswer::no;
       case 'a': case 'A': return ReplaceAnswer::all;
-      case 27: return ReplaceAnswer::stop;
+      case escKey: return ReplaceAnswer::stop;
       default: break;
     }
   }

@@ -38,7 +38,7 @@ void drawHelp(Screen& screen, const std::vector<Text>& lines, std::size_t top) {
 // The new first line after a key; nothing when the key closes the help.
 std::optional<std::size_t> scrolled(const KeyEvent& e, std::size_t top, std::size_t lastTop, std::size_t page) {
   using Kind = KeyEvent::Kind;
-  if (e.kind == Kind::character && e.ch == 27) return std::nullopt;
+  if (e.kind == Kind::character && e.ch == escKey) return std::nullopt;
   long delta = 0;
   if (e.kind == Kind::mouse) delta = e.mouse == KeyEvent::Mouse::wheelUp ? -3 : e.mouse == KeyEvent::Mouse::wheelDown ? 3 : 0;
   if (e.kind == Kind::extended) {

@@ -117,7 +117,7 @@ PromptStep handleKey(const KeyEvent& e, const PromptSpec& spec, Answer& answer) 
   Text& typed = answer.text;
   answer.refused = false;
   bool typing = e.kind == Kind::paste || e.kind == Kind::unmappable ||
-                (e.kind == Kind::character && e.ch != '\r' && e.ch != 27 && e.ch != '\t');
+                (e.kind == Kind::character && e.ch != '\r' && e.ch != escKey && e.ch != '\t');
   if (spec.utf8 && typing) {
     typeUtf8(e, answer);
     return PromptStep::more;
@@ -129,7 +129,7 @@ PromptStep handleKey(const KeyEvent& e, const PromptSpec& spec, Answer& answer) 
   }
   if (e.kind != Kind::character) return PromptStep::more;
   if (e.ch == '\r') return PromptStep::accept;
-  if (e.ch == 27) return PromptStep::cancel;
+  if (e.ch == escKey) return PromptStep::cancel;
   if (e.ch == '\t' && spec.onTab) spec.onTab();
   if (e.ch == '\b') {
     if (answer.offered) answer.replaceOffered();

@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "runtime/core/Deadline.h"
 #include "runtime/core/ProgramStop.h"
 
 namespace vorn {
@@ -21,6 +22,11 @@ constexpr auto presentInterval = std::chrono::milliseconds(30);
 
 bool isCharacter(const KeyEvent& e, std::uint8_t ch) {
   return e.kind == KeyEvent::Kind::character && e.ch == ch;
+}
+
+// A resize, or the terminal taken back after a stop (see Terminal::readKey).
+bool pictureLost(const KeyEvent& e) {
+  return e.kind == KeyEvent::Kind::signal && (e.signo == SIGWINCH || e.signo == SIGCONT);
 }
 
 // Signals and the end of input stop the program; SIGINT is the break key
@@ -47,8 +53,7 @@ std::optional<char> Keyboard::readChar() {
   }
   while (true) {
     if (std::optional<char> c = takePasted()) return c;
-    present();
-    std::optional<KeyEvent> e = nextEvent(-1);
+    std::optional<KeyEvent> e = nextEvent(-1, Source::typeAheadFirst);
     if (!e) continue;
     stopOnSystemEvent(*e, false);
     if (handleControlKey(*e)) continue;
@@ -87,9 +92,8 @@ std::optional<KeyEvent> Keyboard::readEvent(int timeoutMs) {
   pendingScan_.reset();
   // What readChar left of a paste comes first.
   if (std::optional<char> c = takePasted()) return KeyEvent::character(static_cast<std::uint8_t>(*c));
-  present();
   while (true) {
-    std::optional<KeyEvent> e = nextEvent(timeoutMs);
+    std::optional<KeyEvent> e = nextEvent(timeoutMs, Source::typeAheadFirst);
     // Ctrl-C belongs to the editor here, so its signal must not throw the text away.
     if (!e || !stopOnSystemEvent(*e, true)) return e;
   }
@@ -106,11 +110,10 @@ void Keyboard::pollWhenDue() {
 
 void Keyboard::pollNow() {
   lastPoll_ = std::chrono::steady_clock::now();
-  while (std::optional<KeyEvent> e = terminal_.readKey(0)) {
+  while (std::optional<KeyEvent> e = nextEvent(0, Source::look)) {
     stopOnSystemEvent(*e, false);
     if (!handleControlKey(*e)) keep(*e);
   }
-  if (std::chrono::steady_clock::now() - lastPresent_ >= presentInterval) present();
 }
 
 std::optional<char> Keyboard::takePasted() {
@@ -118,13 +121,35 @@ std::optional<char> Keyboard::takePasted() {
   return pasted_[pastedAt_++];
 }
 
-std::optional<KeyEvent> Keyboard::nextEvent(int timeoutMs) {
-  if (!typeAhead_.empty()) {
-    KeyEvent e = std::move(typeAhead_.front());
-    typeAhead_.pop_front();
-    return e;
+// The one point where the picture goes out: before a key is taken, so that
+// what was drawn is shown before the keyboard waits; for a look, which does
+// not wait, once no key is left, at most every presentInterval (a long job
+// shows what it wrote). A picture the terminal lost (a resize, a stop) goes
+// out again whole, and the wait goes on for the time left.
+std::optional<KeyEvent> Keyboard::nextEvent(int timeoutMs, Source source) {
+  using Clock = std::chrono::steady_clock;
+  const Deadline deadline = deadlineIn(timeoutMs);
+  bool show = source != Source::look;
+  while (true) {
+    if (show) {
+      screen_.present();
+      lastPresent_ = Clock::now();
+    }
+    if (source == Source::typeAheadFirst && !typeAhead_.empty()) {
+      KeyEvent e = std::move(typeAhead_.front());
+      typeAhead_.pop_front();
+      return e;
+    }
+    std::optional<KeyEvent> e = terminal_.readKey(timeoutMs);
+    if (e && pictureLost(*e)) {
+      screen_.forgetPresented();
+      show = true;
+      timeoutMs = msUntil(deadline);
+      continue;
+    }
+    if (e || show || Clock::now() - lastPresent_ < presentInterval) return e;
+    show = true;  // a look that found no key: the picture, then one more look
   }
-  return terminal_.readKey(timeoutMs);
 }
 
 bool Keyboard::handleControlKey(const KeyEvent& e) {
@@ -142,9 +167,8 @@ bool Keyboard::handleControlKey(const KeyEvent& e) {
 
 // Waits for the next key and consumes it; the break and the system still stop.
 void Keyboard::pause() {
-  present();
   while (true) {
-    std::optional<KeyEvent> e = terminal_.readKey(-1);
+    std::optional<KeyEvent> e = nextEvent(-1, Source::typed);
     if (!e) continue;
     stopOnSystemEvent(*e, false);
     if (isCharacter(*e, ctrlC)) throw ProgramStop{ProgramStop::Reason::breakKey};
@@ -156,11 +180,6 @@ void Keyboard::pause() {
 
 void Keyboard::keep(const KeyEvent& e) {
   if (typeAhead_.size() < typeAheadKeys) typeAhead_.push_back(e);
-}
-
-void Keyboard::present() {
-  screen_.present();
-  lastPresent_ = std::chrono::steady_clock::now();
 }
 
 }  // namespace vorn

@@ -54,11 +54,13 @@ class Keyboard {
  private:
   static constexpr unsigned pollInterval = 256;
   void pollWhenDue();  // pollNow unless the terminal was asked less than 5 ms ago
-  std::optional<KeyEvent> nextEvent(int timeoutMs);  // queue first, then the terminal
+  // Where a key is taken from: the type-ahead, then the terminal; the
+  // terminal alone (keys typed from now on); the terminal without waiting.
+  enum class Source { typeAheadFirst, typed, look };
+  std::optional<KeyEvent> nextEvent(int timeoutMs, Source source);
   bool handleControlKey(const KeyEvent& e);          // break, pause, echo
   void pause();                                      // Ctrl-S: until the next key
   void keep(const KeyEvent& e);
-  void present();
   std::optional<char> characterKey(std::uint8_t ch);
   void startPaste(const std::string& text);
   std::optional<char> takePasted();

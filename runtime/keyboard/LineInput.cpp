@@ -6,7 +6,6 @@ namespace {
 
 constexpr char backspace = 8;
 constexpr char enter = 13;
-constexpr char escape = 27;
 
 // Takes the last character off the screen: the cell before the cursor, which
 // is the last column of the row above when the echo had wrapped.
@@ -44,7 +43,7 @@ std::optional<Text> readConsoleLine(Keyboard& keyboard, Screen& screen) {
       case enter:
         screen.writeText("\n");
         return line;
-      case escape:
+      case escKey:
         return std::nullopt;
       case backspace:
         if (!line.empty()) {

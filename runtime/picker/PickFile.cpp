@@ -15,7 +15,6 @@ constexpr std::uint8_t summaryAttribute = 0x70;
 constexpr std::string_view keySummary =
     " Arrows/PgUp/PgDn/Home/End move  Letter jump  Enter select  Esc cancel";
 constexpr std::uint8_t enterKey = 13;
-constexpr std::uint8_t escKey = 27;
 
 std::optional<Move> moveFor(std::uint8_t scanCode) {
   switch (scanCode) {

@@ -95,7 +95,7 @@ class Screen {
   CellGrid cells_{};
   std::vector<Window> windows_;  // the base window first, the current one last
   bool cursorVisible_ = true;
-  // What went to the terminal last, so that an unchanged picture is not sent.
+  // What went to the terminal last: presented before every key, an unchanged picture costs no paint.
   CellGrid presentedCells_{};
   ScreenPos presentedCursor_;
   bool presentedVisible_ = true;

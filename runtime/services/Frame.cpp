@@ -140,7 +140,7 @@ int runProgram(int argc, char** argv, void (*entry)(), FrameOptions options) {
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
   std::unique_ptr<TtyTerminal> terminal =
-      TtyTerminal::open({.synchronizedOutput = options.retraceWait, .onCrash = host::writeCrashCopy});
+      TtyTerminal::open({.synchronizedOutput = options.synchronizedOutput, .onCrash = host::writeCrashCopy});
   if (!terminal) {
     std::fprintf(stderr, "%s: no controlling terminal\n", host::baseName(argc > 0 ? argv[0] : "").c_str());
     return 1;

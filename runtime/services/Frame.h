@@ -11,7 +11,7 @@
 namespace vorn {
 
 struct FrameOptions {
-  bool retraceWait = false;  // the editor's synchronized repaint
+  bool synchronizedOutput = false;  // the editor's repaints wrapped in synchronized updates
 };
 
 int runProgram(int argc, char** argv, void (*entry)(), FrameOptions options);

@@ -176,7 +176,7 @@ std::size_t KeyDecoder::decodeEscape(std::string_view bytes, bool force) {
       return 2;
     }
   }
-  ready_.push_back(KeyEvent::character(static_cast<std::uint8_t>(esc)));
+  ready_.push_back(KeyEvent::character(escKey));
   return 1;
 }
 

@@ -30,6 +30,9 @@ std::uint8_t altLetter(char letter);  // 0 when `letter` is not a-z/A-Z
 std::uint8_t altDigit(char digit);    // 0 when `digit` is not 0-9
 }  // namespace scan
 
+// The Esc key: the code of its character event, and readChar's key.
+inline constexpr std::uint8_t escKey = 27;
+
 struct KeyEvent {
   enum class Kind {
     character,    // `ch`: a code page 437 byte (Enter 13, Backspace 8, Esc 27, Tab 9, Ctrl-letters 1-26)
@@ -37,7 +40,8 @@ struct KeyEvent {
     paste,        // `text`: bracketed paste, code page 437 bytes, exactly as pasted
     mouse,        // `pos` and `mouse`
     unmappable,   // a character typed that code page 437 lacks
-    signal,       // `signo`: SIGINT, SIGTERM, SIGHUP or SIGQUIT arrived
+    signal,       // `signo`: SIGINT, SIGTERM, SIGHUP or SIGQUIT arrived; SIGWINCH or SIGCONT:
+                  // the terminal lost its picture (the keyboard repaints and keeps these)
     inputClosed,  // the terminal is gone (hang-up; end of a test's input)
   };
   enum class Mouse { press, release, drag, wheelUp, wheelDown };

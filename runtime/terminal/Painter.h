@@ -57,7 +57,7 @@ class Painter {
   };
   // Everything the painter knows of the terminal.
   struct State {
-    ShownScreen shown;
+    ShownScreen shown;                 // what the terminal shows: a frame sends only what differs
     std::optional<std::uint8_t> attr;  // the colours the terminal writes with; unknown at first
     std::optional<ScreenPos> at;       // unknown at first
     std::optional<Region> region;      // the scroll region's rows; none: the whole screen

@@ -19,7 +19,10 @@ class Terminal {
 
   // The next input event, waiting at most `timeoutMs` milliseconds (0: only
   // what is already there; negative: without limit). Nothing on a time-out.
-  // A bare Esc is told from the start of a key sequence here.
+  // A bare Esc is told from the start of a key sequence here. A resize, or
+  // the terminal taken back after a stop, comes as the signal SIGWINCH or
+  // SIGCONT: what the terminal showed is lost, and the picture is to be
+  // presented again whole.
   virtual std::optional<KeyEvent> readKey(int timeoutMs) = 0;
 
   // What the terminal shows is no longer known (another program wrote to

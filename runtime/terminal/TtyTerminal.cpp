@@ -8,10 +8,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "runtime/core/Deadline.h"
 #include "runtime/core/DescriptorWait.h"
 #include "runtime/core/Utf8Locale.h"
 #include "runtime/core/WriteAll.h"
@@ -102,13 +104,6 @@ KeyEvent eventOf(KeyEvent::Kind kind, int signo = 0) {
   return event;
 }
 
-// Milliseconds left until `deadline`; -1 for no deadline.
-int msUntil(std::optional<Clock::time_point> deadline) {
-  if (!deadline) return -1;
-  auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
-
 }  // namespace
 
 struct TtyTerminal::State {
@@ -117,7 +112,7 @@ struct TtyTerminal::State {
   TtyOptions options;
   TerminalAbilities abilities;
   KeyDecoder decoder;
-  Painter painter;
+  Painter painter;  // what the terminal shows; a lost picture is presented again by the screen
   bool syncAnswerAwaited = false;
   Clock::time_point askedAt{};  // when the terminal was asked whether it can hold a picture
   bool inputClosed = false;
@@ -126,9 +121,6 @@ struct TtyTerminal::State {
   Clock::time_point incompleteSince{};
   Clock::time_point lastInput{};
   std::optional<Clock::time_point> loneEscTaken;  // when a lone Esc was last taken as the Esc key
-  std::optional<CellGrid> lastFrame;
-  ScreenPos lastCursor{};
-  bool lastCursorVisible = true;
 
   DrawingAbilities drawing;
 
@@ -144,11 +136,6 @@ struct TtyTerminal::State {
     }
   }
 
-  void repaintAfterResize() {
-    resizeToTerminal();
-    if (lastFrame) send(painter.paint(*lastFrame, lastCursor, lastCursorVisible, synchronized()));
-  }
-
   // Output that the terminal did not take whole is let go (a terminal that
   // is gone is told nothing more); the next picture is then drawn afresh.
   void send(std::string_view bytes) {
@@ -161,7 +148,7 @@ struct TtyTerminal::State {
   // text. Once the program is ending otherwise, gives up after endingWait.
   bool waitForRoom() {
     if (ttysignals::ending()) return false;
-    std::optional<Clock::time_point> deadline;
+    Deadline deadline;
     if (waitsEnded() || restored) deadline = Clock::now() + endingWait;
     for (;;) {
       short events = inputClosed ? POLLOUT : POLLOUT | POLLIN;
@@ -247,10 +234,16 @@ struct TtyTerminal::State {
     return true;
   }
 
-  // What is ready without waiting: a signal, a decoded key, the end.
+  // What is ready without waiting: a signal, a lost picture, a decoded key,
+  // the end. The picture is lost on a resize and when the terminal is taken
+  // back after a stop; the next present sends it whole.
   std::optional<KeyEvent> readyEvent() {
     if (auto signo = ttysignals::takeSignal()) return eventOf(KeyEvent::Kind::signal, *signo);
-    if (ttysignals::takeResize() || ttysignals::takeContinued()) repaintAfterResize();
+    int lost = ttysignals::takeResize() ? SIGWINCH : ttysignals::takeContinued() ? SIGCONT : 0;
+    if (lost != 0) {
+      resizeToTerminal();
+      return eventOf(KeyEvent::Kind::signal, lost);
+    }
     if (auto key = decoder.next()) return key;
     if (inputClosed) return eventOf(KeyEvent::Kind::inputClosed);
     return std::nullopt;
@@ -259,9 +252,9 @@ struct TtyTerminal::State {
 
 namespace {
 
-// The program's modes, the screen cleared to the blank screen, and (for the
-// retrace wait) the question whether the terminal can hold a picture until
-// it is complete. It is asked without waiting: the answers come with the
+// The program's modes, the screen cleared to the blank screen, and (for
+// synchronized output) the question whether the terminal can hold a picture
+// until it is complete. It is asked without waiting: the answers come with the
 // keys whenever they come, and the device attributes answer tells that no
 // mode answer is due.
 std::string startSequence(TtyTerminal::State& state) {
@@ -323,16 +316,12 @@ void TtyTerminal::present(const CellGrid& cells, ScreenPos cursor, bool cursorVi
     if (poll(&in, 1, 0) > 0) s.readInput();
   }
   s.send(s.painter.paint(cells, cursor, cursorVisible, s.synchronized()));
-  s.lastFrame = cells;
-  s.lastCursor = cursor;
-  s.lastCursorVisible = cursorVisible;
 }
 
 std::optional<KeyEvent> TtyTerminal::readKey(int timeoutMs) {
   State& s = *state_;
   if (s.restored) return eventOf(KeyEvent::Kind::inputClosed);
-  std::optional<Clock::time_point> deadline;
-  if (timeoutMs >= 0) deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  const Deadline deadline = deadlineIn(timeoutMs);
   for (;;) {
     if (auto event = s.readyEvent()) return event;
     int holdLeft = s.holdWaitLeftMs();

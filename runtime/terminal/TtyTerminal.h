@@ -12,8 +12,8 @@
 namespace vorn {
 
 struct TtyOptions {
-  // The retrace wait of the editor: repaints wrapped in synchronized output
-  // (mode 2026) when the terminal has colour and says it supports it.
+  // Repaints wrapped in synchronized updates (mode 2026) when the terminal
+  // has colour and says it supports it: the editor's.
   bool synchronizedOutput = false;
   // Called in a crash once the terminal is given back; async-signal-safe
   // calls only.

@@ -39,7 +39,7 @@ struct Waiting {
 
 const Waiting places[] = {
     {"editor", "vorned-nowait", {"report.txt"}, "VORN Editor", true},
-    {"retrace editor", "vorned", {"report.txt"}, "VORN Editor", true},
+    {"synchronized editor", "vorned", {"report.txt"}, "VORN Editor", true},
     {"editor's menu", "vorned-nowait", {"missing.txt"}, "Selection?", false},
     {"print report", "vornprint", {"missing.lst"}, "Strike any key", false},
     {"long printout", "vornprint", {"big.lst"}, "Printing BIG.LST", false},

@@ -442,5 +442,21 @@ TEST(EditorTerminal, TooSmallATerminalShowsTheCursorOnlyWhereItIs) {
   }
 }
 
+// A resize while the editor waits for a key repaints the screen: the notice
+// while the terminal is too small, the whole screen once it is large enough.
+TEST(EditorTerminal, AResizeRepaintsTheScreen) {
+  Editing e(numberedLines(30));
+  ASSERT_TRUE(e.session.waitForText("line 21"));
+  const std::string whole = e.session.screen();
+  const std::string lastRow = e.session.row(24);
+  e.session.resize(20, 80);
+  ASSERT_TRUE(e.session.waitForText("Terminal too small"));
+  e.session.resize(25, 80);
+  ASSERT_TRUE(e.session.waitForRow(24, lastRow));
+  ASSERT_TRUE(waitUntilGone(e.session, "Terminal too small"));
+  EXPECT_EQ(e.session.screen(), whole);
+  e.quit();
+}
+
 }  // namespace
 }  // namespace vorn::test::e2e

@@ -39,7 +39,7 @@ TEST(EditorSave, TypedTextSavedWithCrLfUnderTheAccessName) {
   EXPECT_EQ(e.dir.read("REPORT.TXT"), "new first\r\nsecond\r\n");
 }
 
-TEST(EditorSave, RetraceVariantSavesAlike) {
+TEST(EditorSave, SynchronizedVariantSavesAlike) {
   Editing e({.args = {"report.txt"}, .program = "vorned"});
   e.session.type("x");
   e.saveWith(keys::enter);

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -302,6 +303,16 @@ testing::AssertionResult PtySession::waitForExit(Milliseconds timeout) {
 }
 
 void PtySession::pump() { impl_->pump(0); }
+
+void PtySession::resize(int rows, int cols) {
+  Impl& s = *impl_;
+  s.pump(0);  // what was written for the old size lands on it
+  s.rows = rows;
+  s.cols = cols;
+  vterm_set_size(s.vt, rows, cols);
+  winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
+  ::ioctl(s.master, TIOCSWINSZ, &size);
+}
 std::string PtySession::row(int row) const { return impl_->row(row); }
 std::string PtySession::screen() const { return impl_->screen(); }
 bool PtySession::cursorVisible() const { return impl_->cursorVisible; }

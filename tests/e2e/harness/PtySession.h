@@ -91,6 +91,9 @@ class PtySession {
 
   // Takes in what the program has written so far, without waiting.
   void pump();
+  // The terminal takes a new size, as when its window is resized: the
+  // program is told by SIGWINCH.
+  void resize(int rows, int cols);
 
   // Row as UTF-8 text, trailing blanks removed.
   std::string row(int row) const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 
 #include "runtime/core/ProgramStop.h"
@@ -190,6 +191,35 @@ TEST_F(KeyboardTest, ScreenIsPresentedBeforeWaiting) {
   screen.writeText("x");
   keyboard.readEvent(0);
   EXPECT_EQ(terminal.cursor(), (ScreenPos{0, 12}));
+}
+
+// A resize, or the terminal taken back after a stop, while keys are read:
+// what the terminal showed is lost, so the picture goes out again whole and
+// the keys come as before.
+TEST_F(KeyboardTest, APictureTheTerminalLostGoesOutAgainWhole) {
+  const std::function<char(Keyboard&)> ways[] = {
+      [](Keyboard& k) { return *k.readChar(); },
+      [](Keyboard& k) { return static_cast<char>(k.readEvent().ch); },
+      [](Keyboard& k) {
+        k.pollNow();
+        return *k.readChar();
+      }};
+  for (int signo : {SIGWINCH, SIGCONT}) {
+    for (const auto& take : ways) {
+      MemoryTerminal t;
+      Screen s(&t);
+      Keyboard k(t, s);
+      s.writeText("Selection? ");
+      t.feed("0");
+      k.readChar();  // the picture went out
+      t.feedSignal(signo);
+      t.feed("1");
+      EXPECT_EQ(take(k), '1');
+      EXPECT_EQ(t.forgetCount, 1);
+      EXPECT_EQ(t.presentCount, 2);  // the same picture again
+      EXPECT_EQ(t.rowText(0).substr(0, 10), "Selection?");
+    }
+  }
 }
 
 }  // namespace

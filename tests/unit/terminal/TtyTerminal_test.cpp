@@ -193,7 +193,7 @@ TEST_F(PtyTest, SignalsAndHangUpComeAsEvents) {
   EXPECT_TRUE(report == "signal15 closed " || report == "signal15 signal1 closed ") << report;
 }
 
-// The retrace wait: the first frame goes out at once, and once the terminal
+// Synchronized output: the first frame goes out at once, and once the terminal
 // says it can hold a picture, frames are wrapped in synchronized updates.
 TEST_F(PtyTest, SynchronizedOutputOnceTheTerminalSaysSo) {
   startChild(
@@ -223,7 +223,7 @@ TEST_F(PtyTest, SynchronizedOutputOnceTheTerminalSaysSo) {
   EXPECT_LT(output_.find('B'), output_.find("\x1b[?2026l", begin));
 }
 
-TEST_F(PtyTest, NoQueryWithoutTheRetraceWait) {
+TEST_F(PtyTest, NoQueryWithoutSynchronizedOutput) {
   startChild([](TtyTerminal& terminal, std::string&) { terminal.present(CellGrid{}, {0, 0}, true); });
   childReport();
   EXPECT_NE(output_.find("\x1b[2J"), std::string::npos);
