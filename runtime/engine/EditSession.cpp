@@ -109,7 +109,7 @@ std::optional<EndCode> EditSession::handle(const KeyEvent& e) {
 
 std::optional<EndCode> EditSession::handleCharacter(std::uint8_t ch) {
   switch (ch) {
-    case 27: return EndCode::quit;
+    case escKey: return EndCode::quit;
     case '\r': editor_.newLine(); break;
     case '\b': editor_.backspace(); break;  // the DEL byte comes as Backspace too
     case '\t': editor_.tab(); break;
