@@ -57,7 +57,7 @@ Status listAttributes(const std::string& path, std::vector<char>& names) {
 
 }  // namespace
 
-Status copyContent(int from, int to, off_t length) {
+Status copyContent(int from, int to, off_t length, CopyProgress progress) {
   std::vector<char> buffer(1 << 16);
   off_t offset = 0;
   while (offset < length) {
@@ -70,6 +70,7 @@ Status copyContent(int from, int to, off_t length) {
     if (Status written = pwriteAll(to, buffer.data(), static_cast<std::size_t>(n), offset); !written.ok())
       return written;
     offset += n;
+    if (progress != nullptr) progress(offset);
   }
   return {};
 }

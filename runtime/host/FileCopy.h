@@ -8,9 +8,12 @@
 
 namespace vorn::host {
 
+// Told the bytes copied so far after each block of a copy.
+using CopyProgress = void (*)(off_t copied);
+
 // Bytes [0, length) of `from` to the same offsets of `to` (pread/pwrite:
 // neither descriptor's position moves). Stops early at the end of `from`.
-Status copyContent(int from, int to, off_t length);
+Status copyContent(int from, int to, off_t length, CopyProgress progress = nullptr);
 
 // The extended attributes of the file at `fromPath` (not followed if it is a
 // link) onto `to`. Attributes the file system or the process may not set are

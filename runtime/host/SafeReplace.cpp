@@ -12,6 +12,7 @@
 #include "runtime/host/FileCopy.h"
 #include "runtime/host/HostFile.h"
 #include "runtime/host/SafeReplaceTarget.h"
+#include "runtime/host/SaveStep.h"
 #include "runtime/host/SafeReplaceTempFile.h"
 
 namespace vorn::host {
@@ -100,12 +101,15 @@ class RenameReplace final : public Replacement {
   Status write(std::string_view bytes) override {
     if (Status ready = usable(); !ready.ok()) return ready;
     if (Status written = writeAll(fd_, bytes); !written.ok()) return discardFailing(written);
+    written_ += bytes.size();
+    saveStepReached(SaveStep::writingNewText, written_);
     return {};
   }
 
   Status commit() override {
     if (Status ready = usable(); !ready.ok()) return ready;
     if (Status completed = completeTemp(); !completed.ok()) return discardFailing(completed);
+    saveStepReached(SaveStep::newTextSynced, written_);
     if (Status renamed = checked(::rename(tempPath_.c_str(), target_.path.c_str())); !renamed.ok())
       return discardFailing(renamed);
     tempPath_.clear();
@@ -149,6 +153,7 @@ class RenameReplace final : public Replacement {
   ReplaceTarget target_;
   int fd_;
   std::string tempPath_;
+  std::uint64_t written_ = 0;
 };
 
 // The file itself overwritten, its old content copied aside first and put
@@ -165,6 +170,7 @@ class InPlaceReplace final : public Replacement {
     if (Status ready = usable(); !ready.ok()) return ready;
     if (Status written = writeAll(fd_, bytes); !written.ok()) return restoreFailing(written);
     written_ += static_cast<off_t>(bytes.size());
+    saveStepReached(SaveStep::writingNewText, static_cast<std::uint64_t>(written_));
     return {};
   }
 
@@ -172,6 +178,7 @@ class InPlaceReplace final : public Replacement {
     if (Status ready = usable(); !ready.ok()) return ready;
     if (Status cut = checked(::ftruncate(fd_, written_)); !cut.ok()) return restoreFailing(cut);
     if (Status synced = syncDescriptor(fd_); !synced.ok()) return restoreFailing(synced);
+    saveStepReached(SaveStep::fileWritten, static_cast<std::uint64_t>(written_));
     closeQuietly(fd_);
     dropBackup();
     finished_ = true;
@@ -230,7 +237,9 @@ Result<TempFile> backUp(int fd, const ReplaceTarget& target, off_t size) {
   Result<TempFile> backup = createTempFile(target.directory, target.name);
   if (!backup.ok()) backup = createTempFile(tempDirectory(), target.name);
   if (!backup.ok()) return backup;
-  Status copied = copyContent(fd, backup->fd, size);
+  Status copied = copyContent(fd, backup->fd, size, [](off_t copied) {
+    saveStepReached(SaveStep::copyingOldText, static_cast<std::uint64_t>(copied));
+  });
   if (copied.ok()) copied = syncDescriptor(backup->fd);
   if (copied.ok()) return backup;
   ::close(backup->fd);
