@@ -75,6 +75,12 @@ Status copyContent(int from, int to, off_t length, CopyProgress progress) {
   return {};
 }
 
+Status replaceContent(int from, int to, off_t length, CopyProgress progress) {
+  if (Status copied = copyContent(from, to, length, progress); !copied.ok()) return copied;
+  if (::ftruncate(to, length) != 0 || ::fsync(to) != 0) return Status::systemError(errno);
+  return {};
+}
+
 Status copyExtendedAttributes(const std::string& fromPath, int to) {
   std::vector<char> names;
   if (Status listed = listAttributes(fromPath, names); !listed.ok()) return skippable(listed) ? Status() : listed;
