@@ -11,8 +11,8 @@
 #include "runtime/host/FileCopy.h"
 #include "runtime/host/HostFile.h"
 #include "runtime/host/SafeReplaceTarget.h"
-#include "runtime/host/SaveStep.h"
 #include "runtime/host/SafeReplaceTempFile.h"
+#include "runtime/host/SaveStep.h"
 
 namespace vorn::host {
 namespace {
