@@ -1,6 +1,7 @@
-// Saves that cannot be carried out, and a save cut short by SIGKILL: the old
-// file stays byte for byte, no temporary file is left beside it, the text
-// stays in the editor and the terminal is given back.
+// Saves that cannot be carried out: the old file stays byte for byte, no
+// temporary file is left beside it, the text stays in the editor and the
+// terminal is given back. Saves cut short by SIGKILL: the file holds the old
+// text or the new one, or both are kept whole for the next start to offer.
 #include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
