@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "vorned/CutSaveQuestion.h"
 #include "vorned/Editing.h"
 #include "vorned/Menu.h"
 #include "runtime/services/Services.h"
@@ -49,6 +50,7 @@ bool openNamedFile(const Text& givenName) {
     pollKeyboard();
     Text accessName = stripLeadingBlanks(name);
     if (accessName.empty()) return reportMissingArgument();
+    settleCutSaves(accessName);
     EditingOutcome edited = editExistingFile(name, accessName);
     if (edited != EditingOutcome::unread) return edited == EditingOutcome::completed;
     MenuOutcome outcome = showMissingFileMenu(name);
