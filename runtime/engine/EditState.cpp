@@ -5,7 +5,7 @@
 
 namespace vorn {
 
-Editor& EditState::editorFor(Text text, TextOffset cursor, CharsetDefaults charsets) {
+TextModel& EditState::editorFor(Text text, TextOffset cursor, CharsetDefaults charsets) {
   bool same = editor_ && text.size() == releasedSize_ && std::hash<std::string_view>{}(text) == releasedHash_;
   if (same) {
     // The editor keeps the set it had for this text.
@@ -14,6 +14,7 @@ Editor& EditState::editorFor(Text text, TextOffset cursor, CharsetDefaults chars
     editor_->moveTo(cursor, false);
   } else {
     charsets_ = charsets;
+    viewPlace_ = {};
     CharsetKind charset = chooseCharset(text, charsets.plain, charsets.forcePc);
     editor_.emplace(std::move(text), cursor, charset);
   }

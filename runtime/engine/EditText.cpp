@@ -31,9 +31,9 @@ CharsetDefaults charsetDefaults(const char* setting) {
 // history says the text changed (both only read memory).
 class CrashSourceScope {
  public:
-  explicit CrashSourceScope(const Editor& editor) {
-    host::setCrashSource({[](const void* owner) { return static_cast<const Editor*>(owner)->buffer().parts(); },
-                          [](const void* owner) { return static_cast<const Editor*>(owner)->changed(); },
+  explicit CrashSourceScope(const TextModel& editor) {
+    host::setCrashSource({[](const void* owner) { return static_cast<const TextModel*>(owner)->buffer().parts(); },
+                          [](const void* owner) { return static_cast<const TextModel*>(owner)->changed(); },
                           &editor});
   }
   ~CrashSourceScope() { host::setCrashSource({}); }
@@ -55,9 +55,10 @@ EditResult editText(EditState& state, Text text, const Text& title, const Text& 
                     const EditHooks& hooks) {
   Platform& p = platform();
   EditContext context{p.screen, p.keyboard, p.terminal, helpDirectories(p)};
-  Editor& editor =
+  TextModel& editor =
       state.editorFor(std::move(text), TextOffset(cursorOffset), charsetDefaults(std::getenv("VORN_CHARSET")));
-  EditSession session(context, editor, state.search, EditArguments{title, fileName, helpFileName}, hooks.save);
+  EditSession session(context, editor, state.search, state.viewPlace(), EditArguments{title, fileName, helpFileName},
+                      hooks.save);
   CrashSourceScope crashSource(editor);
   try {
     std::function<std::optional<Text>()> readRest;

@@ -1,6 +1,5 @@
+// The editor view drawn: the title line, the text rows, the cursor.
 #include "runtime/engine/EditorView.h"
-
-#include <algorithm>
 
 #include "runtime/engine/DisplayColumns.h"
 
@@ -44,27 +43,27 @@ void putWide(RowPainter& painter, DisplayColumn column, Cell cell) {
 }
 
 // The line [lineStart, lineEnd) on one row.
-void drawRow(const Editor& editor, RowPainter& painter, std::size_t lineStart, std::size_t lineEnd,
+void drawRow(const TextModel& text, RowPainter& painter, TextOffset lineStart, TextOffset lineEnd,
              std::uint8_t textAttribute) {
-  const TextBuffer& buffer = editor.buffer();
-  const CharacterSet& set = editor.characters();
+  const TextBuffer& buffer = text.buffer();
+  const CharacterSet& set = text.characters();
   painter.blank(textAttribute);
-  auto selection = editor.selection();
-  auto attrAt = [&](std::size_t pos) {
-    return selection && selection->contains(TextOffset(pos)) ? selectionAttribute : textAttribute;
+  auto selection = text.selection();
+  auto attrAt = [&](TextOffset pos) {
+    return selection && selection->contains(pos) ? selectionAttribute : textAttribute;
   };
-  ColumnSpot spot = editor.spotInLine(lineStart, lineEnd, painter.firstColumn);
+  ColumnSpot spot = text.spotInLine(lineStart, lineEnd, painter.firstColumn);
   DisplayColumn column = spot.column;
-  std::size_t pos = spot.offset;
+  TextOffset pos(spot.offset);
   DisplayColumn lastColumn = painter.firstColumn + painter.columns;
   while (pos < lineEnd && column < lastColumn) {
-    std::size_t next = set.next(buffer, pos);
+    TextOffset next(set.next(buffer, pos.value));
     std::uint8_t attr = attrAt(pos);
-    if (buffer.at(pos) == '\t') {
+    if (buffer.at(pos.value) == '\t') {
       DisplayColumn stop = nextTabStop(column);
       for (; column < stop; column = column + 1) painter.put(column, Cell{' ', attr});
     } else {
-      Glyph glyph = set.glyph(buffer, pos, next);
+      Glyph glyph = set.glyph(buffer, pos.value, next.value);
       Cell cell = glyphCell(glyph, glyph.control ? controlAttribute(attr) : attr);
       if (glyph.width == 2)
         putWide(painter, column, cell);
@@ -75,38 +74,28 @@ void drawRow(const Editor& editor, RowPainter& painter, std::size_t lineStart, s
     pos = next;
   }
   // A selected line end shows as one highlighted blank.
-  if (pos == lineEnd && lineEnd < buffer.size() && attrAt(lineEnd) == selectionAttribute)
+  if (pos == lineEnd && lineEnd < text.textEnd() && attrAt(lineEnd) == selectionAttribute)
     painter.put(column, Cell{' ', selectionAttribute});
 }
 
 }  // namespace
 
-void drawEditor(Screen& screen, const Rect& area, Editor& editor, const Text& title,
-                std::uint8_t textAttribute) {
-  auto rows = static_cast<std::size_t>(std::max(area.height - 1, 1));
-  auto columns = static_cast<std::size_t>(std::max(area.width, 1));
-  editor.setViewSize(rows, columns);
-  editor.ensureCursorVisible();
-
-  screen.fillRow(area.toScreen({0, 0}), area.width, title, titleAttribute);
-  const Rect text = textRows(area);
-  const TextBuffer& buffer = editor.buffer();
-  std::size_t lineStart = editor.viewTop().value;
-  bool pastEnd = false;
-  for (int r = 0; r < text.height; ++r) {
-    RowPainter painter{screen, text.toScreen({r, 0}), editor.leftColumn(), columns};
-    if (pastEnd) {
+void EditorView::draw(Screen& screen, const Text& title, std::uint8_t textAttribute) {
+  ensureCursorVisible();
+  screen.fillRow(window_.toScreen({0, 0}), window_.width, title, titleAttribute);
+  const Rect rows = textRows();
+  std::optional<TextOffset> line = place_.top;
+  for (int r = 0; r < rows.height; ++r) {
+    RowPainter painter{screen, rows.toScreen({r, 0}), place_.left, columns_};
+    if (!line) {
       painter.blank(textAttribute);
       continue;
     }
-    std::size_t lineEnd = buffer.lineEnd(lineStart);
-    drawRow(editor, painter, lineStart, lineEnd, textAttribute);
-    if (lineEnd == buffer.size())
-      pastEnd = true;
-    else
-      lineStart = lineEnd + 1;
+    TextOffset lineEnd = text_.lineEndAt(*line);
+    drawRow(text_, painter, *line, lineEnd, textAttribute);
+    line = lineEnd < text_.textEnd() ? std::optional(lineEnd + 1) : std::nullopt;
   }
-  screen.gotoXY(screen.interior().toWindow(text.toScreen(editor.cursorInView())));
+  screen.gotoXY(screen.interior().toWindow(rows.toScreen(cursorInView())));
   screen.setCursorVisible(true);
 }
 

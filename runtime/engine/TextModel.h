@@ -1,10 +1,11 @@
 #pragma once
-// The editing state of one editor run and every command on it, free of any
-// screen or keyboard: the text, the cursor, the selection (an anchor and the
-// cursor), the modes, the clipboard, the undo history and the part of the
-// text in view. The engine maps keys to these commands and draws the view.
+// The text of one editor run and every command on it, free of any screen or
+// keyboard and of how much of it shows: the text, the cursor, the selection
+// (an anchor and the cursor), the modes, the clipboard and the undo history.
+// The engine maps keys to these commands; an EditorView shows the text.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -14,7 +15,6 @@
 #include "runtime/engine/TextBuffer.h"
 #include "runtime/engine/TextUnits.h"
 #include "runtime/engine/UndoHistory.h"
-#include "runtime/terminal/Cell.h"
 
 namespace vorn {
 
@@ -26,13 +26,20 @@ struct Selection {
   bool contains(TextOffset pos) const { return pos >= start && pos < end; }
 };
 
-class Editor {
+// Told of every change to the bytes, once it is made: [pos, pos + removed)
+// became `inserted` bytes.
+using TextChangeListener = std::function<void(TextOffset pos, std::size_t removed, std::size_t inserted)>;
+
+class TextModel {
  public:
-  explicit Editor(Text text, TextOffset cursor = TextOffset(), CharsetKind charset = CharsetKind::pc);
+  // A search bound past every text's end: it bounds nothing.
+  static constexpr TextOffset noLimit{TextBuffer::npos};
+
+  explicit TextModel(Text text, TextOffset cursor = TextOffset(), CharsetKind charset = CharsetKind::pc);
 
   const TextBuffer& buffer() const { return buffer_; }
   Text text() const { return buffer_.text(); }
-  // The text itself, moved out: the editor is empty afterwards, until it
+  // The text itself, moved out: the model is empty afterwards, until it
   // takes the same text back (its history, clipboard and modes stay), or,
   // before any edit, that text with more after it.
   Text releaseText() { return buffer_.release(); }
@@ -43,12 +50,14 @@ class Editor {
   // The text differs byte for byte from the one on disk (edits that undo each
   // other leave it as it was, unless they lie over a megabyte apart).
   bool differsFromDisk() const;
-  TextOffset cursor() const { return TextOffset(cursor_); }
+  TextOffset cursor() const { return cursor_; }
   LineNumber line() const;
   DisplayColumn column() const;
   std::optional<Selection> selection() const;
   bool markActive() const { return mark_; }
   const Text& clipboard() const { return clipboard_; }
+  // One at a time: what shows the text and keeps a place in it.
+  void setChangeListener(TextChangeListener listener) { changeListener_ = std::move(listener); }
 
   // The character set the text is shown and typed in; UTF-8 only while the
   // bytes are valid UTF-8 (false otherwise). No byte changes.
@@ -58,49 +67,46 @@ class Editor {
   bool insertMode = true;
   bool autoIndent = true;
 
+  // The lines, each by the offset of its start.
+  TextOffset textEnd() const { return TextOffset(buffer_.size()); }
+  LineNumber lastLine() const { return LineNumber(buffer_.lineOf(buffer_.size())); }
+  TextOffset lineStartAt(TextOffset pos) const { return TextOffset(buffer_.lineStart(pos.value)); }
+  TextOffset lineEndAt(TextOffset pos) const { return TextOffset(buffer_.lineEnd(pos.value)); }  // its line feed
+  std::optional<TextOffset> lineBelow(TextOffset lineStart) const;  // nothing at the last line
+  std::optional<TextOffset> lineAbove(TextOffset lineStart) const;  // nothing at the first
+  // The character shown at `column` of the line [lineStart, lineEnd).
+  ColumnSpot spotInLine(TextOffset lineStart, TextOffset lineEnd, DisplayColumn column) const;
+  // A little of the work later keys would do on a long cursor line (its
+  // columns counted on ahead), done while no key waits; whether more is left.
+  bool prepareAhead() const;
+
   // Movement; `extend` (Shift held, or the mark on) grows the selection,
   // otherwise the selection goes.
   void moveLeft(bool extend);
   void moveRight(bool extend);
   void moveUp(bool extend);
   void moveDown(bool extend);
+  // Down `lines` lines (up when negative) at the column kept from the last
+  // move across; gives the lines moved, fewer at the text's edge.
+  long moveVertically(long lines, bool extend);
   void moveLineStart(bool extend);
   void moveLineEnd(bool extend);
-  void movePageUp(bool extend);
-  void movePageDown(bool extend);
   void moveTextStart(bool extend);
   void moveTextEnd(bool extend);
   void moveWordLeft(bool extend);
   void moveWordRight(bool extend);
   void moveTo(TextOffset offset, bool extend);
-  // Puts the cursor at the start of a line (counted from 1, between 1 and
-  // lineCount()) and that line a third of the view from its top, as far as
-  // the text allows.
-  void gotoLine(std::size_t lineFromOne);
-  std::size_t lineCount() const { return buffer_.lineOf(buffer_.size()) + 1; }
-
-  // The view: `rows` text lines of `columns` columns.
-  void setViewSize(std::size_t rows, std::size_t columns);
-  TextOffset viewTop() const { return TextOffset(viewTop_); }  // the first line shown
-  DisplayColumn leftColumn() const { return leftColumn_; }
-  std::size_t viewRows() const { return rows_; }
-  void ensureCursorVisible();
-  std::size_t cursorRow() const;  // rows below viewTop, after ensureCursorVisible
-  // The cursor's cell among the view's rows and columns, after ensureCursorVisible.
-  WindowPos cursorInView() const;
-  // The mouse: a click on a cell of the view (not above or left of it), the wheel.
-  void placeAt(WindowPos cell, bool extend);
-  void scrollView(long lines);
-  // The character shown at `column` of the line [lineStart, lineEnd).
-  ColumnSpot spotInLine(std::size_t lineStart, std::size_t lineEnd, DisplayColumn column) const;
-  // A little of the work later keys would do on a long cursor line (its
-  // columns counted on ahead), done while no key waits; whether more is left.
-  bool prepareAhead() const;
+  // Onto the line starting at `lineStart` at the column kept, as a move up
+  // or down would; a selection under way goes on.
+  void moveOntoLine(TextOffset lineStart);
+  // To the start of `line` (the last line when there are fewer).
+  void gotoLine(LineNumber line);
 
   // Typing. A selection is replaced by what is typed or pasted.
-  void typeChar(std::uint8_t c);  // a byte of the text as it is
-  // A character typed, in the text's character set; false when the set lacks it.
-  bool typeCharacter(char32_t c);
+  void typeByte(std::uint8_t byte);  // a byte of the text, as it is
+  // A character written in the text's character set; false, and nothing
+  // typed, when the set lacks it.
+  bool tryTypeCharacter(char32_t c);
   void newLine();
   void tab();      // indents the selected lines when there is a selection
   void backTab();  // unindents the selected lines, or the cursor's line
@@ -130,33 +136,31 @@ class Editor {
   bool changed() const { return !history_.atClean(); }
   void markSaved() { history_.markClean(); }
 
-  // Search: the match is selected, the cursor after it. Searches from the
-  // cursor; `limit` bounds where a match may end.
-  bool findFrom(std::string_view pattern, std::size_t from, std::size_t limit, bool matchCase);
+  // Search: the match is selected, the cursor after it. Searches from
+  // `from`; `limit` bounds where a match may end.
+  bool findFrom(std::string_view pattern, TextOffset from, TextOffset limit, bool matchCase);
   // The same backwards: the last match that starts before `before`.
-  bool findBefore(std::string_view pattern, std::size_t before, bool matchCase);
+  bool findBefore(std::string_view pattern, TextOffset before, bool matchCase);
   // Replaces the selection by `with` as one step (the replace question's yes).
   void replaceSelection(std::string_view with);
   // Replaces every match in [from, limit) as one step (with `joinPrevious`,
   // the same step as the replace-all just before); gives the count and moves
-  // `limit` (npos: no limit) with the text.
-  std::size_t replaceAll(std::string_view pattern, std::string_view with, bool matchCase,
-                         std::size_t from, std::size_t& limit, bool joinPrevious = false);
+  // `limit` (noLimit: none) with the text.
+  std::size_t replaceAll(std::string_view pattern, std::string_view with, bool matchCase, TextOffset from,
+                         TextOffset& limit, bool joinPrevious = false);
 
  private:
-  void place(std::size_t offset, bool extend);
-  std::size_t characterStartAt(std::size_t pos) const;
-  void selectMatch(std::size_t pos, std::size_t length);
-  long moveVertically(long lines, bool extend);  // gives the lines moved
-  void scrollTop(long lines);  // the view alone, never past lastViewTop()
-  // The first line shown when the text's last line stands on the view's last row.
-  std::size_t lastViewTop() const;
-  std::size_t lineEndAt(std::size_t pos) const { return buffer_.lineEnd(pos); }
-  std::size_t lineBelow(std::size_t lineStart) const;  // npos at the last line
-  std::size_t linesAbove(std::size_t lineStart, std::size_t count) const;
-  std::size_t wordLeftOf(std::size_t pos) const;
-  std::size_t wordRightOf(std::size_t pos) const;
-  std::size_t indentEnd(std::size_t lineStart) const;
+  void place(TextOffset offset, bool extend);
+  void placeAtKeptColumn(TextOffset lineStart, bool extend);
+  TextOffset characterStartAt(TextOffset pos) const;
+  TextOffset nextCharacter(TextOffset pos) const { return TextOffset(characters_->next(buffer_, pos.value)); }
+  TextOffset previousCharacter(TextOffset pos) const {
+    return TextOffset(characters_->previous(buffer_, pos.value));
+  }
+  void selectMatch(const TextMatch& match);
+  TextOffset wordLeftOf(TextOffset pos) const;
+  TextOffset wordRightOf(TextOffset pos) const;
+  TextOffset indentEnd(TextOffset lineStart) const;
 
   // Runs `edit` as an undo step of its own, merged with no edit before or after.
   template <typename Edit>
@@ -166,23 +170,23 @@ class Editor {
     history_.seal();
   }
   UndoStep& beginStep(EditKind kind, bool continues);
-  void apply(UndoStep& step, std::size_t pos, std::size_t removeLength, std::string_view insert);
-  void endStep(UndoStep& step, std::size_t cursor);
-  void replaceBytes(std::size_t pos, std::size_t removeLength, std::string_view insert);
+  void apply(UndoStep& step, TextOffset pos, std::size_t removeLength, std::string_view insert);
+  void endStep(UndoStep& step, TextOffset cursor);
+  void replaceBytes(TextOffset pos, std::size_t removeLength, std::string_view insert);
   // Deletes [start, end) as one step of `kind`.
-  void deleteRange(std::size_t start, std::size_t end, EditKind kind);
+  void deleteRange(TextOffset start, TextOffset end, EditKind kind);
   // Replaces the selection (if any) and the given range by `insert`.
   void insertReplacingSelection(std::string_view insert, EditKind kind, bool continues);
   void typeBytes(std::string_view bytes);
   bool typingContinues(std::string_view typed) const;
-  DisplayColumn columnOf(std::size_t lineStart, std::size_t pos) const {
-    return lineColumns_.columnAt(buffer_, *characters_, lineStart, pos);
+  DisplayColumn columnOf(TextOffset lineStart, TextOffset pos) const {
+    return lineColumns_.columnAt(buffer_, *characters_, lineStart.value, pos.value);
   }
   // Applies an undone step backwards (undo) or a redone one forwards (redo).
   void replay(const UndoStep& step, bool backwards);
-  void forEachSelectedLine(void (Editor::*edit)(UndoStep&, std::size_t), Selection lines);
-  void indentLine(UndoStep& step, std::size_t lineStart);
-  void unindentLine(UndoStep& step, std::size_t lineStart);
+  void forEachSelectedLine(void (TextModel::*edit)(UndoStep&, TextOffset), Selection lines);
+  void indentLine(UndoStep& step, TextOffset lineStart);
+  void unindentLine(UndoStep& step, TextOffset lineStart);
   Selection selectionOrCursor() const;  // an empty one at the cursor when nothing is selected
   Selection selectedLines() const;
 
@@ -190,17 +194,12 @@ class Editor {
   const CharacterSet* characters_;
   mutable LineColumns lineColumns_;
   UndoHistory history_;
-  std::size_t cursor_ = 0;
-  std::optional<std::size_t> anchor_;
+  TextOffset cursor_;
+  std::optional<TextOffset> anchor_;
   bool mark_ = false;
   std::optional<DisplayColumn> goalColumn_;
   Text clipboard_;
-  std::size_t viewTop_ = 0;
-  DisplayColumn leftColumn_;
-  std::size_t rows_ = 21;
-  std::size_t columns_ = 78;
+  TextChangeListener changeListener_;
 };
-
-bool isWordByte(std::uint8_t c);
 
 }  // namespace vorn

@@ -1,14 +1,14 @@
-// The editor's block commands: the mark, the clipboard, line indentation.
+// The text model's block commands: the mark, the clipboard, line indentation.
 #include <algorithm>
 #include <vector>
 
 #include "runtime/core/CodePage437.h"
 #include "runtime/engine/DisplayColumns.h"
-#include "runtime/engine/Editor.h"
+#include "runtime/engine/TextModel.h"
 
 namespace vorn {
 
-void Editor::toggleMark() {
+void TextModel::toggleMark() {
   history_.seal();
   mark_ = !mark_;
   if (mark_)
@@ -17,20 +17,20 @@ void Editor::toggleMark() {
     anchor_.reset();
 }
 
-void Editor::selectAll() {
+void TextModel::selectAll() {
   history_.seal();
   mark_ = false;
-  anchor_ = 0;
-  cursor_ = buffer_.size();
+  anchor_ = TextOffset();
+  cursor_ = textEnd();
 }
 
-void Editor::copy() {
+void TextModel::copy() {
   auto s = selection();
   mark_ = false;
   if (s) clipboard_ = buffer_.slice(s->start.value, s->length());
 }
 
-void Editor::cut() {
+void TextModel::cut() {
   if (!selection()) return;
   copy();
   deleteSelection();
@@ -38,28 +38,29 @@ void Editor::cut() {
 
 // Bytes copied while the text was in the PC set go into UTF-8 as the
 // characters they showed, never as bytes that are no UTF-8.
-void Editor::paste() {
+void TextModel::paste() {
   if (clipboard_.empty()) return;
   bool convert = characters_->kind() == CharsetKind::utf8 && !isValidUtf8(clipboard_);
   Text pasted = convert ? cp437::textToUtf8(clipboard_) : clipboard_;
   asOwnStep([&] { insertReplacingSelection(pasted, EditKind::other, false); });
 }
 
-Selection Editor::selectionOrCursor() const { return selection().value_or(Selection{cursor(), cursor()}); }
+Selection TextModel::selectionOrCursor() const { return selection().value_or(Selection{cursor(), cursor()}); }
 
-Selection Editor::selectedLines() const {
+Selection TextModel::selectedLines() const {
   Selection s = selectionOrCursor();
-  std::size_t end = s.end.value;
+  TextOffset end = s.end;
   // A selection ending at the start of a line leaves that line out.
-  if (end > s.start.value && buffer_.at(end - 1) == '\n') --end;
-  return {TextOffset(buffer_.lineStart(s.start.value)), TextOffset(end)};
+  if (end > s.start && buffer_.at(end.value - 1) == '\n') end = end - 1;
+  return {lineStartAt(s.start), end};
 }
 
-void Editor::forEachSelectedLine(void (Editor::*edit)(UndoStep&, std::size_t), Selection lines) {
-  std::vector<std::size_t> starts;
-  for (std::size_t start = lines.start.value;; start = lineBelow(start)) {
-    starts.push_back(start);
-    if (lineEndAt(start) >= lines.end.value || lineBelow(start) == TextBuffer::npos) break;
+void TextModel::forEachSelectedLine(void (TextModel::*edit)(UndoStep&, TextOffset), Selection lines) {
+  std::vector<TextOffset> starts{lines.start};
+  while (lineEndAt(starts.back()) < lines.end) {
+    std::optional<TextOffset> below = lineBelow(starts.back());
+    if (!below) break;
+    starts.push_back(*below);
   }
   bool selected = selection().has_value();
   std::size_t oldSize = buffer_.size();
@@ -70,27 +71,28 @@ void Editor::forEachSelectedLine(void (Editor::*edit)(UndoStep&, std::size_t), S
     for (auto start = starts.rbegin(); start != starts.rend(); ++start) (this->*edit)(step, *start);
     long delta = static_cast<long>(buffer_.size()) - static_cast<long>(oldSize);
     long end = std::max(static_cast<long>(whole.end.value) + delta, static_cast<long>(lines.start.value));
-    endStep(step, static_cast<std::size_t>(end));
+    endStep(step, TextOffset(static_cast<std::size_t>(end)));
   });
-  if (selected) anchor_ = lines.start.value;
+  if (selected) anchor_ = lines.start;
 }
 
-void Editor::indentLine(UndoStep& step, std::size_t lineStart) {
-  if (lineStart < buffer_.size() && buffer_.at(lineStart) != '\n') apply(step, lineStart, 0, "\t");
+void TextModel::indentLine(UndoStep& step, TextOffset lineStart) {
+  if (lineStart < textEnd() && buffer_.at(lineStart.value) != '\n') apply(step, lineStart, 0, "\t");
 }
 
-void Editor::unindentLine(UndoStep& step, std::size_t lineStart) {
+void TextModel::unindentLine(UndoStep& step, TextOffset lineStart) {
   std::size_t count = 0;
-  if (lineStart < buffer_.size() && buffer_.at(lineStart) == '\t') {
+  std::size_t pos = lineStart.value;
+  if (pos < buffer_.size() && buffer_.at(pos) == '\t') {
     count = 1;
   } else {
-    while (count < static_cast<std::size_t>(tabWidth) && lineStart + count < buffer_.size() && buffer_.at(lineStart + count) == ' ')
+    while (count < static_cast<std::size_t>(tabWidth) && pos + count < buffer_.size() && buffer_.at(pos + count) == ' ')
       ++count;
   }
   apply(step, lineStart, count, {});
 }
 
-void Editor::indentLines() { forEachSelectedLine(&Editor::indentLine, selectedLines()); }
-void Editor::unindentLines() { forEachSelectedLine(&Editor::unindentLine, selectedLines()); }
+void TextModel::indentLines() { forEachSelectedLine(&TextModel::indentLine, selectedLines()); }
+void TextModel::unindentLines() { forEachSelectedLine(&TextModel::unindentLine, selectedLines()); }
 
 }  // namespace vorn
