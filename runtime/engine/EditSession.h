@@ -25,8 +25,8 @@ struct EditArguments {
 
 class EditSession {
  public:
-  // Works on `editor`, `search` and `place`, which outlive the run; the
-  // view starts at `place` and leaves it where the run ended.
+  // Works on `editor`, `search` and `place`, which outlive the run: the view
+  // starts at `place`, and a run ended by a key leaves there where it stood.
   EditSession(const EditContext& context, TextModel& editor, SearchTerms& search, ViewPlace& place,
               EditArguments arguments, SaveHook save);
 

@@ -113,7 +113,8 @@ struct ReplaceRange {
   std::size_t replaceRest(TextModel& editor, const Text& pattern, const Text& with, bool matchCase) {
     std::size_t count = editor.replaceAll(pattern, with, matchCase, from, limit);
     TextOffset before = start;
-    if (!wrapped && start > TextOffset()) count += editor.replaceAll(pattern, with, matchCase, TextOffset(), before, true);
+    if (!wrapped && start > TextOffset())
+      count += editor.replaceAll(pattern, with, matchCase, TextOffset(), before, true);
     return count;
   }
 };

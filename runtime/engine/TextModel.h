@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "runtime/core/Text.h"
 #include "runtime/engine/CharacterSet.h"
@@ -56,7 +57,7 @@ class TextModel {
   std::optional<Selection> selection() const;
   bool markActive() const { return mark_; }
   const Text& clipboard() const { return clipboard_; }
-  // One at a time: what shows the text and keeps a place in it.
+  // The one listener (none: empty): the view, which keeps its place in the text.
   void setChangeListener(TextChangeListener listener) { changeListener_ = std::move(listener); }
 
   // The character set the text is shown and typed in; UTF-8 only while the
@@ -71,7 +72,8 @@ class TextModel {
   TextOffset textEnd() const { return TextOffset(buffer_.size()); }
   LineNumber lastLine() const { return LineNumber(buffer_.lineOf(buffer_.size())); }
   TextOffset lineStartAt(TextOffset pos) const { return TextOffset(buffer_.lineStart(pos.value)); }
-  TextOffset lineEndAt(TextOffset pos) const { return TextOffset(buffer_.lineEnd(pos.value)); }  // its line feed
+  // Where the line ends: its line feed, or the text's end.
+  TextOffset lineEndAt(TextOffset pos) const { return TextOffset(buffer_.lineEnd(pos.value)); }
   std::optional<TextOffset> lineBelow(TextOffset lineStart) const;  // nothing at the last line
   std::optional<TextOffset> lineAbove(TextOffset lineStart) const;  // nothing at the first
   // The character shown at `column` of the line [lineStart, lineEnd).
@@ -184,6 +186,8 @@ class TextModel {
   }
   // Applies an undone step backwards (undo) or a redone one forwards (redo).
   void replay(const UndoStep& step, bool backwards);
+  // The starts of the lines that `lines` (from a line start) reaches into.
+  std::vector<TextOffset> lineStartsIn(Selection lines) const;
   void forEachSelectedLine(void (TextModel::*edit)(UndoStep&, TextOffset), Selection lines);
   void indentLine(UndoStep& step, TextOffset lineStart);
   void unindentLine(UndoStep& step, TextOffset lineStart);

@@ -55,13 +55,18 @@ Selection TextModel::selectedLines() const {
   return {lineStartAt(s.start), end};
 }
 
-void TextModel::forEachSelectedLine(void (TextModel::*edit)(UndoStep&, TextOffset), Selection lines) {
+std::vector<TextOffset> TextModel::lineStartsIn(Selection lines) const {
   std::vector<TextOffset> starts{lines.start};
   while (lineEndAt(starts.back()) < lines.end) {
     std::optional<TextOffset> below = lineBelow(starts.back());
     if (!below) break;
     starts.push_back(*below);
   }
+  return starts;
+}
+
+void TextModel::forEachSelectedLine(void (TextModel::*edit)(UndoStep&, TextOffset), Selection lines) {
+  std::vector<TextOffset> starts = lineStartsIn(lines);
   bool selected = selection().has_value();
   std::size_t oldSize = buffer_.size();
   Selection whole = selectionOrCursor();
@@ -86,8 +91,8 @@ void TextModel::unindentLine(UndoStep& step, TextOffset lineStart) {
   if (pos < buffer_.size() && buffer_.at(pos) == '\t') {
     count = 1;
   } else {
-    while (count < static_cast<std::size_t>(tabWidth) && pos + count < buffer_.size() && buffer_.at(pos + count) == ' ')
-      ++count;
+    const auto most = static_cast<std::size_t>(tabWidth);
+    while (count < most && pos + count < buffer_.size() && buffer_.at(pos + count) == ' ') ++count;
   }
   apply(step, lineStart, count, {});
 }

@@ -75,11 +75,12 @@ TEST(EditorView, ScrollingStopsAtTheTextsEnd) {
     std::function<void(TextModel&, EditorView&)> scroll;
     std::size_t firstLineShown;  // from 0
   };
+  // 7 lines, or 31 lines in 10 rows.
   const std::vector<Case> cases = {
       {"1\n2\n3\n4\n5\n6\n7", [](TextModel&, EditorView& v) { v.pageDown(false); }, 0},
       {"1\n2\n3\n4\n5\n6\n7", [](TextModel&, EditorView& v) { v.scroll(3); v.scroll(3); v.scroll(3); }, 0},
       {"1\n2\n3\n4\n5\n6\n7", [](TextModel&, EditorView& v) { for (int i = 0; i < 10; ++i) v.scroll(1); }, 0},
-      {lines, [](TextModel&, EditorView& v) { for (int i = 0; i < 5; ++i) v.pageDown(false); }, 21},  // 31 lines, 10 rows
+      {lines, [](TextModel&, EditorView& v) { for (int i = 0; i < 5; ++i) v.pageDown(false); }, 21},
       {lines, [](TextModel&, EditorView& v) { v.scroll(100); }, 21},
       {lines, [](TextModel& t, EditorView&) { t.moveTextEnd(false); }, 21},
   };
