@@ -68,14 +68,13 @@ std::optional<std::size_t> EditorView::rowOf(TextOffset lineStart, std::size_t m
   return row;
 }
 
-TextOffset EditorView::lineOnRow(std::size_t row) const {
-  TextOffset line = place_.top;
-  for (std::size_t r = 0; r < row; ++r) {
-    std::optional<TextOffset> below = text_.lineBelow(line);
+TextOffset EditorView::linesBelow(TextOffset lineStart, std::size_t count) const {
+  for (; count > 0; --count) {
+    std::optional<TextOffset> below = text_.lineBelow(lineStart);
     if (!below) break;
-    line = *below;
+    lineStart = *below;
   }
-  return line;
+  return lineStart;
 }
 
 TextOffset EditorView::linesAbove(TextOffset lineStart, std::size_t count) const {
@@ -95,12 +94,12 @@ WindowPos EditorView::cursorInView() const {
 }
 
 void EditorView::placeAt(WindowPos cell, bool extend) {
-  TextOffset line = lineOnRow(static_cast<std::size_t>(std::max(cell.row, 0)));
+  TextOffset line = linesBelow(place_.top, static_cast<std::size_t>(std::max(cell.row, 0)));
   DisplayColumn column = place_.left + static_cast<std::size_t>(cell.col);
   text_.moveTo(TextOffset(text_.spotInLine(line, text_.lineEndAt(line), column).offset), extend);
 }
 
-// Below the last line and above the first, a line is always there.
+// Short of the last top there is a line below, and past the first line one above.
 void EditorView::scrollTop(long lines) {
   TextOffset last = lines > 0 ? lastTop() : TextOffset();
   for (; lines > 0 && place_.top < last; --lines) place_.top = *text_.lineBelow(place_.top);
@@ -111,7 +110,7 @@ void EditorView::scrollTop(long lines) {
 void EditorView::scroll(long lines) {
   scrollTop(lines);
   TextOffset cursorLine = text_.lineStartAt(text_.cursor());
-  TextOffset target = std::clamp(cursorLine, place_.top, lineOnRow(rows_ - 1));
+  TextOffset target = std::clamp(cursorLine, place_.top, linesBelow(place_.top, rows_ - 1));
   if (target != cursorLine) text_.moveOntoLine(target);
 }
 

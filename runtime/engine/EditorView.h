@@ -42,7 +42,8 @@ class EditorView {
   EditorView(const EditorView&) = delete;
   EditorView& operator=(const EditorView&) = delete;
 
-  // Lays the view out in a window of another size or place.
+  // The one place the view is laid out: at the start, and again for a
+  // window of another size or place.
   void resize(const Rect& window);
   const Rect& window() const { return window_; }
   // The window's rows below its title line, where the text shows.
@@ -71,10 +72,11 @@ class EditorView {
   // How many rows below the top the line starting at `lineStart` stands,
   // when that is `most` or fewer.
   std::optional<std::size_t> rowOf(TextOffset lineStart, std::size_t most) const;
-  TextOffset lineOnRow(std::size_t row) const;  // the last line when the text ends above the row
   void scrollTop(long lines);  // the view alone, never past lastTop()
   // The first line shown when the text's last line stands on the view's last row.
   TextOffset lastTop() const;
+  // The line `count` lines further, or the text's first or last line when it is nearer.
+  TextOffset linesBelow(TextOffset lineStart, std::size_t count) const;
   TextOffset linesAbove(TextOffset lineStart, std::size_t count) const;
   void followCursorLine();
   void followCursorColumn();
