@@ -100,7 +100,8 @@ TextOffset TextModel::wordRightOf(TextOffset pos) const {
   return pos;
 }
 
-// The column kept is the cursor's own until a move across the text forgets it.
+// The column kept is the cursor's own at the first of a run of moves up and
+// down; any other move or an edit forgets it.
 void TextModel::placeAtKeptColumn(TextOffset lineStart, bool extend) {
   if (!goalColumn_) goalColumn_ = column();
   place(TextOffset(spotInLine(lineStart, lineEndAt(lineStart), *goalColumn_).offset), extend);

@@ -88,8 +88,8 @@ class TextModel {
   void moveRight(bool extend);
   void moveUp(bool extend);
   void moveDown(bool extend);
-  // Down `lines` lines (up when negative) at the column kept from the last
-  // move across; gives the lines moved, fewer at the text's edge.
+  // Down `lines` lines (up when negative), at the column kept through a run
+  // of such moves; gives the lines moved, fewer at the text's edge.
   long moveVertically(long lines, bool extend);
   void moveLineStart(bool extend);
   void moveLineEnd(bool extend);
