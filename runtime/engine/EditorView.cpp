@@ -68,20 +68,11 @@ std::optional<std::size_t> EditorView::rowOf(TextOffset lineStart, std::size_t m
   return row;
 }
 
-TextOffset EditorView::linesBelow(TextOffset lineStart, std::size_t count) const {
+TextOffset EditorView::walkLines(TextOffset lineStart, std::size_t count, LineStep step) const {
   for (; count > 0; --count) {
-    std::optional<TextOffset> below = text_.lineBelow(lineStart);
-    if (!below) break;
-    lineStart = *below;
-  }
-  return lineStart;
-}
-
-TextOffset EditorView::linesAbove(TextOffset lineStart, std::size_t count) const {
-  for (; count > 0; --count) {
-    std::optional<TextOffset> above = text_.lineAbove(lineStart);
-    if (!above) break;
-    lineStart = *above;
+    std::optional<TextOffset> next = (text_.*step)(lineStart);
+    if (!next) break;
+    lineStart = *next;
   }
   return lineStart;
 }

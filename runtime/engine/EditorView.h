@@ -76,8 +76,14 @@ class EditorView {
   // The first line shown when the text's last line stands on the view's last row.
   TextOffset lastTop() const;
   // The line `count` lines further, or the text's first or last line when it is nearer.
-  TextOffset linesBelow(TextOffset lineStart, std::size_t count) const;
-  TextOffset linesAbove(TextOffset lineStart, std::size_t count) const;
+  using LineStep = std::optional<TextOffset> (TextModel::*)(TextOffset) const;
+  TextOffset walkLines(TextOffset lineStart, std::size_t count, LineStep step) const;
+  TextOffset linesBelow(TextOffset lineStart, std::size_t count) const {
+    return walkLines(lineStart, count, &TextModel::lineBelow);
+  }
+  TextOffset linesAbove(TextOffset lineStart, std::size_t count) const {
+    return walkLines(lineStart, count, &TextModel::lineAbove);
+  }
   void followCursorLine();
   void followCursorColumn();
 
