@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/VornedSupport.h"
+#include "tests/e2e/harness/Wrappers.h"
 
 namespace vorn::test::e2e {
 namespace {
@@ -22,8 +23,6 @@ namespace {
 using namespace std::string_literals;
 
 const std::string original = "first\r\nsecond\r\n";
-const std::vector<std::string> asNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
-                                           "--clear-groups", "--"};
 
 std::set<std::string> namesIn(const std::string& path) {
   std::set<std::string> names;
@@ -39,36 +38,34 @@ struct FailedSave {
   std::vector<std::string> wrapper;
   std::string answer;  // typed at the "Filename:" prompt
   std::string reason;
-  bool unprivileged;  // permission bits only stop a user other than root
-  // Owner of the directory (-1: root); the file stays root's.
-  int directoryOwner;
+  // Permission bits taken away, for the unprivileged user (they stop no
+  // write of root's).
+  std::function<void(const TempDir&)> refuse;
 };
 
 TEST(FaultsSave, FailedSavesKeepTheOldFileAndTheText) {
+  const Wrapper sizeLimit = limited({"--fsize=24", "--"});
+  const Wrapper asUser = unprivileged();
+  for (const Wrapper* wrapper : {&sizeLimit, &asUser})
+    if (!wrapper->missing.empty()) GTEST_SKIP() << wrapper->missing;
   const FailedSave cases[] = {
-      {"file size limit",
-       {"/usr/bin/prlimit", "--fsize=24", "--"},
-       "",
-       "File too large",
-       false,
-       -1},
-      {"read-only directory", asNobody, "new.txt", "Permission denied", true, -1},
-      {"read-only file", asNobody, "", "Permission denied", true, 65534},
-      {"a directory's name", {}, "sub", "Is a directory", false, -1},
+      {"file size limit", sizeLimit.words, "", "File too large", {}},
+      {"read-only directory", asUser.words, "new.txt", "Permission denied",
+       [](const TempDir& dir) { ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0); }},
+      {"read-only file", asUser.words, "", "Permission denied",
+       [](const TempDir& dir) {
+         ASSERT_EQ(chmod(dir.path("REPORT.TXT").c_str(), 0444), 0);
+         ASSERT_TRUE(giveToUnprivilegedUser(dir.path()));
+       }},
+      {"a directory's name", {}, "sub", "Is a directory", {}},
   };
   for (const FailedSave& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.unprivileged && geteuid() != 0) {
-      std::cerr << "skipped (needs root to run as user 65534): " << c.what << "\n";
-      continue;
-    }
     TempDir dir;
     dir.write("REPORT.TXT", original);
     ASSERT_EQ(mkdir(dir.path("sub").c_str(), 0755), 0);
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    if (c.directoryOwner >= 0) {
-      ASSERT_EQ(chown(dir.path().c_str(), c.directoryOwner, -1), 0);
-    }
+    if (c.refuse) c.refuse(dir);
     std::set<std::string> before = namesIn(dir.path());
     PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = c.wrapper}));
     ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
@@ -104,19 +101,15 @@ struct BehindTheEditor {
 
 // One case: the editor started on REPORT.TXT as `before` left it, "typed "
 // typed, then `between` as another program; the save, asked about or not.
-void saveAfterAnotherProgram(const BehindTheEditor& c) {
+// The editor runs as the unprivileged user: root can read a file of mode 0200.
+void saveAfterAnotherProgram(const BehindTheEditor& c, const Wrapper& asUser) {
   TempDir dir;
-  // As root a file of mode 0200 can be read: run as another user then.
-  std::vector<std::string> wrapper;
-  if (geteuid() == 0) {
-    wrapper = asNobody;
-    ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
-  }
+  ASSERT_TRUE(giveToUnprivilegedUser(dir.path()));
   c.before(dir);
   if (dir.exists("REPORT.TXT")) {
-    ASSERT_EQ(chown(dir.path("REPORT.TXT").c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(giveToUnprivilegedUser(dir.path("REPORT.TXT")));
   }
-  PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = wrapper}));
+  PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = asUser.words}));
   if (c.viaMenu) {
     ASSERT_TRUE(typeWhenShown(s, "Selection?", "1")) << s.screen();
   }
@@ -125,7 +118,7 @@ void saveAfterAnotherProgram(const BehindTheEditor& c) {
   ASSERT_TRUE(s.waitForText("typed ")) << s.screen();
   c.between(dir);
   if (dir.exists("REPORT.TXT")) {
-    ASSERT_EQ(chown(dir.path("REPORT.TXT").c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(giveToUnprivilegedUser(dir.path("REPORT.TXT")));
   }
   std::string before = dir.read("REPORT.TXT");
   std::string typedText = c.viaMenu ? "typed " : "typed first\r\nsecond\r\n";
@@ -150,6 +143,8 @@ void saveAfterAnotherProgram(const BehindTheEditor& c) {
 }
 
 TEST(FaultsSave, AFileChangedBehindTheEditorIsNotReplacedWithoutAsking) {
+  const Wrapper asUser = unprivileged();
+  if (!asUser.missing.empty()) GTEST_SKIP() << asUser.missing;
   auto writeOriginal = [](const TempDir& dir) { dir.write("REPORT.TXT", original); };
   auto theirs = [](const TempDir& dir) { dir.write("REPORT.TXT", "their text\r\n"); };
   auto nothing = [](const TempDir&) {};
@@ -178,7 +173,7 @@ TEST(FaultsSave, AFileChangedBehindTheEditorIsNotReplacedWithoutAsking) {
   };
   for (const BehindTheEditor& c : cases) {
     SCOPED_TRACE(c.what);
-    saveAfterAnotherProgram(c);
+    saveAfterAnotherProgram(c, asUser);
   }
 }
 
