@@ -46,8 +46,8 @@ struct FailedSave {
 TEST(FaultsSave, FailedSavesKeepTheOldFileAndTheText) {
   const Wrapper sizeLimit = limited({"--fsize=24", "--"});
   const Wrapper asUser = unprivileged();
-  for (const Wrapper* wrapper : {&sizeLimit, &asUser})
-    if (!wrapper->missing.empty()) GTEST_SKIP() << wrapper->missing;
+  if (!sizeLimit.missing.empty()) GTEST_SKIP() << "the file size limit's case: " << sizeLimit.missing;
+  if (!asUser.missing.empty()) GTEST_SKIP() << "the read-only cases: " << asUser.missing;
   const FailedSave cases[] = {
       {"file size limit", sizeLimit.words, "", "File too large", {}},
       {"read-only directory", asUser.words, "new.txt", "Permission denied",
