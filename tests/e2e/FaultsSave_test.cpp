@@ -139,6 +139,10 @@ void saveAfterAnotherProgram(const BehindTheEditor& c, const Wrapper& asUser) {
   }
   ASSERT_TRUE(s.waitForExit()) << s.screen();
   EXPECT_TRUE(s.modesRestored());
+  // The save keeps the mode, and 0200 keeps out even the file's owner.
+  struct stat saved {};
+  ASSERT_EQ(stat(dir.path("REPORT.TXT").c_str(), &saved), 0);
+  ASSERT_EQ(chmod(dir.path("REPORT.TXT").c_str(), (saved.st_mode & 07777) | S_IRUSR), 0);
   EXPECT_EQ(dir.read("REPORT.TXT"), typedText);
 }
 
