@@ -34,7 +34,10 @@ bool runEditor(Text text, const Text& headerName, const Text& saveName, const Fi
 // shows that start and reads the rest before the first key. Unread when the
 // rest could not be read: nothing was edited, and the text is no use.
 EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName);
-Finish finishEditing(EndCode endCode, const Text& text, const Text& saveName, const FileOrigin& origin);
+// After a run: the save (the text's lines ending as `lineEnds` says), the
+// quit warning, or the editor again.
+Finish finishEditing(EndCode endCode, const Text& text, LineEnds lineEnds, const Text& saveName,
+                     const FileOrigin& origin);
 // Window 3 and its "Filename:" prompt.
 void openSaveWindow(const Text& header);
 

@@ -82,7 +82,8 @@ void EditSession::draw() {
   const Rect& area = view_.window();
   if (area.height < 1) return;
   TitleInfo info{arguments_.title, editor_.line().value + 1, editor_.column().value + 1, editor_.autoIndent,
-                 editor_.insertMode, arguments_.fileName, editor_.changed(), editor_.characters().name()};
+                 editor_.insertMode, arguments_.fileName, editor_.changed(), editor_.characters().name(),
+                 lineEndsName(editor_.lineEnds())};
   view_.draw(screen, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute());
   if (!message_.empty())
     status_.show(message_);
@@ -134,6 +135,7 @@ void EditSession::handleControl(std::uint8_t ch) {
     case ctrl('E'): editor_.deleteWordRight(); break;
     case ctrl('F'): find(); break;
     case ctrl('G'): gotoLine(); break;
+    case ctrl('K'): switchLineEnds(); break;
     case ctrl('L'): repaint(); break;
     case ctrl('N'): findNext(); break;
     case ctrl('O'): editor_.backTab(); break;
@@ -179,6 +181,7 @@ void EditSession::handleExtended(const KeyEvent& e) {
   switch (e.scan) {
     case scan::f1: help(); break;
     case scan::f2: switchCharacterSet(); break;
+    case scan::shiftF1 + 1: switchLineEnds(); break;  // Shift-F2
     case scan::f3: findNext(); break;
     case scan::shiftF1 + 2: findPrevious(); break;  // Shift-F3
     case scan::f4: case scan::ctrlAt: editor_.toggleMark(); break;
@@ -232,7 +235,7 @@ void EditSession::dragBeyond(const KeyEvent& e, const Rect& rows, WindowPos cell
 // editing goes on; what is on disk is now the unchanged text.
 void EditSession::save() {
   if (!save_) return;
-  if (!save_(editor_.buffer().parts())) return;
+  if (!save_(editor_.buffer().parts(), editor_.lineEnds())) return;
   editor_.markSaved();
   message_ = " Saved";
 }
@@ -283,6 +286,13 @@ void EditSession::switchCharacterSet() {
     message_ = " Not valid UTF-8: the text stays in the PC set";
   else
     searchTermsInTextSet();
+}
+
+// Shift-F2 or Ctrl-K: the other line ends for this text when it is saved.
+void EditSession::switchLineEnds() {
+  bool toLf = editor_.lineEnds() == LineEnds::crlf;
+  editor_.useLineEnds(toLf ? LineEnds::lf : LineEnds::crlf);
+  message_ = toLf ? " Line ends: LF" : " Line ends: CR LF";
 }
 
 bool EditSession::inUtf8() const { return editor_.characters().kind() == CharsetKind::utf8; }

@@ -47,6 +47,7 @@ class EditSession {
   void typeKey(std::uint8_t pcByte, char32_t codePoint);
   void typeUnmappable(char32_t codePoint);
   void switchCharacterSet();
+  void switchLineEnds();
   void undoOrRedo(bool undo);
   bool inUtf8() const;
   void searchTermsInTextSet();

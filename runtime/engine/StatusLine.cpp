@@ -3,7 +3,7 @@
 namespace vorn {
 
 std::string_view keySummary() {
-  return " F1 Help  F10 Save+exit  Esc Quit  Ctrl-F Find  Ctrl-R Replace  Ctrl-Z Undo";
+  return " F1 Help  F10 Save+exit  Esc Quit  ^F Find  ^R Replace  ^Z Undo  ^K Line ends";
 }
 
 std::string_view markSummary() {

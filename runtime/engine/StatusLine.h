@@ -11,8 +11,8 @@ namespace vorn {
 
 inline constexpr std::uint8_t statusAttribute = 0x70;  // black on grey
 
-// The editor's main keys, within 80 columns; while the mark is on, the keys
-// that use the selection.
+// The editor's main keys, within 80 columns (Ctrl written ^ to fit them);
+// while the mark is on, the keys that use the selection.
 std::string_view keySummary();
 std::string_view markSummary();
 

@@ -7,8 +7,12 @@
 
 namespace vorn {
 
-TextModel::TextModel(Text text, TextOffset cursor, CharsetKind charset)
-    : buffer_(std::move(text)), characters_(&pcCharacters()), cursor_(std::min(cursor, textEnd())) {
+TextModel::TextModel(Text text, TextOffset cursor, CharsetKind charset, LineEnds lineEnds)
+    : buffer_(std::move(text)),
+      characters_(&pcCharacters()),
+      lineEnds_(lineEnds),
+      lineEndsOnDisk_(lineEnds),
+      cursor_(std::min(cursor, textEnd())) {
   useCharacterSet(charset);
 }
 

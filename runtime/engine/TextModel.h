@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/core/LineEnds.h"
 #include "runtime/core/Text.h"
 #include "runtime/engine/CharacterSet.h"
 #include "runtime/engine/DisplayColumns.h"
@@ -36,7 +37,8 @@ class TextModel {
   // A search bound past every text's end: it bounds nothing.
   static constexpr TextOffset noLimit{TextBuffer::npos};
 
-  explicit TextModel(Text text, TextOffset cursor = TextOffset(), CharsetKind charset = CharsetKind::pc);
+  explicit TextModel(Text text, TextOffset cursor = TextOffset(), CharsetKind charset = CharsetKind::pc,
+                     LineEnds lineEnds = LineEnds::crlf);
 
   const TextBuffer& buffer() const { return buffer_; }
   Text text() const { return buffer_.text(); }
@@ -49,7 +51,8 @@ class TextModel {
     lineColumns_.forget();  // the text may have grown since it was measured
   }
   // The text differs byte for byte from the one on disk (edits that undo each
-  // other leave it as it was, unless they lie over a megabyte apart).
+  // other leave it as it was, unless they lie over a megabyte apart), or its
+  // line ends do.
   bool differsFromDisk() const;
   TextOffset cursor() const { return cursor_; }
   LineNumber line() const;
@@ -64,6 +67,11 @@ class TextModel {
   // bytes are valid UTF-8 (false otherwise). No byte changes.
   const CharacterSet& characters() const { return *characters_; }
   bool useCharacterSet(CharsetKind kind);
+  // How the text's lines end in its file (the text itself has LF alone). A
+  // switch changes no byte and is no undo step, but until it is switched
+  // back the text differs from the one on disk.
+  LineEnds lineEnds() const { return lineEnds_; }
+  void useLineEnds(LineEnds form) { lineEnds_ = form; }
 
   bool insertMode = true;
   bool autoIndent = true;
@@ -135,8 +143,11 @@ class TextModel {
   bool redo();
   // Whether the text differs from the one on disk, as far as the history
   // tells: undoing back to it counts as unchanged.
-  bool changed() const { return !history_.atClean(); }
-  void markSaved() { history_.markClean(); }
+  bool changed() const { return !history_.atClean() || lineEnds_ != lineEndsOnDisk_; }
+  void markSaved() {
+    history_.markClean();
+    lineEndsOnDisk_ = lineEnds_;
+  }
 
   // Search: the match is selected, the cursor after it. Searches from
   // `from`; `limit` bounds where a match may end.
@@ -196,6 +207,8 @@ class TextModel {
 
   TextBuffer buffer_;
   const CharacterSet* characters_;
+  LineEnds lineEnds_;
+  LineEnds lineEndsOnDisk_;
   mutable LineColumns lineColumns_;
   UndoHistory history_;
   TextOffset cursor_;

@@ -206,6 +206,7 @@ void TextModel::replay(const UndoStep& step, bool backwards) {
 // needed.
 bool TextModel::differsFromDisk() const {
   constexpr std::size_t longestCompared = 1 << 20;
+  if (lineEnds_ != lineEndsOnDisk_) return true;
   if (history_.atClean()) return false;
   std::optional<std::size_t> clean = history_.cleanSteps();
   if (!clean) return true;

@@ -8,9 +8,11 @@ namespace vorn {
 
 namespace {
 
-constexpr std::size_t lineDigits = 6;
-constexpr std::size_t columnDigits = 4;
-constexpr std::size_t charsetWidth = 6;  // PC-437, UTF-8
+// Narrow enough that at 80 columns a name of 15 keeps its room beside the
+// character set and the line ends.
+constexpr std::size_t lineDigits = 5;
+constexpr std::size_t columnDigits = 3;
+constexpr std::size_t formWidth = 11;  // PC-437 CRLF, UTF-8 LF
 constexpr std::string_view cutMark = "...";
 
 // `text` left-aligned in a field of `width` (a longer one widens it).
@@ -44,13 +46,15 @@ void appendName(Text& line, std::string_view name, std::size_t room) {
 Text titleLine(const TitleInfo& info, std::size_t width) {
   Text line;
   line.reserve(width);
-  line.append(" ").append(info.title).append("  Line ");
+  line.append(" ").append(info.title).append(" Line ");
   appendField(line, info.line, lineDigits);
-  line.append("  Col ");
+  line.append(" Col ");
   appendField(line, info.column, columnDigits);
-  line.append("  ").append(info.autoIndent ? "Indent" : "      ").append(" ");
+  line.append(" ").append(info.autoIndent ? "Indent" : "      ").append(" ");
   line.append(info.insertMode ? "Insert   " : "Overwrite").append(" ");
-  appendField(line, info.charset, charsetWidth);
+  std::size_t formEnd = line.size() + formWidth;
+  line.append(info.charset).append(" ").append(info.lineEnds);
+  if (line.size() < formEnd) line.append(formEnd - line.size(), ' ');
   line.append(" ").append(info.changed ? "*" : " ").append(" ");
   if (line.size() >= width) {
     line.resize(width);

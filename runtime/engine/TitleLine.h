@@ -1,8 +1,8 @@
 #pragma once
 // The editor's title line: the title, the cursor's line and column (from 1)
 // in fields that do not move while typing, the modes, the text's character
-// set, a star while the text differs from the one on disk, and the file
-// name, cut on the left with a mark when the row is too short.
+// set and line ends, a star while the text differs from the one on disk, and
+// the file name, cut on the left with a mark when the row is too short.
 #include <cstddef>
 #include <string_view>
 
@@ -19,6 +19,7 @@ struct TitleInfo {
   Text fileName;
   bool changed = false;  // the text differs from the one on disk
   std::string_view charset;  // the text's character set
+  std::string_view lineEnds;  // how its lines end in the file: LF, CRLF
 };
 
 Text titleLine(const TitleInfo& info, std::size_t width);

@@ -115,14 +115,14 @@ Status SymbolicFiles::openRead(SymbolicFile file, const Text& name) {
   return {};
 }
 
-Status SymbolicFiles::openWrite(SymbolicFile file, const Text& name) {
+Status SymbolicFiles::openWrite(SymbolicFile file, const Text& name, LineEnds lineEnds) {
   Channel& c = channel(file);
   if (isDevice(file) || c.reading || c.writing) raiseRuntimeError(fileAlreadyOpen);
   Device device = host::deviceNamed(name);
   if (device == Device::none) {
     Result<std::unique_ptr<host::ByteSink>> sink = host::replaceFile(host::hostPath(name));
     if (!sink.ok()) return failed(c, sink.status());
-    c.output = std::make_unique<host::TextOutput>(std::move(*sink));
+    c.output = std::make_unique<host::TextOutput>(std::move(*sink), lineEnds);
   }
   c.device = device;
   c.writing = true;

@@ -52,7 +52,9 @@ void pollKeyboard() { platform().keyboard.pollKeyboard(); }
 
 Status openRead(SymbolicFile file, const Text& name) { return entered().files.openRead(file, name); }
 
-Status openWrite(SymbolicFile file, const Text& name) { return entered().files.openWrite(file, name); }
+Status openWrite(SymbolicFile file, const Text& name, LineEnds lineEnds) {
+  return entered().files.openWrite(file, name, lineEnds);
+}
 
 void selectInput(SymbolicFile file) { entered().files.selectInput(file); }
 

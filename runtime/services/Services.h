@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/LineEnds.h"
 #include "runtime/core/ProgramStop.h"
 #include "runtime/core/Status.h"
 #include "runtime/core/Text.h"
@@ -40,7 +41,8 @@ void pollKeyboard();
 
 // Symbolic files.
 Status openRead(SymbolicFile file, const Text& name);
-Status openWrite(SymbolicFile file, const Text& name);
+// `lineEnds`: how the lines of a file end (a device always gets CR LF).
+Status openWrite(SymbolicFile file, const Text& name, LineEnds lineEnds = LineEnds::crlf);
 void selectInput(SymbolicFile file);
 void selectOutput(SymbolicFile file);
 void flushFile(SymbolicFile file);

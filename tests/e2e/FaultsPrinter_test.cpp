@@ -208,7 +208,8 @@ TEST(FaultsPrinter, TheEditorWaitingForAStalledDeviceKeepsTheText) {
       EXPECT_TRUE(s.modesRestored());
       EXPECT_EQ(dir.read("REPORT.TXT"), text);
       std::string kept = dir.read("REPORT.TXT.save");
-      EXPECT_TRUE(kept.starts_with("x a printed line of the listing\r\n")) << kept.substr(0, 40);
+      // In the text's own line ends, whatever the device was to get.
+      EXPECT_TRUE(kept.starts_with("x a printed line of the listing\n a")) << kept.substr(0, 40);
     }
   }
 }

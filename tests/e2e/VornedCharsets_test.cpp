@@ -9,11 +9,19 @@
 namespace vorn::test::e2e {
 namespace {
 
-// The editor on REPORT.TXT holding `content`.
+// The editor on REPORT.TXT holding `content`, in the locale `locale`.
 struct CharsetEditing {
-  explicit CharsetEditing(const std::string& content, std::vector<std::pair<std::string, std::string>> env = {})
-      : session((dir.write("REPORT.TXT", content), editorOptions(dir, {.args = {"report.txt"}, .env = env}))) {
+  explicit CharsetEditing(const std::string& content, std::vector<std::pair<std::string, std::string>> env = {},
+                          const std::string& locale = "C.UTF-8")
+      : session(launch(content, env, locale)) {
     EXPECT_TRUE(session.waitForText("VORN Editor"));
+  }
+  LaunchOptions launch(const std::string& content, const std::vector<std::pair<std::string, std::string>>& env,
+                       const std::string& locale) {
+    dir.write("REPORT.TXT", content);
+    LaunchOptions options = editorOptions(dir, {.args = {"report.txt"}, .env = env});
+    options.locale = locale;
+    return options;
   }
   testing::AssertionResult saved(const std::string& expected) {
     if (auto r = saveWith(session, keys::enter); !r) return r;
@@ -99,23 +107,27 @@ TEST(VornedPcText, ACharacterThePcSetLacksIsRefused) {
   EXPECT_TRUE(e.saved("K\x94ln\r\n"));
 }
 
+// The default set is the locale's (the PC set in a byte locale) unless
+// VORN_CHARSET says.
 TEST(VornedAsciiText, TakesTheDefaultSetAndSwitchesWithF2) {
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, std::string>> env;
+    const char* locale;
     bool switched;
     const char* shown;
     std::string saved;
   };
   const std::vector<Case> cases = {
-      {"PC by default", {}, false, "PC-437", "plain\r\n"},  // € refused
-      {"UTF-8 by the variable", {{"VORN_CHARSET", "utf-8"}}, false, "UTF-8", "\xE2\x82\xAC" "plain\r\n"},
-      {"PC by default, switched", {}, true, "UTF-8", "\xE2\x82\xAC" "plain\r\n"},
-      {"UTF-8 by the variable, switched", {{"VORN_CHARSET", "utf-8"}}, true, "PC-437", "plain\r\n"},
+      {"PC in a byte locale", {}, "C", false, "PC-437", "plain\r\n"},  // € refused
+      {"UTF-8 in a UTF-8 locale", {}, "C.UTF-8", false, "UTF-8", "\xE2\x82\xAC" "plain\r\n"},
+      {"UTF-8 by the variable", {{"VORN_CHARSET", "utf-8"}}, "C", false, "UTF-8", "\xE2\x82\xAC" "plain\r\n"},
+      {"PC in a byte locale, switched", {}, "C", true, "UTF-8", "\xE2\x82\xAC" "plain\r\n"},
+      {"UTF-8 by the variable, switched", {{"VORN_CHARSET", "utf-8"}}, "C", true, "PC-437", "plain\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CharsetEditing e("plain\r\n", c.env);
+    CharsetEditing e("plain\r\n", c.env, c.locale);
     if (c.switched) e.session.type(keys::f2);
     EXPECT_TRUE(e.session.waitForText(c.shown));
     e.session.type("\xE2\x82\xAC");

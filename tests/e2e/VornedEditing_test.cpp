@@ -127,7 +127,7 @@ TEST(EditorResume, KeepsUndoClipboardModesAndTheLastSearch) {
   ASSERT_TRUE(e.waitForTitle("Line 2 "));
   ASSERT_TRUE(saveWith(e.session, keys::enter));
   ASSERT_TRUE(e.session.waitForExit());
-  EXPECT_EQ(e.dir.read("REPORT.TXT"), "firstfirst\r\nsecond\r\n");
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "firstfirst\nsecond\n");
 }
 
 TEST(EditorResume, AfterASaveErrorTheHistoryIsKept) {
@@ -173,7 +173,7 @@ TEST(EditorCtrlS, SavesUnderTheSaveNameAndEditingGoesOn) {
   EXPECT_TRUE(e.marked());
   e.session.type(keys::ctrl('S'));
   ASSERT_TRUE(e.session.waitForText("Saved"));
-  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new first\r\nsecond\r\n");
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new first\nsecond\n");
   EXPECT_FALSE(e.marked());
   // Changed again, then back to what was saved by undoing.
   e.session.type("more ");
@@ -186,7 +186,7 @@ TEST(EditorCtrlS, SavesUnderTheSaveNameAndEditingGoesOn) {
   ASSERT_TRUE(e.session.waitForText("new last first"));
   // Quitting keeps what Ctrl-S saved.
   e.quit();
-  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new first\r\nsecond\r\n");
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new first\nsecond\n");
 }
 
 TEST(EditorCtrlS, AFailedSaveIsReportedAndTheTextStays) {
@@ -221,7 +221,7 @@ TEST(EditorCtrlS, AFileChangedBehindTheEditorIsReplacedOnlyOnY) {
   e.session.type(keys::ctrl('S'));
   ASSERT_TRUE(typeWhenShown(e.session, "Replace it? (Y/N)", "y"));
   ASSERT_TRUE(e.session.waitForText("Saved"));
-  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new first\r\n");
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new first\n");
   EXPECT_FALSE(e.marked());
   // Saved again by Ctrl-S, then by F10: no question either time.
   e.session.type("more ");
@@ -229,11 +229,11 @@ TEST(EditorCtrlS, AFileChangedBehindTheEditorIsReplacedOnlyOnY) {
   ASSERT_TRUE(e.marked());
   e.session.type(keys::ctrl('S'));
   ASSERT_TRUE(waitUntilGone(e.session, "* "));
-  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new more first\r\n");
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new more first\n");
   e.session.type("last ");
   ASSERT_TRUE(saveWith(e.session, keys::enter));
   ASSERT_TRUE(e.session.waitForExit()) << e.session.screen();
-  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new more last first\r\n");
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new more last first\n");
 }
 
 // After Ctrl-S a hang-up has nothing to keep; after a change since, it keeps it.
@@ -252,7 +252,7 @@ TEST(EditorCtrlS, TheEmergencyCopyIsMeasuredFromWhatWasSaved) {
     ASSERT_TRUE(e.session.waitForExit());
     EXPECT_EQ(e.dir.exists("REPORT.TXT.save"), changedSince);
     if (changedSince) {
-      EXPECT_EQ(e.dir.read("REPORT.TXT.save"), "new more first\r\n");
+      EXPECT_EQ(e.dir.read("REPORT.TXT.save"), "new more first\n");
     }
   }
 }

@@ -114,7 +114,8 @@ TEST(EditorSave, PrnSendsTheTextToThePrinter) {
   EXPECT_FALSE(e.dir.exists("PRN"));
 }
 
-TEST(EditorSave, CarriageReturnsAndCtrlZOfTheFileReadAreGone) {
+// A CR that ends no line is text; the text ends at the first Ctrl-Z.
+TEST(EditorSave, ALoneCarriageReturnStaysAndTheCtrlZEndsTheText) {
   TempDir dir;
   dir.write("IN.TXT", "a\rb\r\nc\x1a" "after\r\n");
   PtySession s(editorOptions(dir, {.args = {"in.txt"}}));
@@ -123,7 +124,7 @@ TEST(EditorSave, CarriageReturnsAndCtrlZOfTheFileReadAreGone) {
   // What followed the Ctrl-Z is lost only when the user says so.
   ASSERT_TRUE(typeWhenShown(s, "Replace it? (Y/N)", "y")) << s.screen();
   EXPECT_TRUE(s.waitForExit());
-  EXPECT_EQ(dir.read("IN.TXT"), "ab\r\nc");
+  EXPECT_EQ(dir.read("IN.TXT"), "a\rb\r\nc");
 }
 
 // A save that cannot be carried out is reported over the editor, the text
