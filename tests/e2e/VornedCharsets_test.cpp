@@ -23,13 +23,7 @@ struct CharsetEditing {
     options.locale = locale;
     return options;
   }
-  testing::AssertionResult saved(const std::string& expected) {
-    if (auto r = saveWith(session, keys::enter); !r) return r;
-    if (auto r = session.waitForExit(); !r) return r;
-    std::string content = dir.read("REPORT.TXT");
-    if (content == expected) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "saved: " << content;
-  }
+  testing::AssertionResult saved(const std::string& expected) { return savedAs(session, dir, "REPORT.TXT", expected); }
 
   TempDir dir;
   PtySession session;

@@ -33,14 +33,7 @@ struct LineEndEditing {
     options.unsetEnv.push_back("LC_CTYPE");
     return options;
   }
-  // F10 and Enter: the text goes to the file it came from.
-  testing::AssertionResult saved(const std::string& expected) {
-    if (auto r = saveWith(session, keys::enter); !r) return r;
-    if (auto r = session.waitForExit(); !r) return r;
-    std::string content = dir.read("REPORT.TXT");
-    if (content == expected) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "saved: " << testing::PrintToString(content);
-  }
+  testing::AssertionResult saved(const std::string& expected) { return savedAs(session, dir, "REPORT.TXT", expected); }
 
   TempDir dir;
   PtySession session;
@@ -174,7 +167,9 @@ TEST(VornedAsciiText, OpensInTheSetOfTheLocale) {
     const char* set;
   };
   const std::vector<Case> cases = {
-      {"C", "PC-437"}, {"POSIX", "PC-437"}, {"C.UTF-8", "UTF-8"}, {"en_US.UTF-8", "UTF-8"}, {"", "PC-437"},
+      {"C", "PC-437"}, {"POSIX", "PC-437"}, {"C.UTF-8", "UTF-8"},
+      {"en_US.UTF-8", "UTF-8"},  // left out where that locale is not installed
+      {"", "PC-437"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(*c.locale ? c.locale : "unset");
