@@ -433,7 +433,7 @@ TEST(EditorTerminal, TooSmallATerminalShowsTheCursorOnlyWhereItIs) {
   };
   const Case cases[] = {{20, 80, keys::down + keys::end, true, "line 2@"},
                         {25, 60, keys::down + keys::end, true, "line 2@"},
-                        {10, 40, times(10, keys::down), false, "Line 11      Col 2 "}};
+                        {10, 40, times(10, keys::down), false, "Line 11    Col 2 "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
     TempDir dir;
