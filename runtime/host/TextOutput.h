@@ -65,6 +65,7 @@ class TextOutput {
   // `text` into the buffer as it is.
   bool copy(std::string_view text) {
     if (text.size() > capacity_ - used_ || failed()) return writeInParts(text);
+    if (text.empty()) return true;  // an empty view may have no data to copy from
     std::memcpy(buffer_.get() + used_, text.data(), text.size());
     used_ += text.size();
     return true;

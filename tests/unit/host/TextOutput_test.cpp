@@ -65,6 +65,7 @@ TEST(TextOutput, InLfFormEveryByteGoesOutAsWritten) {
     TextOutput out(std::make_unique<RecordingSink>(r), LineEnds::lf, capacity);
     EXPECT_TRUE(out.write("a\nb\r\n"));
     EXPECT_TRUE(out.write("\n"));
+    EXPECT_TRUE(out.write(std::string_view()));  // the second part of a text in one part
     EXPECT_TRUE(out.writeWithoutLineFeeds("c\r"));
     EXPECT_TRUE(out.writeWithoutLineFeeds("d", "\n"));
     EXPECT_TRUE(out.finish().ok());
