@@ -37,8 +37,9 @@ std::optional<LineEnds> plainLineEnds() {
   const char* setting = std::getenv("VORN_LINE_ENDS");
   return setting ? lineEndsNamed(setting) : std::nullopt;
 }
-// While the session runs, a crash copy is written from its buffer when the
-// history says the text changed (both only read memory).
+
+// While the session runs, a crash copy is written from its buffer, in its
+// line ends, when the history says the text changed (each only reads memory).
 class CrashSourceScope {
  public:
   explicit CrashSourceScope(const TextModel& editor) {

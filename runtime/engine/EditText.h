@@ -27,7 +27,7 @@ struct KeptEditResult {
   HandedText text;
   EndCode endCode;
   bool changed;
-  LineEnds lineEnds;
+  LineEnds lineEnds;  // how its lines are to end in a file
 };
 
 // Runs the engine on the platform's screen and keyboard, from a fresh state.

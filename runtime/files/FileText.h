@@ -32,8 +32,8 @@ struct FileText {
 
 // The whole file as a text: the CR of each CR LF line end dropped (every CR
 // of a file that mixes CR LF and LF), ending at the first Ctrl-Z, every other
-// byte kept (0 included), of any length. Fails for a name that is
-// not a readable regular file (device names included) and when a read fails.
+// byte kept (0 included), of any length. Fails for a name that is not a
+// readable regular file (device names included) and when a read fails.
 // The text's storage has `readTextRoom` bytes spare: the editor's first gap
 // fits in it, so that the editor takes the text over without a copy.
 inline constexpr std::size_t readTextRoom = 64 * 1024;

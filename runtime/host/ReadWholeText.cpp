@@ -89,8 +89,8 @@ std::optional<LineEnds> WholeTextReader::lineEnds() const {
   return std::nullopt;
 }
 
-// A file that mixes the forms is saved in CR LF: the CRs left in its text
-// go as well, as they always did, so that none stands before a line end.
+// A file that mixes the forms is saved with CR LF: none of its CRs is kept
+// as text, or the next reading would take some for line ends.
 void WholeTextReader::finishText(std::string& text) const {
   if (crlfEnds_ > 0 && lfEnds_ > 0) text.resize(dropCarriageReturns(text.data(), text.size()));
 }
@@ -144,6 +144,7 @@ Status WholeTextReader::readTextBlock(std::string& text, std::size_t most) {
     moreAfterCtrlZ_ = holdsMore(end + 1, size - before - 1);
   }
   // A CR that ended the last block pairs with an LF that starts this one.
+  // (It is no line end yet, so nothing of it was counted.)
   std::size_t from = kept > 0 && text[kept - 1] == '\r' ? kept - 1 : kept;
   text.resize(from + dropLineEndCarriageReturns(text.data() + from, kept + before - from));
   return {};

@@ -16,11 +16,12 @@ struct SaveOutcome {
 };
 
 // Writes the text through savefid under `name` (each line feed as `lineEnds`
-// says, as CR LF on a device) and makes the screen the output again; on failure a file that existed under the
-// name is as it was. Given `asRead` (a save under the name the text came
-// from), nothing is written when that would lose what the file holds beyond
-// the text: the outcome's risk says why, so that the user can be asked before
-// the text is saved again without it.
+// says, as CR LF on a device) and makes the screen the output again; on
+// failure a file that existed under the name is as it was. Given `asRead` (a
+// save under the name the text came from), nothing is written when that
+// would lose what the file holds beyond the text: the outcome's risk says
+// why, so that the user can be asked before the text is saved again without
+// it.
 SaveOutcome saveText(const Text& name, TextParts text, LineEnds lineEnds, const FileOrigin* asRead = nullptr);
 
 }  // namespace vorn

@@ -50,6 +50,7 @@ TEST(VornedLineEnds, EachFileIsSavedInTheFormItHad) {
   };
   const std::vector<Case> cases = {
       {"LF only", "a\nb\n", "a\nb\n", "x\na\nb\n"},
+      {"LF only, UTF-8", "k = Zo\xC3\xAB\n", "k = Zo\xC3\xAB\n", "x\nk = Zo\xC3\xAB\n"},
       {"CR LF only", "a\r\nb\r\n", "a\r\nb\r\n", "x\r\na\r\nb\r\n"},
       {"mixed", "a\r\nb\nc\r\n", "a\r\nb\r\nc\r\n", "x\r\na\r\nb\r\nc\r\n"},
       {"a lone CR in an LF line", "a\rb\nc\n", "a\rb\nc\n", "x\na\rb\nc\n"},
