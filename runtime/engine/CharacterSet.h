@@ -84,6 +84,8 @@ const CharacterSet& characterSet(CharsetKind kind);
 
 // Whether `bytes` are valid, shortest-form UTF-8 throughout.
 bool isValidUtf8(std::string_view bytes);
+// Whether `bytes` are ASCII alone.
+bool isAscii(std::string_view bytes);
 bool isValidUtf8(const TextBuffer& text);
 // Whether the code points that [from, to) touches are valid UTF-8: after a
 // change there to a text that was valid, whether it still is.
@@ -95,6 +97,8 @@ Text validUtf8Part(std::string_view bytes, std::size_t& omitted);
 // UTF-8 with a character beyond ASCII, the PC set when any byte is no part of
 // valid UTF-8, `plainDefault` for ASCII alone or nothing; `forcePc` wins.
 CharsetKind chooseCharset(std::string_view text, CharsetKind plainDefault, bool forcePc);
+// The same for a text held as pieces, as far as its file is read.
+CharsetKind chooseCharset(const TextBuffer& text, CharsetKind plainDefault, bool forcePc);
 
 // How a text's set is chosen: the set for ASCII alone, and whether the PC
 // set is forced.

@@ -22,18 +22,20 @@ TextModel& EditState::editorFor(HandedText handed, TextOffset cursor, CharsetDef
   std::uint64_t handedOut = std::exchange(handedOut_, 0);
   bool same = handedOut != 0 && handed.handout_ == handedOut;
   std::optional<LineEnds> fileLineEnds = handed.fileLineEnds_;
-  Text text = std::move(handed).release();
+  std::unique_ptr<PieceTable> pieces = std::move(handed.pieces_);
+  TextBuffer buffer = pieces ? TextBuffer(std::move(pieces)) : TextBuffer(std::move(handed).release());
   if (same) {
     // The editor keeps the set it had for this text.
-    editor_->takeText(std::move(text));
+    editor_->takeBuffer(std::move(buffer));
     // The mark, when on, stays on and selects up to the new place.
     editor_->moveTo(cursor, false);
   } else {
     charsets_ = charsets;
     viewPlace_ = {};
     plainLineEnds_ = plainLineEnds;
-    CharsetKind charset = chooseCharset(text, charsets.plain, charsets.forcePc);
-    editor_.emplace(std::move(text), cursor, charset, lineEndsFor(fileLineEnds, charset));
+    CharsetKind charset = buffer.pieceTable() ? chooseCharset(buffer, charsets.plain, charsets.forcePc)
+                                              : chooseCharset(buffer.parts().first, charsets.plain, charsets.forcePc);
+    editor_.emplace(std::move(buffer), cursor, charset, lineEndsFor(fileLineEnds, charset));
   }
   return *editor_;
 }
@@ -59,6 +61,7 @@ std::optional<Text> EditState::readRest(const ReadRestHook& readRest) {
 
 HandedText EditState::releaseText() {
   handedOut_ = newHandout();
+  if (editor_->buffer().pieceTable()) return HandedText(editor_->releasePieces(), handedOut_);
   return HandedText(editor_->releaseText(), handedOut_);
 }
 

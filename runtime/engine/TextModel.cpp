@@ -8,7 +8,10 @@
 namespace vorn {
 
 TextModel::TextModel(Text text, TextOffset cursor, CharsetKind charset, LineEnds lineEnds)
-    : buffer_(std::move(text)),
+    : TextModel(TextBuffer(std::move(text)), cursor, charset, lineEnds) {}
+
+TextModel::TextModel(TextBuffer buffer, TextOffset cursor, CharsetKind charset, LineEnds lineEnds)
+    : buffer_(std::move(buffer)),
       characters_(&pcCharacters()),
       lineEnds_(lineEnds),
       lineEndsOnDisk_(lineEnds),

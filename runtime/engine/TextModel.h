@@ -39,6 +39,9 @@ class TextModel {
 
   explicit TextModel(Text text, TextOffset cursor = TextOffset(), CharsetKind charset = CharsetKind::pc,
                      LineEnds lineEnds = LineEnds::crlf);
+  // A text held as pieces over its file (or any buffer made before).
+  explicit TextModel(TextBuffer buffer, TextOffset cursor = TextOffset(), CharsetKind charset = CharsetKind::pc,
+                     LineEnds lineEnds = LineEnds::crlf);
 
   const TextBuffer& buffer() const { return buffer_; }
   Text text() const { return buffer_.text(); }
@@ -46,8 +49,11 @@ class TextModel {
   // takes the same text back (its history, clipboard and modes stay), or,
   // before any edit, that text with more after it.
   Text releaseText() { return buffer_.release(); }
-  void takeText(Text text) {
-    buffer_ = TextBuffer(std::move(text));
+  void takeText(Text text) { takeBuffer(TextBuffer(std::move(text))); }
+  // The same for a text held as pieces.
+  std::unique_ptr<PieceTable> releasePieces() { return buffer_.releasePieces(); }
+  void takeBuffer(TextBuffer buffer) {
+    buffer_ = std::move(buffer);
     lineColumns_.forget();  // the text may have grown since it was measured
   }
   // The text differs byte for byte from the one on disk (edits that undo each

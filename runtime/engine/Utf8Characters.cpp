@@ -311,7 +311,16 @@ bool isValidUtf8(std::string_view bytes) {
   return true;
 }
 
+bool isAscii(std::string_view bytes) { return asciiRun(bytes) == bytes.size(); }
+
+// A text held as pieces: its file's text as far as it is read, the bytes
+// added, and the characters around each place where pieces meet.
 bool isValidUtf8(const TextBuffer& text) {
+  if (const PieceTable* pieces = text.pieceTable()) {
+    return pieces->readValidUtf8() && pieces->everyPiece([&](std::size_t offset, std::string_view added) {
+      return isValidUtf8(added) && isValidUtf8Around(text, offset, offset);
+    });
+  }
   // With the gap at an end (as a text just taken over has it) no character
   // spans the gap: one piece, checked the quick way.
   TextParts parts = text.parts();
@@ -355,6 +364,14 @@ Text validUtf8Part(std::string_view bytes, std::size_t& omitted) {
     bytes.remove_prefix(length);
   }
   return out;
+}
+
+CharsetKind chooseCharset(const TextBuffer& text, CharsetKind plainDefault, bool forcePc) {
+  const PieceTable* pieces = text.pieceTable();
+  if (!pieces) return chooseCharset(text.text(), plainDefault, forcePc);
+  if (forcePc) return CharsetKind::pc;
+  if (pieces->readAsciiOnly()) return plainDefault;
+  return isValidUtf8(text) ? CharsetKind::utf8 : CharsetKind::pc;
 }
 
 CharsetKind chooseCharset(std::string_view text, CharsetKind plainDefault, bool forcePc) {

@@ -10,21 +10,11 @@ namespace vorn {
 
 namespace {
 
-// How many of the text's last bytes may begin a UTF-8 character that the
-// bytes after them complete: a lead byte and the continuation bytes after
-// it, fewer than a character takes.
-std::size_t cutCharacterBytes(const Text& text) {
-  std::size_t end = text.size();
-  while (end > 0 && text.size() - end < 3 && isUtf8Continuation(text[end - 1])) --end;
-  if (end == 0 || static_cast<std::uint8_t>(text[end - 1]) < 0xC0) return 0;
-  return text.size() - (end - 1);
-}
-
 // How many of a start's last bytes wait for the rest: a character it
 // completes, or a CR that an LF there makes a line end.
 std::size_t heldBytes(const Text& text) {
   if (!text.empty() && text.back() == '\r') return 1;
-  return cutCharacterBytes(text);
+  return utf8StartAtEnd(text);
 }
 
 }  // namespace

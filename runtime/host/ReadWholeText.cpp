@@ -27,15 +27,6 @@ ssize_t readSome(int fd, char* into, std::size_t size) {
   }
 }
 
-// A byte after the text's end that a save would lose: anything but a line
-// end or another Ctrl-Z.
-bool holdsMore(const char* bytes, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) {
-    if (bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != ctrlZ) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 Result<WholeTextReader> WholeTextReader::open(const std::string& hostPath) {
@@ -60,8 +51,7 @@ WholeTextReader::WholeTextReader(WholeTextReader&& other) noexcept
       ctrlZ_(other.ctrlZ_),
       afterCtrlZ_(other.afterCtrlZ_),
       moreAfterCtrlZ_(other.moreAfterCtrlZ_),
-      lfEnds_(other.lfEnds_),
-      crlfEnds_(other.crlfEnds_) {}
+      ends_(other.ends_) {}
 
 Status WholeTextReader::readStart(std::string& text, std::size_t room, std::uint64_t least) {
   std::size_t expected = file_ && file_->size > 0 ? static_cast<std::size_t>(file_->size) : 0;
@@ -84,39 +74,15 @@ Status WholeTextReader::readUntil(std::string& text, std::uint64_t least) {
 }
 
 std::optional<LineEnds> WholeTextReader::lineEnds() const {
-  if (crlfEnds_ > 0) return LineEnds::crlf;
-  if (lfEnds_ > 0) return LineEnds::lf;
+  if (ends_.crlf > 0) return LineEnds::crlf;
+  if (ends_.lf > 0) return LineEnds::lf;
   return std::nullopt;
 }
 
 // A file that mixes the forms is saved with CR LF: none of its CRs is kept
 // as text, or the next reading would take some for line ends.
 void WholeTextReader::finishText(std::string& text) const {
-  if (crlfEnds_ > 0 && lfEnds_ > 0) text.resize(dropCarriageReturns(text.data(), text.size()));
-}
-
-// Removes the CR of each CR LF in `data`, counting the line ends of each
-// form; the new size. A CR elsewhere is a byte of the text.
-std::size_t WholeTextReader::dropLineEndCarriageReturns(char* data, std::size_t size) {
-  char* end = data + size;
-  char* in = static_cast<char*>(std::memchr(data, '\r', size));
-  // Up to the first CR every line ends in LF alone, and no byte moves.
-  lfEnds_ += static_cast<std::uint64_t>(std::count(data, in ? in : end, '\n'));
-  if (!in) return size;
-  char* out = in;
-  while (in < end) {
-    const char* lf = static_cast<const char*>(std::memchr(in, '\n', static_cast<std::size_t>(end - in)));
-    std::size_t run = static_cast<std::size_t>((lf ? lf : end) - in);
-    bool paired = lf && run > 0 && in[run - 1] == '\r';
-    std::size_t kept = paired ? run - 1 : run;
-    std::memmove(out, in, kept);
-    out += kept;
-    if (!lf) break;
-    *out++ = '\n';
-    ++(paired ? crlfEnds_ : lfEnds_);
-    in += run + 1;
-  }
-  return static_cast<std::size_t>(out - data);
+  if (ends_.crlf > 0 && ends_.lf > 0) text.resize(dropCarriageReturns(text.data(), text.size()));
 }
 
 // A block onto the text, compacted as it comes, up to the end or a Ctrl-Z.
@@ -141,12 +107,12 @@ Status WholeTextReader::readTextBlock(std::string& text, std::size_t most) {
   if (end) {
     ctrlZ_ = true;
     afterCtrlZ_ = size - before - 1;
-    moreAfterCtrlZ_ = holdsMore(end + 1, size - before - 1);
+    moreAfterCtrlZ_ = holdsMoreThanLineEnds(std::string_view(end + 1, size - before - 1));
   }
   // A CR that ended the last block pairs with an LF that starts this one.
   // (It is no line end yet, so nothing of it was counted.)
   std::size_t from = kept > 0 && text[kept - 1] == '\r' ? kept - 1 : kept;
-  text.resize(from + dropLineEndCarriageReturns(text.data() + from, kept + before - from));
+  text.resize(from + dropLineEndCarriageReturns(text.data() + from, kept + before - from, ends_));
   return {};
 }
 
@@ -161,7 +127,7 @@ Status WholeTextReader::countBlockAfterCtrlZ(std::size_t most) {
   }
   consumed_ += static_cast<std::uint64_t>(n);
   afterCtrlZ_ += static_cast<std::uint64_t>(n);
-  moreAfterCtrlZ_ = moreAfterCtrlZ_ || holdsMore(block, static_cast<std::size_t>(n));
+  moreAfterCtrlZ_ = moreAfterCtrlZ_ || holdsMoreThanLineEnds(std::string_view(block, static_cast<std::size_t>(n)));
   return {};
 }
 

@@ -16,6 +16,7 @@
 #include "runtime/core/LineEnds.h"
 #include "runtime/core/Status.h"
 #include "runtime/host/FileIdentity.h"
+#include "runtime/host/TextReader.h"
 
 namespace vorn::host {
 
@@ -52,7 +53,6 @@ class WholeTextReader {
   Status readUntil(std::string& text, std::uint64_t least);
   Status readTextBlock(std::string& text, std::size_t most);
   Status countBlockAfterCtrlZ(std::size_t most);
-  std::size_t dropLineEndCarriageReturns(char* data, std::size_t size);
   void finishText(std::string& text) const;
 
   int fd_ = -1;
@@ -62,8 +62,7 @@ class WholeTextReader {
   bool ctrlZ_ = false;  // the text has ended at a Ctrl-Z; the rest is counted
   std::uint64_t afterCtrlZ_ = 0;
   bool moreAfterCtrlZ_ = false;
-  std::uint64_t lfEnds_ = 0;    // lines of the text ending in LF alone
-  std::uint64_t crlfEnds_ = 0;  // lines ending in CR LF
+  LineEndCounts ends_;  // of the lines of the text
 };
 
 }  // namespace vorn::host

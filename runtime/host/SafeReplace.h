@@ -20,8 +20,13 @@
 #include <string_view>
 
 #include "runtime/core/Status.h"
+#include "runtime/host/SafeReplaceTarget.h"
 
 namespace vorn::host {
+
+// Whether a replacement of `target` (an existing file) writes over the
+// file's own bytes rather than renaming a new file over it.
+bool writesInPlace(const ReplaceTarget& target);
 
 class SafeReplace {
  public:

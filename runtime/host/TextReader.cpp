@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -23,6 +24,36 @@ std::size_t dropCarriageReturns(char* data, std::size_t size) {
     in = stop + 1;
   }
   return static_cast<std::size_t>(out - data);
+}
+
+std::size_t dropLineEndCarriageReturns(char* data, std::size_t size, LineEndCounts& counts) {
+  char* end = data + size;
+  char* in = static_cast<char*>(std::memchr(data, '\r', size));
+  // Up to the first CR every line ends in LF alone, and no byte moves.
+  counts.lf += static_cast<std::uint64_t>(std::count(data, in ? in : end, '\n'));
+  if (!in) return size;
+  char* out = in;
+  while (in < end) {
+    const char* lf = static_cast<const char*>(std::memchr(in, '\n', static_cast<std::size_t>(end - in)));
+    std::size_t run = static_cast<std::size_t>((lf ? lf : end) - in);
+    bool paired = lf && run > 0 && in[run - 1] == '\r';
+    std::size_t kept = paired ? run - 1 : run;
+    std::memmove(out, in, kept);
+    out += kept;
+    if (!lf) break;
+    *out++ = '\n';
+    ++(paired ? counts.crlf : counts.lf);
+    in += run + 1;
+  }
+  return static_cast<std::size_t>(out - data);
+}
+
+bool holdsMoreThanLineEnds(std::string_view bytes) {
+  constexpr char ctrlZ = 26;
+  for (char c : bytes) {
+    if (c != '\r' && c != '\n' && c != ctrlZ) return true;
+  }
+  return false;
 }
 
 TextReader::TextReader(int fd, std::size_t blockSize)

@@ -4,6 +4,7 @@
 // block comes in pieces. A read error ends the data as the end of the file
 // does (the reason is kept).
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -81,5 +82,18 @@ class TextReader {
 
 // Removes every CR from `data`; the new size.
 std::size_t dropCarriageReturns(char* data, std::size_t size);
+
+// How many lines end in LF alone, and how many in CR LF.
+struct LineEndCounts {
+  std::uint64_t lf = 0;
+  std::uint64_t crlf = 0;
+};
+// Removes the CR of each CR LF in `data`, counting the line ends of each
+// form into `counts`; the new size. A CR elsewhere is a byte of the text.
+std::size_t dropLineEndCarriageReturns(char* data, std::size_t size, LineEndCounts& counts);
+
+// Whether `bytes`, found after a text's Ctrl-Z, hold anything a save would
+// lose: a byte other than a line end or another Ctrl-Z.
+bool holdsMoreThanLineEnds(std::string_view bytes);
 
 }  // namespace vorn::host
