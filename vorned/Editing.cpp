@@ -29,7 +29,7 @@ Finish endProgram() {
 // The save steps after the answer was accepted (window 5 current again). A
 // save that cannot be carried out is reported and the text edited further,
 // so that it can be saved under another name.
-Finish saveAndEnd(const Text& name, const Text& text, LineEnds lineEnds) {
+Finish saveAndEnd(const Text& name, TextParts text, LineEnds lineEnds) {
   SaveOutcome saved = saveText(name, text, lineEnds);
   if (saved.status.ok()) return endProgram();
   reportSaveFailure(name, saved.status.reason());
@@ -39,7 +39,7 @@ Finish saveAndEnd(const Text& name, const Text& text, LineEnds lineEnds) {
 // F10, first choice: save under the name typed at the prompt. Nothing when
 // the user gave no name (Esc, Ctrl-Z, a blank answer); window 3 is then still
 // open.
-std::optional<Finish> saveUnderTypedName(const Text& text, LineEnds lineEnds) {
+std::optional<Finish> saveUnderTypedName(TextParts text, LineEnds lineEnds) {
   openSaveWindow("Save Option");
   std::optional<Text> typedName = readLine();
   if (!typedName || isBlankAnswer(*typedName)) return std::nullopt;
@@ -67,7 +67,7 @@ std::optional<FileOrigin> saveUnderItsName(TextParts text, LineEnds lineEnds, co
 }
 
 // F10 without a typed name: the save under the save name, then the end.
-Finish saveUnderSaveName(const Text& text, LineEnds lineEnds, const Text& saveName, const FileOrigin& origin) {
+Finish saveUnderSaveName(TextParts text, LineEnds lineEnds, const Text& saveName, const FileOrigin& origin) {
   removeWindow();
   return saveUnderItsName(text, lineEnds, saveName, origin) ? endProgram() : Finish::resume;
 }
@@ -112,7 +112,7 @@ EditorRun resumeEditing(HandedText&& text, const Text& saveName) {
   return {std::move(text), saveName, saveName};
 }
 
-Finish finishEditing(EndCode endCode, const Text& text, LineEnds lineEnds, const Text& saveName,
+Finish finishEditing(EndCode endCode, TextParts text, LineEnds lineEnds, const Text& saveName,
                      const FileOrigin& origin) {
   pollKeyboard();
   if (endCode == EndCode::save) {
@@ -128,14 +128,17 @@ Finish finishEditing(EndCode endCode, const Text& text, LineEnds lineEnds, const
 }
 
 bool runEditor(Text text, const Text& headerName, const Text& saveName, const FileOrigin& origin) {
-  return runEditorOnFile(FileTextStart{FileText{std::move(text), origin}, FileRest()}, headerName, saveName) ==
+  return runEditorOnFile(FileTextStart{FileText{std::move(text), origin}, FileRest(), nullptr}, headerName, saveName) ==
          EditingOutcome::completed;
 }
 
 EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName) {
   pollKeyboard();
-  // One copy of the text at a time: it moves into the editor and back.
-  EditorRun run{HandedText(std::move(file.read.text), file.read.origin.lineEnds), headerName, saveName};
+  // One copy of the text at a time: it moves into the editor and back. A
+  // file too long to read whole goes in as pieces over it.
+  EditorRun run{file.source ? HandedText(std::move(file.source))
+                            : HandedText(std::move(file.read.text), file.read.origin.lineEnds),
+                headerName, saveName};
   // A hang-up or termination, in the editor or in the windows after it,
   // keeps a text that differs from the one loaded.
   UnsavedTextKeeper keeper(saveName);
@@ -167,6 +170,11 @@ EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const
   } else {
     message = ctrlZMessage(onDisk);
   }
+  hooks.fileRead = [&](std::uint64_t bytesAfterCtrlZ, std::optional<LineEnds> lineEnds) {
+    onDisk.bytesAfterCtrlZ = bytesAfterCtrlZ;
+    onDisk.lineEnds = lineEnds;
+    return ctrlZMessage(onDisk);
+  };
   for (;;) {
     KeptEditResult edited =
         editText(engine, std::move(run.text), "VORN Editor", run.headerName, message, 0, "vorned.hlp", hooks);
@@ -174,7 +182,7 @@ EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const
     keeper.runEnded(edited.changed, edited.lineEnds);
     message.clear();
     hooks.readRest = {};
-    const Text& text = edited.text.text();
+    TextParts text = edited.text.parts();
     Finish finish = keeper.around(
         text, [&] { return finishEditing(edited.endCode, text, edited.lineEnds, run.saveName, onDisk); });
     if (finish == Finish::completed) return EditingOutcome::completed;

@@ -36,7 +36,7 @@ bool runEditor(Text text, const Text& headerName, const Text& saveName, const Fi
 EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName);
 // After a run: the save (the text's lines ending as `lineEnds` says), the
 // quit warning, or the editor again.
-Finish finishEditing(EndCode endCode, const Text& text, LineEnds lineEnds, const Text& saveName,
+Finish finishEditing(EndCode endCode, TextParts text, LineEnds lineEnds, const Text& saveName,
                      const FileOrigin& origin);
 // Window 3 and its "Filename:" prompt.
 void openSaveWindow(const Text& header);

@@ -28,7 +28,7 @@ class UnsavedTextKeeper {
 
   // Runs `step`, which shows windows over `text` outside the engine.
   template <class Step>
-  auto around(const Text& text, Step step) -> decltype(step()) {
+  auto around(TextParts text, Step step) -> decltype(step()) {
     try {
       return step();
     } catch (const ProgramStop&) {

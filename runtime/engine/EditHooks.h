@@ -1,6 +1,7 @@
 #pragma once
 // What the program lends an editor run: the steps that belong to it, not to
 // the engine.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -36,10 +37,17 @@ struct RestOfText {
 // with EndCode::unread).
 using ReadRestHook = std::function<std::optional<RestOfText>(Text& text)>;
 
+// Told once the file under a text held as pieces is read to its end, or
+// the reading stopped: how many bytes followed its Ctrl-Z and how its lines
+// end, for the program's record of the file; gives the message for the
+// status line (empty: none).
+using FileReadHook = std::function<Text(std::uint64_t bytesAfterCtrlZ, std::optional<LineEnds> lineEnds)>;
+
 struct EditHooks {
   InterruptHook onInterrupt;
   SaveHook save;  // none: Ctrl-S does nothing
   ReadRestHook readRest;  // none: the run was given the whole text
+  FileReadHook fileRead;  // none: nothing to tell
 };
 
 }  // namespace vorn

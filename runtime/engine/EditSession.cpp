@@ -1,6 +1,7 @@
 #include "runtime/engine/EditSession.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -32,7 +33,9 @@ EditSession::EditSession(const EditContext& context, TextModel& editor, SearchTe
       status_(context.screen),
       view_(editor, textArea(), place) {}
 
-EndCode EditSession::run(const Text& message, const std::function<std::optional<Text>()>& readRest) {
+EndCode EditSession::run(const Text& message, const std::function<std::optional<Text>()>& readRest,
+                         const std::function<Text()>& fileRead) {
+  fileRead_ = fileRead;
   // Mouse reports only while the editor runs.
   context_.terminal.setMouseReporting(true);
   ScopeGuard mouseOff([this] { context_.terminal.setMouseReporting(false); });
@@ -61,14 +64,101 @@ EndCode EditSession::run(const Text& message, const std::function<std::optional<
       keptPlace_ = view_.place();
       return *end;
     }
+    if (editor_.takeRefusal())
+      message_ = " Too long to cut, copy or delete at once: at most 32 MB in a text this long";
+    noteTextState();
   }
 }
 
-// While no key waits, the editor gets ready for the keys to come.
+// While no key waits, the editor gets ready for the keys to come: the file
+// of a text held as pieces read on, the columns of a long line counted. The
+// title shows how far the reading got, again every second.
 std::optional<KeyEvent> EditSession::nextKey() {
-  while (editor_.prepareAhead())
+  if (!keptKeys_.empty()) {
+    KeyEvent kept = keptKeys_.front();
+    keptKeys_.pop_front();
+    return kept;
+  }
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point shown = Clock::now();
+  bool read = false;
+  while (true) {
+    bool more = readAhead();
+    read = read || more;
+    if (!more && !editor_.prepareAhead()) break;
     if (std::optional<KeyEvent> e = context_.keyboard.readEvent(0)) return e;
+    if (read && Clock::now() - shown >= std::chrono::seconds(1)) {
+      draw();
+      context_.screen.present();
+      shown = Clock::now();
+    }
+  }
+  if (read) {  // the reading ended: the title says so
+    draw();
+    context_.screen.present();
+  }
   return context_.keyboard.readEvent(-1);
+}
+
+bool EditSession::readAhead() {
+  if (!editor_.buffer().pieceTable() || !editor_.buffer().pieceTable()->reading()) return false;
+  bool more = editor_.readAhead();
+  noteTextState();
+  return more;
+}
+
+// Keys typed before the wait shows are typed ahead: they wait for it.
+bool EditSession::readUntil(const std::function<bool()>& enough) {
+  const PieceTable* pieces = editor_.buffer().pieceTable();
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point start = Clock::now();
+  Clock::time_point shown = start;
+  bool showing = false;
+  Text before = message_;
+  while (pieces && pieces->reading() && !enough()) {
+    readAhead();
+    if (Clock::now() - shown >= std::chrono::milliseconds(showing ? 100 : 300)) {
+      message_ = " Reading the file: " + std::to_string(pieces->percentRead()) + "%   A key stops the wait";
+      draw();
+      context_.screen.present();
+      shown = Clock::now();
+      showing = true;
+    }
+    if (std::optional<KeyEvent> e = context_.keyboard.readEvent(0)) {
+      keptKeys_.push_back(*e);
+      if (showing) {
+        message_ = before;
+        return false;
+      }
+    }
+  }
+  message_ = before;
+  return true;
+}
+
+// What reading the file brought: bytes that are no UTF-8, its end, a stop
+// because it changed, a part that cannot be read back.
+void EditSession::noteTextState() {
+  const PieceTable* pieces = editor_.buffer().pieceTable();
+  if (!pieces) return;
+  if (inUtf8() && !pieces->readValidUtf8()) {
+    editor_.useCharacterSet(CharsetKind::pc);
+    searchTermsInTextSet();
+    message_ = " Bytes further on are not UTF-8: the text is in the PC set";
+  }
+  if (!pieces->reading() && fileRead_) {
+    Text told = std::exchange(fileRead_, {})();
+    if (!told.empty()) message_ = told;
+  }
+  if (pieces->readStopped() && !toldStopped_) {
+    toldStopped_ = true;
+    message_ = " " + pieces->source().status().reason() + ": the text ends at line " +
+               std::to_string(editor_.lastLine().value + 1);
+  }
+  if (pieces->lost() && !toldLost_) {
+    toldLost_ = true;
+    message_ = " The file was changed by another program: part of the text is lost (shown as NULs)";
+  }
 }
 
 Rect EditSession::textArea() const {
@@ -83,7 +173,9 @@ void EditSession::draw() {
   if (area.height < 1) return;
   TitleInfo info{arguments_.title, editor_.line().value + 1, editor_.column().value + 1, editor_.autoIndent,
                  editor_.insertMode, arguments_.fileName, editor_.changed(), editor_.characters().name(),
-                 lineEndsName(editor_.lineEnds())};
+                 lineEndsName(editor_.lineEnds()), std::nullopt};
+  if (const PieceTable* pieces = editor_.buffer().pieceTable(); pieces && pieces->reading())
+    info.readPercent = pieces->percentRead();
   view_.draw(screen, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute());
   if (!message_.empty())
     status_.show(message_);
@@ -101,7 +193,11 @@ std::optional<EndCode> EditSession::handle(const KeyEvent& e) {
       }
       return handleCharacter(e.ch);
     case Kind::extended:
-      if (e.scan == scan::f10) return EndCode::save;
+      if (e.scan == scan::f10) {
+        if (readToEnd()) return EndCode::save;
+        message_ = " Not saved: the file is still being read";
+        break;
+      }
       handleExtended(e);
       break;
     case Kind::paste: handlePaste(e); break;
@@ -130,7 +226,10 @@ std::optional<EndCode> EditSession::handleCharacter(std::uint8_t ch) {
 
 void EditSession::handleControl(std::uint8_t ch) {
   switch (static_cast<char>(ch)) {
-    case ctrl('A'): editor_.selectAll(); break;
+    case ctrl('A'):
+      readToEnd();
+      editor_.selectAll();
+      break;
     case ctrl('C'): editor_.copy(); break;
     case ctrl('E'): editor_.deleteWordRight(); break;
     case ctrl('F'): find(); break;
@@ -141,7 +240,12 @@ void EditSession::handleControl(std::uint8_t ch) {
     case ctrl('O'): editor_.backTab(); break;
     case ctrl('P'): findPrevious(); break;
     case ctrl('R'): replace(); break;
-    case ctrl('S'): save(); break;
+    case ctrl('S'):
+      if (readToEnd())
+        save();
+      else
+        message_ = " Not saved: the file is still being read";
+      break;
     case ctrl('T'): editor_.autoIndent = !editor_.autoIndent; break;
     case ctrl('U'): undoOrRedo(false); break;
     case ctrl('V'): editor_.paste(); break;
@@ -168,7 +272,10 @@ bool EditSession::handleMovement(const KeyEvent& e) {
     case scan::ctrlLeft: case scan::f7: editor_.moveWordLeft(extend); break;
     case scan::ctrlRight: case scan::f8: editor_.moveWordRight(extend); break;
     case scan::ctrlHome: case scan::ctrlPgUp: case scan::f5: editor_.moveTextStart(extend); break;
-    case scan::ctrlEnd: case scan::ctrlPgDn: case scan::f6: editor_.moveTextEnd(extend); break;
+    case scan::ctrlEnd: case scan::ctrlPgDn: case scan::f6:
+      readToEnd();  // stopped by a key: the end of what is read
+      editor_.moveTextEnd(extend);
+      break;
     case scan::ctrlUp: view_.scroll(-1); break;
     case scan::ctrlDown: view_.scroll(1); break;
     default: return false;

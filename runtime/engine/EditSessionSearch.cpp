@@ -163,7 +163,7 @@ void EditSession::replace() {
 Text EditSession::forStatusLine(const Text& term) const { return inUtf8() ? cp437::fromUtf8(term) : term; }
 
 void EditSession::gotoLine() {
-  std::size_t lines = editor_.lastLine().value + 1;
+  std::size_t lines = editor_.lastLine().value + 1;  // as far as the text is read
   PromptSpec spec;
   spec.header = "Go to Line";
   spec.label = " Line number: ";
@@ -174,6 +174,8 @@ void EditSession::gotoLine() {
   std::size_t line = 0;
   auto [end, error] = std::from_chars(answer->data(), answer->data() + answer->size(), line);
   if (error == std::errc::result_out_of_range) line = TextBuffer::npos;
+  readUntil([&] { return editor_.lastLine().value + 1 >= line; });
+  lines = editor_.lastLine().value + 1;
   std::size_t nearest = std::clamp<std::size_t>(line, 1, lines);
   if (nearest != line) message_ = " No line " + *answer + " in the text: went to line " + std::to_string(nearest);
   view_.gotoLine(LineNumber(nearest - 1));

@@ -35,6 +35,8 @@ TextModel& EditState::editorFor(HandedText handed, TextOffset cursor, CharsetDef
     plainLineEnds_ = plainLineEnds;
     CharsetKind charset = buffer.pieceTable() ? chooseCharset(buffer, charsets.plain, charsets.forcePc)
                                               : chooseCharset(buffer.parts().first, charsets.plain, charsets.forcePc);
+    chosen_ = charset;
+    fileToldRead_ = false;
     editor_.emplace(std::move(buffer), cursor, charset, lineEndsFor(fileLineEnds, charset));
   }
   return *editor_;
@@ -57,6 +59,17 @@ std::optional<Text> EditState::readRest(const ReadRestHook& readRest) {
   editor_->useLineEnds(lineEndsFor(rest->lineEnds, charset));
   editor_->markSaved();
   return rest->message;
+}
+
+Text EditState::fileRead(const FileReadHook& told) {
+  const PieceTable* pieces = editor_->buffer().pieceTable();
+  if (fileToldRead_ || !pieces || pieces->reading()) return {};
+  fileToldRead_ = true;
+  CharsetKind charset = chooseCharset(editor_->buffer(), charsets_.plain, charsets_.forcePc);
+  if (editor_->characters().kind() == chosen_ && charset != chosen_) editor_->useCharacterSet(charset);
+  const TextSource& source = pieces->source();
+  editor_->useFileLineEnds(lineEndsFor(source.lineEnds(), editor_->characters().kind()));
+  return told ? told(source.bytesAfterCtrlZ(), source.lineEnds()) : Text();
 }
 
 HandedText EditState::releaseText() {

@@ -37,6 +37,11 @@ class EditState {
   // chosen again for the whole. The message `readRest` gives (nothing when
   // the read failed, and the editor is left empty).
   std::optional<Text> readRest(const ReadRestHook& readRest);
+  // The same for a text held as pieces once its file is read to its end, or
+  // the reading stopped (at most once for a text): the set and the line ends
+  // chosen again for the whole, unless switched meanwhile, and `told` given
+  // what followed its Ctrl-Z; the message `told` gives.
+  Text fileRead(const FileReadHook& told);
   // The end of a run: the text moves out of the editor, which keeps the rest,
   // handed out as the one the next run may go on from.
   HandedText releaseText();
@@ -50,6 +55,8 @@ class EditState {
   ViewPlace viewPlace_;
   CharsetDefaults charsets_;
   std::optional<LineEnds> plainLineEnds_;
+  CharsetKind chosen_ = CharsetKind::pc;  // the set chosen for the text's start
+  bool fileToldRead_ = false;
   // The number of the hand-out the next run may go on from; 0: none is out.
   std::uint64_t handedOut_ = 0;
 };

@@ -58,7 +58,7 @@ EditResult editText(Text text, const Text& title, const Text& fileName, const Te
                     std::size_t cursorOffset, const Text& helpFileName, const InterruptHook& onInterrupt) {
   EditState state;
   KeptEditResult kept = editText(state, HandedText(std::move(text)), title, fileName, message, cursorOffset,
-                                 helpFileName, EditHooks{onInterrupt, {}, {}});
+                                 helpFileName, EditHooks{onInterrupt, {}, {}, {}});
   return EditResult{std::move(kept.text).release(), kept.endCode, kept.changed, kept.lineEnds};
 }
 
@@ -79,7 +79,9 @@ KeptEditResult editText(EditState& state, HandedText text, const Text& title, co
   try {
     std::function<std::optional<Text>()> readRest;
     if (hooks.readRest) readRest = [&] { return state.readRest(hooks.readRest); };
-    EndCode endCode = session.run(message, readRest);
+    std::function<Text()> fileRead;
+    if (editor.buffer().pieceTable()) fileRead = [&] { return state.fileRead(hooks.fileRead); };
+    EndCode endCode = session.run(message, readRest, fileRead);
     bool changed = editor.differsFromDisk();
     LineEnds lineEnds = editor.lineEnds();
     return KeptEditResult{state.releaseText(), endCode, changed, lineEnds};

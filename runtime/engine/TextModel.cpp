@@ -55,6 +55,17 @@ bool TextModel::prepareAhead() const {
   return lineColumns_.markAhead(buffer_, *characters_, lineEndAt(cursor_).value, bytesAtOnce);
 }
 
+bool TextModel::readAhead() {
+  PieceTable* pieces = buffer_.pieceTable();
+  if (!pieces || !pieces->reading()) return false;
+  // A few blocks at a time: a key waits no longer than they take.
+  for (int block = 0; block < 4 && pieces->reading(); ++block) {
+    std::size_t added = pieces->readMore();
+    if (added > 0 && changeListener_) changeListener_(textEnd() - added, 0, added);
+  }
+  return pieces->reading();
+}
+
 ColumnSpot TextModel::spotInLine(TextOffset lineStart, TextOffset lineEnd, DisplayColumn column) const {
   return lineColumns_.spotAtColumn(buffer_, *characters_, lineStart.value, lineEnd.value, column);
 }

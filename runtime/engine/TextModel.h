@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -95,6 +96,22 @@ class TextModel {
   // A little of the work later keys would do on a long cursor line (its
   // columns counted on ahead), done while no key waits; whether more is left.
   bool prepareAhead() const;
+  // For a text held as pieces: a little more of its file read onto its end,
+  // while no key waits; whether more is left.
+  bool readAhead();
+  // How its file's lines end, found once it is read to its end: the text
+  // takes that form unless it was switched meanwhile.
+  void useFileLineEnds(LineEnds form) {
+    if (lineEnds_ == lineEndsOnDisk_) lineEnds_ = form;
+    lineEndsOnDisk_ = form;
+  }
+
+  // In a text held as pieces, the most bytes a cut, copy or deletion takes
+  // at once (the clipboard and the undo history hold them in memory): as
+  // much as a text read whole may hold.
+  static constexpr std::size_t longestTakenRange = 32 * 1024 * 1024;
+  // Whether a command since the last call was refused for taking more.
+  bool takeRefusal() { return std::exchange(refused_, false); }
 
   // Movement; `extend` (Shift held, or the mark on) grows the selection,
   // otherwise the selection goes.
@@ -223,6 +240,13 @@ class TextModel {
   std::optional<DisplayColumn> goalColumn_;
   Text clipboard_;
   TextChangeListener changeListener_;
+  bool refused_ = false;
+  // Whether `length` bytes may be taken at once; noted when not.
+  bool mayTake(std::size_t length) {
+    if (!buffer_.pieceTable() || length <= longestTakenRange) return true;
+    refused_ = true;
+    return false;
+  }
 };
 
 }  // namespace vorn

@@ -27,11 +27,12 @@ void TextModel::selectAll() {
 void TextModel::copy() {
   auto s = selection();
   mark_ = false;
-  if (s) clipboard_ = buffer_.slice(s->start.value, s->length());
+  if (s && mayTake(s->length())) clipboard_ = buffer_.slice(s->start.value, s->length());
 }
 
 void TextModel::cut() {
-  if (!selection()) return;
+  auto s = selection();
+  if (!s || !mayTake(s->length())) return;
   copy();
   deleteSelection();
 }

@@ -37,7 +37,7 @@ void TextModel::endStep(UndoStep& step, TextOffset cursor) {
 }
 
 void TextModel::deleteRange(TextOffset start, TextOffset end, EditKind kind) {
-  if (start >= end) return;
+  if (start >= end || !mayTake(end - start)) return;
   bool continues = false;
   if (const UndoStep* last = history_.last(); last && !last->changes.empty())
     continues = TextOffset(last->changes.back().pos) == (kind == EditKind::backspace ? end : start);
@@ -55,6 +55,7 @@ bool TextModel::deleteSelection() {
 
 void TextModel::insertReplacingSelection(std::string_view insert, EditKind kind, bool continues) {
   auto s = selection();
+  if (s && !mayTake(s->length())) return;
   if (s) continues = false;
   UndoStep& step = beginStep(kind, continues);
   TextOffset pos = cursor_;

@@ -56,6 +56,11 @@ Text titleLine(const TitleInfo& info, std::size_t width) {
   line.append(info.charset).append(" ").append(info.lineEnds);
   if (line.size() < formEnd) line.append(formEnd - line.size(), ' ');
   line.append(" ").append(info.changed ? "*" : " ").append(" ");
+  if (info.readPercent) {
+    line.append("Reading ");
+    appendField(line, *info.readPercent, 0);
+    line.append("% ");
+  }
   if (line.size() >= width) {
     line.resize(width);
     return line;

@@ -2,8 +2,10 @@
 // The editor's title line: the title, the cursor's line and column (from 1)
 // in fields that do not move while typing, the modes, the text's character
 // set and line ends, a star while the text differs from the one on disk, and
-// the file name, cut on the left with a mark when the row is too short.
+// the file name, cut on the left with a mark when the row is too short;
+// while the file is still being read, how much of it is, before the name.
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "runtime/core/Text.h"
@@ -20,6 +22,7 @@ struct TitleInfo {
   bool changed = false;  // the text differs from the one on disk
   std::string_view charset;  // the text's character set
   std::string_view lineEnds;  // how its lines end in the file: LF, CRLF
+  std::optional<unsigned> readPercent = std::nullopt;  // while the file is being read
 };
 
 Text titleLine(const TitleInfo& info, std::size_t width);

@@ -3,12 +3,14 @@
 // that a later save under the same name can tell what it would replace.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "runtime/core/LineEnds.h"
 #include "runtime/core/Status.h"
 #include "runtime/core/Text.h"
+#include "runtime/core/TextSource.h"
 #include "runtime/host/FileIdentity.h"
 #include "runtime/host/ReadWholeText.h"
 
@@ -64,12 +66,22 @@ class FileRest {
 // CR, which the rest may make a line end. The start's line ends are those it
 // has (the rest may show that the file mixes the forms: its text then loses
 // the CRs the start kept). Fails as readFileText does.
+// A file longer than `readWholeUpTo` is not read into memory at all: its
+// text comes as a TextSource (`source`, with `read.text` empty and the rest
+// pending in the source), read a block at a time while the editor runs; what
+// follows a Ctrl-Z and how the lines end are known once the source has read
+// it to its end. At 32 MB a file is read whole in about 20 ms, before the
+// first key, and costs its size in memory; a longer one would cost more of
+// both than holding it as pieces.
 struct FileTextStart {
   FileText read;
   FileRest rest;
+  std::unique_ptr<TextSource> source;
 };
 inline constexpr std::size_t startBytes = 256 * 1024;
-Result<FileTextStart> readFileTextStart(const Text& name, std::size_t bytes = startBytes);
+inline constexpr std::uint64_t readWholeUpTo = 32 * 1024 * 1024;
+Result<FileTextStart> readFileTextStart(const Text& name, std::size_t bytes = startBytes,
+                                        std::uint64_t wholeUpTo = readWholeUpTo);
 
 // What replacing the file under `name` would lose.
 enum class ReplaceRisk {

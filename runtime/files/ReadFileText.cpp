@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "runtime/core/Utf8.h"
+#include "runtime/host/FileTextSource.h"
 #include "runtime/host/HostFile.h"
 #include "runtime/host/HostNames.h"
 
@@ -20,11 +21,16 @@ std::size_t heldBytes(const Text& text) {
 }  // namespace
 
 // Devices are not read whole: the keyboard and the serial port have no end.
-Result<FileTextStart> readFileTextStart(const Text& name, std::size_t bytes) {
+Result<FileTextStart> readFileTextStart(const Text& name, std::size_t bytes, std::uint64_t wholeUpTo) {
   if (host::deviceNamed(name) != host::Device::none) return Status::failure(host::notRegularFile);
   Result<host::WholeTextReader> reader = host::WholeTextReader::open(host::hostPath(name));
   if (!reader.ok()) return reader.status();
   FileOrigin origin{reader->file(), 0, std::nullopt};
+  if (origin.file && static_cast<std::uint64_t>(origin.file->size) > wholeUpTo) {
+    Result<std::unique_ptr<host::FileTextSource>> source = host::FileTextSource::open(host::hostPath(name));
+    if (!source.ok()) return source.status();
+    return FileTextStart{FileText{Text(), origin}, FileRest(), std::move(*source)};
+  }
   Text text;
   if (Status read = reader->readStart(text, readTextRoom, bytes); !read.ok()) return read;
   // As far as the start tells; the rest may change it.
@@ -32,10 +38,10 @@ Result<FileTextStart> readFileTextStart(const Text& name, std::size_t bytes) {
   if (!reader->finished()) {
     Text held = text.substr(text.size() - heldBytes(text));
     text.resize(text.size() - held.size());
-    return FileTextStart{FileText{std::move(text), origin}, FileRest(std::move(*reader), std::move(held))};
+    return FileTextStart{FileText{std::move(text), origin}, FileRest(std::move(*reader), std::move(held)), nullptr};
   }
   origin.bytesAfterCtrlZ = reader->bytesAfterCtrlZ();
-  return FileTextStart{FileText{std::move(text), origin}, FileRest()};
+  return FileTextStart{FileText{std::move(text), origin}, FileRest(), nullptr};
 }
 
 Status FileRest::readOnto(Text& text, FileOrigin& origin) {
@@ -49,7 +55,7 @@ Status FileRest::readOnto(Text& text, FileOrigin& origin) {
 }
 
 Result<FileText> readFileText(const Text& name) {
-  Result<FileTextStart> start = readFileTextStart(name);
+  Result<FileTextStart> start = readFileTextStart(name, startBytes, UINT64_MAX);
   if (!start.ok()) return start.status();
   if (Status rest = start->rest.readOnto(start->read.text, start->read.origin); !rest.ok()) return rest;
   return std::move(start->read);

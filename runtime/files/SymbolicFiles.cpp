@@ -1,5 +1,8 @@
 #include "runtime/files/SymbolicFiles.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 
 #include "runtime/core/CodePage437.h"
@@ -206,6 +209,35 @@ bool SymbolicFiles::writeAnyText(std::string_view text) {
   if (t.output->write(text)) return true;
   c.failure = t.failure = t.output->status();
   return false;
+}
+
+bool SymbolicFiles::writeFileBytes(int fd, std::uint64_t offset, std::uint64_t length) {
+  Channel& c = channel(output_);
+  if (c.device != Device::console) {
+    Channel& t = target(c);
+    if (t.output->writeFileBytes(fd, offset, length)) return true;
+    c.failure = t.failure = t.output->status();
+    return false;
+  }
+  // The screen takes text: the bytes' CR LF pairs become line feeds again.
+  std::string block(static_cast<std::size_t>(std::min<std::uint64_t>(length, 64 * 1024)), '\0');
+  while (length > 0) {
+    ssize_t n = ::pread(fd, block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(length, block.size())),
+                        static_cast<off_t>(offset));
+    if (n <= 0) return false;
+    host::LineEndCounts counted;
+    writeToConsole(std::string_view(block.data(), host::dropLineEndCarriageReturns(block.data(), static_cast<std::size_t>(n), counted)));
+    offset += static_cast<std::uint64_t>(n);
+    length -= static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+void SymbolicFiles::abandonFile(SymbolicFile file) {
+  Channel& c = channel(file);
+  if (isDevice(file) || !c.writing) return;
+  if (c.device == Device::none && c.output) c.output->abandon();
+  closeFile(file);
 }
 
 std::optional<Text> SymbolicFiles::readLine() {

@@ -7,6 +7,7 @@
 // serial port; the device's own buffered output is shared.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +88,11 @@ class SymbolicFiles {
     if (outputText_ && outputText_->writeWithoutLineFeeds(text, end)) return true;
     return writeAnyText(text) && writeAnyText(end);
   }
+  // Bytes of a file already in the current output's form (a text held as
+  // pieces over it being saved), after what was written before.
+  bool writeFileBytes(int fd, std::uint64_t offset, std::uint64_t length);
+  // Gives up writing `file`: a file keeps its old content.
+  void abandonFile(SymbolicFile file);
   std::optional<Text> readLine();               // keyboard: echoed line editing
   // Files, in bounded memory: the next piece of a line into `piece`, reusing
   // its storage (the print loop reads millions of lines); false at the end.

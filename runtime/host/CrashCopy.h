@@ -2,7 +2,8 @@
 // The last copy of a changed text, written from a crash handler, where only
 // async-signal-safe calls may be made: nothing is allocated or locked, the
 // names are prepared in advance, and the text is read where it lies at the
-// moment of the crash (up to two pieces, as a gap buffer holds it). The file
+// moment of the crash (up to two pieces, as a gap buffer holds it, or the
+// pieces of a text held over its file, read with pread). The file
 // is made as writePrivateTextFile makes it (a new file, mode 0600, never
 // through a link, the text's line ends), under the first of the names that is
 // free.

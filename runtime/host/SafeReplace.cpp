@@ -104,6 +104,14 @@ class RenameReplace final : public Replacement {
     return {};
   }
 
+  Status copyFrom(int fd, std::uint64_t offset, std::uint64_t length) override {
+    if (Status ready = usable(); !ready.ok()) return ready;
+    if (Status copied = appendFileBytes(fd, offset, length, fd_); !copied.ok()) return discardFailing(copied);
+    written_ += length;
+    saveStepReached(SaveStep::writingNewText, written_);
+    return {};
+  }
+
   Status commit() override {
     if (Status ready = usable(); !ready.ok()) return ready;
     if (Status completed = completeTemp(); !completed.ok()) return discardFailing(completed);
@@ -169,6 +177,14 @@ class InPlaceReplace final : public Replacement {
     if (Status ready = usable(); !ready.ok()) return ready;
     if (Status written = writeAll(newText_.fd, bytes); !written.ok()) return dropCopiesFailing(written);
     written_ += static_cast<off_t>(bytes.size());
+    saveStepReached(SaveStep::writingNewText, static_cast<std::uint64_t>(written_));
+    return {};
+  }
+
+  Status copyFrom(int fd, std::uint64_t offset, std::uint64_t length) override {
+    if (Status ready = usable(); !ready.ok()) return ready;
+    if (Status copied = appendFileBytes(fd, offset, length, newText_.fd); !copied.ok()) return dropCopiesFailing(copied);
+    written_ += static_cast<off_t>(length);
     saveStepReached(SaveStep::writingNewText, static_cast<std::uint64_t>(written_));
     return {};
   }

@@ -15,6 +15,7 @@
 // (SaveLeftovers).
 // A file we may not write is refused, as a plain open would refuse it, and
 // so is a name that is not a regular file (a directory, a device, a pipe).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ class SafeReplace {
   virtual ~SafeReplace() = default;
 
   virtual Status write(std::string_view bytes) = 0;
+  // Bytes [offset, offset + length) of the file open on `fd`, copied by the
+  // kernel where it can.
+  virtual Status copyFrom(int fd, std::uint64_t offset, std::uint64_t length) = 0;
   virtual Status commit() = 0;
   virtual void abandon() = 0;
 };

@@ -52,6 +52,13 @@ bool TextOutput::put(const char* data, std::size_t size) {
   return true;
 }
 
+bool TextOutput::writeFileBytes(int fd, std::uint64_t offset, std::uint64_t length) {
+  if (!flush().ok()) return false;
+  Status sent = sink_->sendFileBytes(fd, offset, length);
+  if (!sent.ok()) fail(sent);
+  return sent.ok();
+}
+
 Status TextOutput::flush() {
   beginWork();
   if (failed() || used_ == 0) return status_;

@@ -9,12 +9,14 @@
 // status() tells why not.
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "runtime/core/LineEnds.h"
 #include "runtime/core/Status.h"
+#include "runtime/core/TextPieces.h"
 #include "runtime/host/ByteSink.h"
 
 namespace vorn::host {
@@ -51,6 +53,9 @@ class TextOutput {
     used_ += text.size() + convertShort(end, out + text.size());
     return true;
   }
+  // Bytes of a file that are already in the output's form, after the held
+  // output; false as write is.
+  bool writeFileBytes(int fd, std::uint64_t offset, std::uint64_t length);
   Status flush();
   // Held output out, then the sink's work completed; abandoned instead when a
   // write was refused. The failure stays readable until the next write.
@@ -96,6 +101,19 @@ class TextOutput {
   std::size_t used_ = 0;
   Status status_;
   bool failureOfEndedWork_ = false;  // status_ belongs to a finished or abandoned piece
+};
+
+// A text that writes itself as pieces, written to a TextOutput.
+class TextOutputWriter : public PieceWriter {
+ public:
+  explicit TextOutputWriter(TextOutput& out) : out_(out) {}
+  bool text(std::string_view bytes) override { return out_.write(bytes); }
+  bool fileBytes(int fd, std::uint64_t offset, std::uint64_t length) override {
+    return out_.writeFileBytes(fd, offset, length);
+  }
+
+ private:
+  TextOutput& out_;
 };
 
 }  // namespace vorn::host
