@@ -32,7 +32,8 @@ class TextPieces {
   // still being read is read to its end first. Fails, without writing the
   // rest, when part of the text can no longer be read as it was (the file was
   // changed by another program), unless `fillLost`: that part is then written
-  // as the screen shows it.
+  // as the screen shows it. A reading stopped by such a change leaves the
+  // text as far as it got, and that is what is written.
   virtual Status writeTo(PieceWriter& out, LineEnds form, bool fillLost = false) const = 0;
   // The text as far as it is known, in memory runs only, for a crash handler:
   // only reads memory and calls pread.

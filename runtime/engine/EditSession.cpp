@@ -81,10 +81,10 @@ std::optional<KeyEvent> EditSession::nextKey() {
   }
   using Clock = std::chrono::steady_clock;
   Clock::time_point shown = Clock::now();
-  bool read = false;
+  const PieceTable* pieces = editor_.buffer().pieceTable();
+  bool read = pieces && pieces->reading();
   while (true) {
     bool more = readAhead();
-    read = read || more;
     if (!more && !editor_.prepareAhead()) break;
     if (std::optional<KeyEvent> e = context_.keyboard.readEvent(0)) return e;
     if (read && Clock::now() - shown >= std::chrono::seconds(1)) {

@@ -329,7 +329,8 @@ Status refused() { return Status::failure("The text could not be written"); }
 Status PieceTable::writeTo(PieceWriter& out, LineEnds form, bool fillLost) const {
   auto* self = const_cast<PieceTable*>(this);
   while (self->reading()) self->readMore();
-  if (readStopped_ && !fillLost) return source_->status();
+  // A reading stopped by a change leaves the text as far as it got: that much
+  // is written, as it shows.
   bool copies = source_->unchanged();
   RunJoiner runs(out);
   for (const Piece& piece : pieces_) {
