@@ -49,6 +49,25 @@ Result<int> openRegularFile(const std::string& hostPath) {
   return refused;
 }
 
+bool standardInputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
+
+Result<int> openStandardInput() {
+  if (standardInputIsTerminal()) return Status::failure("Standard input is a terminal");
+  int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return Status::systemError(errno);
+  struct stat st;
+  Status refused;
+  if (::fstat(fd, &st) != 0) {
+    refused = Status::systemError(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    refused = Status::systemError(EISDIR);
+  } else {
+    return fd;
+  }
+  ::close(fd);
+  return refused;
+}
+
 Result<std::string> readTextFileStart(const std::string& hostPath, std::size_t limit) {
   Result<int> fd = openRegularFile(hostPath);
   if (!fd.ok()) return fd.status();
