@@ -1,7 +1,10 @@
 // The command line's conventions: --help and --version without a terminal,
 // "--" before a name that looks like an option, the editor's +LINE[:COLUMN],
 // the print program reading standard input, and the exit statuses.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -81,9 +84,11 @@ TEST(CommandLineUse, AnUnknownOptionIsRefusedWithoutATerminal) {
   }
 }
 
-// After "--" every argument is the name, however it begins.
+// After "--" every argument is the name, however it begins. (The print
+// program's "-" is standard input there too, as for other programs that
+// take it: a file named so is "./-".)
 TEST(CommandLineUse, DoubleDashEndsTheOptions) {
-  for (std::string name : {"--help", "--version", "+5", "-"}) {
+  for (std::string name : {"--help", "--version", "+5", "-x", "-"}) {
     SCOPED_TRACE(name);
     TempDir dir;
     dir.write(name, " named " + name + "\n");
@@ -93,7 +98,7 @@ TEST(CommandLineUse, DoubleDashEndsTheOptions) {
     ASSERT_TRUE(quitWithoutSaving(editor));
     expectCleanEnd(editor);
 
-    PtySession print(printOptions(dir, {"--", name}));
+    PtySession print(printOptions(dir, {"--", name == "-" ? "./-" : name}));
     expectCleanEnd(print);
     EXPECT_EQ(dir.read("out.prn"), "named " + name + "\r\r\n");
   }
@@ -150,6 +155,25 @@ TEST(CommandLineUse, ThePrintProgramPrintsStandardInput) {
     EXPECT_EQ(s.exitStatus()->code, 0);
     EXPECT_EQ(dir.read("out.prn"), "\fPIPED\r\r\n\r\r\nsecond\r\r\n");
   }
+}
+
+// A pipe that brings nothing holds the printout only until the break key.
+TEST(CommandLineUse, StandardInputIsWaitedForWhereTheBreakKeyReachesIt) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.path("fifo").c_str(), 0600), 0);
+  // Open for reading and writing: the open waits for no reader, and the
+  // program's read finds no end while it stays open.
+  int writer = ::open(dir.path("fifo").c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  LaunchOptions options = printOptions(dir, {"-c", "exec \"$0\" - < fifo", programPath("vornprint")});
+  options.program = "/bin/sh";
+  PtySession s(options);
+  ASSERT_TRUE(s.waitForRow(1, "Printing (standard input) . . .")) << s.screen();
+  s.type(keys::ctrl('C'));
+  ASSERT_TRUE(s.waitForExit()) << s.screen();
+  EXPECT_EQ(s.exitStatus()->code, 130);
+  EXPECT_TRUE(s.waitForText("Program interrupted"));
+  ::close(writer);
 }
 
 // How each program ends, as its parent sees it.
