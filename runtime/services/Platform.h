@@ -15,8 +15,9 @@ namespace vorn {
 
 struct Platform {
   // `arguments` are the words of the file name the command line gives (after
-  // its options), as the host gave them; `startDirectory` the current directory at start; `programDirectory`
-  // where the running program file lies (for files installed beside it).
+  // its options), as the host gave them; `startDirectory` the current
+  // directory at start; `programDirectory` where the running program file
+  // lies (for files installed beside it).
   Platform(Terminal& terminal, std::vector<std::string> arguments, std::string startDirectory,
            std::string programDirectory);
   ~Platform();
