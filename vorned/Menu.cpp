@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "vorned/CutSaveQuestion.h"
 #include "vorned/Editing.h"
 #include "vorned/PickedPath.h"
 #include "runtime/picker/PickFile.h"
@@ -43,6 +44,7 @@ MenuOutcome selectFromDirectory() {
   if (!pickedName) return ended(false);
   clearWindow();
   for (const Text& path : buildPickedPath(*directory, *pickedName)) {
+    settleCutSaves(path);
     if (Result<FileText> read = readFileText(path); read.ok()) {
       openEditWindow();
       return ended(runEditor(std::move(read->text), path, path, read->origin));

@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 
+#include "vorned/CutSaveQuestion.h"
 #include "vorned/Editing.h"
 #include "vorned/Menu.h"
 #include "vorned/StartPosition.h"
@@ -56,6 +57,7 @@ ProgramOutcome openNamedFile(const Text& givenName, std::optional<LineColumn> st
     pollKeyboard();
     Text accessName = stripLeadingBlanks(name);
     if (accessName.empty()) return reportMissingArgument();
+    settleCutSaves(accessName);
     EditingOutcome edited = editExistingFile(toUpperCase(name), accessName, start);
     if (edited != EditingOutcome::unread) return workDone(edited == EditingOutcome::completed);
     MenuOutcome outcome = showMissingFileMenu(name);

@@ -16,7 +16,7 @@ std::uint64_t newHandout() {
 
 }  // namespace
 
-Editor& EditState::editorFor(HandedText handed, TextOffset cursor, CharsetDefaults charsets) {
+TextModel& EditState::editorFor(HandedText handed, TextOffset cursor, CharsetDefaults charsets) {
   // Whatever this run is given, no text out there goes on from its editor.
   std::uint64_t handedOut = std::exchange(handedOut_, 0);
   bool same = handedOut != 0 && handed.handout_ == handedOut;
@@ -28,6 +28,7 @@ Editor& EditState::editorFor(HandedText handed, TextOffset cursor, CharsetDefaul
     editor_->moveTo(cursor, false);
   } else {
     charsets_ = charsets;
+    viewPlace_ = {};
     CharsetKind charset = chooseCharset(text, charsets.plain, charsets.forcePc);
     editor_.emplace(std::move(text), cursor, charset);
   }

@@ -1,14 +1,16 @@
 #pragma once
 // What one editor run leaves to the next on the same text, so that going back
 // to the editor (after the quit warning or a failed save) finds it as it was:
-// the undo history, the clipboard, the modes, the mark, the last search.
+// the undo history, the clipboard, the modes, the mark, the last search, the
+// part of the text in view.
 #include <cstdint>
 #include <optional>
 
 #include "runtime/core/Text.h"
 #include "runtime/engine/EditHooks.h"
-#include "runtime/engine/Editor.h"
+#include "runtime/engine/EditorView.h"
 #include "runtime/engine/HandedText.h"
+#include "runtime/engine/TextModel.h"
 
 namespace vorn {
 
@@ -24,7 +26,9 @@ class EditState {
   // when `text` is the one the last run handed back (kept in the set it had),
   // else a new one in the set chosen for the text. Either way the text is
   // taken over, not copied.
-  Editor& editorFor(HandedText text, TextOffset cursor, CharsetDefaults charsets = {});
+  TextModel& editorFor(HandedText text, TextOffset cursor, CharsetDefaults charsets = {});
+  // Where the view of that text stood when the last run on it ended.
+  ViewPlace& viewPlace() { return viewPlace_; }
   // The editor was made for a text's start, with the set guessed from it:
   // `readRest` reads the rest onto the text, and the set is chosen again for
   // the whole. What `readRest` gives (nothing when the read failed, and the
@@ -37,7 +41,8 @@ class EditState {
   SearchTerms search;
 
  private:
-  std::optional<Editor> editor_;
+  std::optional<TextModel> editor_;
+  ViewPlace viewPlace_;
   CharsetDefaults charsets_;
   // The number of the hand-out the next run may go on from; 0: none is out.
   std::uint64_t handedOut_ = 0;

@@ -31,9 +31,9 @@ CharsetDefaults charsetDefaults(const char* setting) {
 // history says the text changed (both only read memory).
 class CrashSourceScope {
  public:
-  explicit CrashSourceScope(const Editor& editor) {
-    crashCopyFrom({[](const void* owner) { return static_cast<const Editor*>(owner)->buffer().parts(); },
-                   [](const void* owner) { return static_cast<const Editor*>(owner)->changed(); },
+  explicit CrashSourceScope(const TextModel& editor) {
+    crashCopyFrom({[](const void* owner) { return static_cast<const TextModel*>(owner)->buffer().parts(); },
+                   [](const void* owner) { return static_cast<const TextModel*>(owner)->changed(); },
                    &editor});
   }
   ~CrashSourceScope() { crashCopyFrom({}); }
@@ -56,9 +56,10 @@ KeptEditResult editText(EditState& state, HandedText text, const Text& title, co
                         const EditHooks& hooks) {
   Platform& p = platform();
   EditContext context{p.screen, p.keyboard, p.terminal, helpDirectories(p)};
-  Editor& editor =
+  TextModel& editor =
       state.editorFor(std::move(text), TextOffset(cursorOffset), charsetDefaults(std::getenv("VORN_CHARSET")));
-  EditSession session(context, editor, state.search, EditArguments{title, fileName, helpFileName}, hooks.save);
+  EditSession session(context, editor, state.search, state.viewPlace(), EditArguments{title, fileName, helpFileName},
+                      hooks.save);
   CrashSourceScope crashSource(editor);
   // The text as it stands, to the program's hook for a stopped run.
   auto handOver = [&] {

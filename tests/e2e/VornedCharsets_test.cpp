@@ -2,6 +2,8 @@
 // as characters, PC texts byte for byte as always, the choice and the switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/e2e/VornedSupport.h"
 
 namespace vorn::test::e2e {
@@ -154,6 +156,48 @@ TEST(VornedLongText, TheSetIsChosenForTheWholeText) {
     EXPECT_TRUE(e.session.waitForText(c.shown)) << e.session.screen();
     EXPECT_NE(e.session.row(1).find(c.set), std::string::npos) << e.session.row(1);
     EXPECT_TRUE(e.saved(c.content));
+  }
+}
+
+// A terminal of the C or POSIX locale gets no byte above 0x7F from either
+// program: frames and PC glyphs come as ASCII stand-ins, a character it
+// cannot show as "?" (in each of its columns).
+TEST(PlainTerminals, FramesAndGlyphsComeAsAsciiStandIns) {
+  struct Case {
+    const char* what;
+    std::string program;
+    std::vector<std::string> args;
+    std::string locale;
+    std::vector<std::pair<int, std::string>> rows;  // row, its text up to the trailing blanks
+  };
+  const std::string frameTop = "+" + std::string(78, '-') + "+";
+  auto textRow = [](const std::string& text) { return "|" + text + std::string(78 - text.size(), ' ') + "|"; };
+  const Case cases[] = {
+      {"the editor on a PC text", "vorned-nowait", {"pc.txt"}, "C", {{0, frameTop}, {2, textRow("Koln o +=+")}}},
+      {"the editor on a UTF-8 text", "vorned-nowait", {"utf8.txt"}, "POSIX",
+       {{0, frameTop}, {2, textRow("K?ln ?5 ??x")}}},
+      {"vornprint's report of a missing file", "vornprint", {"esc\x1b[31mred\x07" "end"}, "C",
+       {{1, "File  ESC<[31MRED.END not found."}, {3, "Strike any key to continue"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("PC.TXT", "K\x94ln \x01 \xC9\xCD\xBB\r\n");  // Köln ☺ ╔═╗ in the PC set
+    dir.write("UTF8.TXT", "K\xC3\xB6ln \xE2\x82\xAC" "5 \xE6\xBC\xA2x\r\n");  // Köln €5 漢x
+    LaunchOptions options =
+        editorOptions(dir, {.args = c.args, .env = {{"VORN_PRINTER", dir.path("out.prn")}}, .program = c.program});
+    options.locale = c.locale;
+    PtySession s(options);
+    for (const auto& [row, text] : c.rows) EXPECT_TRUE(s.waitForRow(row, text));
+    if (c.program == "vornprint") {
+      s.type("x");
+    } else {
+      ASSERT_TRUE(quitWithoutSaving(s));
+    }
+    ASSERT_TRUE(s.waitForExit());
+    const std::string& out = s.output();
+    auto high = std::find_if(out.begin(), out.end(), [](char b) { return static_cast<unsigned char>(b) > 0x7F; });
+    EXPECT_EQ(high, out.end()) << "a byte above 0x7F at " << (high - out.begin()) << " of " << out.size();
   }
 }
 

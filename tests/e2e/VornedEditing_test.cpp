@@ -5,11 +5,14 @@
 
 #include <csignal>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/e2e/VornedSupport.h"
+#include "tests/e2e/harness/Wrappers.h"
 
 namespace vorn::test::e2e {
 namespace {
@@ -31,6 +34,12 @@ std::string numberedLines(int count) {
   std::string text;
   for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + (i < count ? "\n" : "");
   return text;
+}
+
+// The line number a title line shows.
+int lineIn(const std::string& title) {
+  std::size_t at = title.find("Line ");
+  return at == std::string::npos ? 0 : std::atoi(title.c_str() + at + 5);
 }
 
 struct Launch {
@@ -61,9 +70,12 @@ struct Editing {
     return waitForTitle(shown);
   }
   testing::AssertionResult waitForTitle(std::string_view shown) {
+    return waitForTitle([&](const std::string& title) { return title.find(shown) != std::string::npos; });
+  }
+  testing::AssertionResult waitForTitle(const std::function<bool(const std::string&)>& holds) {
     for (int i = 0; i < 500; ++i) {
       session.pump();
-      if (title().find(shown) != std::string::npos) return testing::AssertionSuccess();
+      if (holds(title())) return testing::AssertionSuccess();
       std::this_thread::sleep_for(Milliseconds(10));
     }
     return testing::AssertionFailure() << "title: " << title() << "\n" << session.screen();
@@ -131,24 +143,24 @@ TEST(EditorResume, AfterASaveErrorTheHistoryIsKept) {
 }
 
 // An Alt key, and an arrow whose bytes a slow link split after its Esc:
-// neither brings the warning up and takes it down again with the same key.
+// neither brings the warning up and takes it down again with the same key
+// (which would also send the cursor to the start of the text).
 TEST(EditorResume, AltKeysAndLateKeyRestsAnswerNoWarning) {
   Editing e("first\nsecond\n");
+  ASSERT_TRUE(e.typeUntilTitle(keys::down, "Line 2 "));
   e.session.type("\x1b" "f");
   e.session.type("x");
-  ASSERT_TRUE(e.session.waitForText("xfirst"));
-  EXPECT_EQ(e.session.screen().find("WARNING"), std::string::npos);
+  ASSERT_TRUE(e.session.waitForText("xsecond"));
+  EXPECT_EQ(e.session.output().find("WARNING"), std::string::npos) << "a warning came and went";
 
   e.session.type("\x1b");
   ASSERT_TRUE(e.session.waitForText("WARNING"));
   e.session.type("[B");  // the rest of Down, after the Esc wait
-  std::this_thread::sleep_for(Milliseconds(300));
-  e.session.pump();
-  EXPECT_NE(e.session.screen().find("WARNING"), std::string::npos);
-  e.session.type("n");
+  e.session.type("n");   // the warning's answer; text, had the rest taken the warning down
   ASSERT_TRUE(waitUntilGone(e.session, "WARNING"));
   e.session.type("y");
-  ASSERT_TRUE(e.session.waitForText("yxfirst"));
+  ASSERT_TRUE(e.session.waitForText("yfirst"));
+  EXPECT_TRUE(e.session.row(2).starts_with("│yfirst ")) << e.session.screen();
   EXPECT_EQ(e.session.screen().find("[B"), std::string::npos);
   e.quit();
 }
@@ -179,7 +191,9 @@ TEST(EditorCtrlS, SavesUnderTheSaveNameAndEditingGoesOn) {
 
 TEST(EditorCtrlS, AFailedSaveIsReportedAndTheTextStays) {
   // The text grows past the file size limit.
-  Editing e("first\n", {.wrapper = {"/usr/bin/prlimit", "--fsize=24", "--"}});
+  const Wrapper limit = limited({"--fsize=24", "--"});
+  if (!limit.missing.empty()) GTEST_SKIP() << limit.missing;
+  Editing e("first\n", {.wrapper = limit.words});
   e.session.type("a longer line than the limit allows ");
   ASSERT_TRUE(e.session.waitForText("allows first"));
   e.session.type(keys::ctrl('S'));
@@ -289,7 +303,8 @@ TEST(EditorMouse, DragBeyondTheBottomScrollsAndTheSelectionFollows) {
   Editing e(numberedLines(100));
   e.session.type("\x1b[<0;2;3M");
   e.session.type(times(5, "\x1b[<32;2;25M"));
-  std::this_thread::sleep_for(Milliseconds(200));
+  // Held there, the drag goes on scrolling: past the 21 rows first in view.
+  ASSERT_TRUE(e.waitForTitle([](const std::string& title) { return lineIn(title) > 26; }));
   e.session.type("\x1b[<0;2;25m");
   e.session.type(keys::ctrl('X'));
   e.session.type("\x1b[1;5H");  // Ctrl-Home
@@ -414,10 +429,11 @@ TEST(EditorTerminal, TooSmallATerminalShowsTheCursorOnlyWhereItIs) {
     int rows, cols;
     std::string keys;
     bool visible;
+    std::string shown;  // once on the screen, the keys and the "@" are taken
   };
-  const Case cases[] = {{20, 80, keys::down + keys::end, true},
-                        {25, 60, keys::down + keys::end, true},
-                        {10, 40, times(10, keys::down), false}};
+  const Case cases[] = {{20, 80, keys::down + keys::end, true, "line 2@"},
+                        {25, 60, keys::down + keys::end, true, "line 2@"},
+                        {10, 40, times(10, keys::down), false, "Line 11      Col 2 "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
     TempDir dir;
@@ -428,15 +444,12 @@ TEST(EditorTerminal, TooSmallATerminalShowsTheCursorOnlyWhereItIs) {
     PtySession s(o);
     ASSERT_TRUE(s.waitForText("Terminal too small"));
     s.type(c.keys + "@");
+    ASSERT_TRUE(s.waitForText(c.shown));
     if (c.visible) {
-      ASSERT_TRUE(s.waitForText("line 2@"));
       EXPECT_EQ(s.cursor(), std::make_pair(3, 8));
-    } else {
-      std::this_thread::sleep_for(Milliseconds(300));
-      s.pump();
     }
     EXPECT_EQ(s.cursorVisible(), c.visible);
-    s.typeEsc();  // the warning may be out of sight
+    ASSERT_TRUE(s.typeEsc());  // the warning may be out of sight
     s.type("q");
     ASSERT_TRUE(s.waitForExit());
   }

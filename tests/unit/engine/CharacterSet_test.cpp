@@ -26,6 +26,13 @@ std::string marks(int count) {
   return s;
 }
 
+// `count` flags of Germany: a run of regional indicators, each pair one flag.
+std::string flags(int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
+  return s;
+}
+
 struct StepCase {
   const char* what;
   std::string text;
@@ -42,6 +49,7 @@ TEST(Utf8Characters, StepsByWhatAReaderSeesAsOneCharacterAndKnowsItsWidth) {
       {"an emoji with a skin-tone modifier", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD" "a", {8, 9}, {2, 1}},
       {"a flag is one character", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA" "a", {8, 9}, {1, 1}},
       {"two flags are two", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", {8, 16}, {1, 1}},
+      {"a run of flags pairs from its start", flags(5), {8, 16, 24, 32, 40}, {1, 1, 1, 1, 1}},
       {"an invalid byte is a character of its own", "a\xFF\xC3", {1, 2, 3}, {1, 1, 1}},
       {"a line feed is never joined", "e\n\xCC\x81", {1, 2, 4}, {1, 1, 1}},
       {"a long run of marks stays with its letter", "a" + marks(40) + "b", {81, 82}, {1, 1}},

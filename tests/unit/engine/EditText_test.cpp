@@ -329,9 +329,18 @@ TEST_F(EditTextRun, HelpIsFoundBesideTheProgramAndItsAbsenceDoesNothing) {
   run({"x" + f1 + f10}, "text");
   EXPECT_EQ(terminal.shown(), without);
 
-  writeHelp(dir_ / "bin", "INSTALLED HELP\n");
-  runUntilInputEnds({f1 + end});
-  EXPECT_NE(terminal.screenText().find("INSTALLED HELP"), std::string::npos);
+  // The first place that has one: the directory current at start, beside
+  // the program, the installation's share/vorned. Each written in turn
+  // from the last, it is the one shown.
+  const std::pair<fs::path, std::string> places[] = {{dir_ / "share" / "vorned", "INSTALLED HELP"},
+                                                      {dir_ / "bin", "HELP BESIDE THE PROGRAM"},
+                                                      {dir_ / "start", "HELP OF THE START DIRECTORY"}};
+  fs::create_directories(dir_ / "share" / "vorned");
+  for (const auto& [where, help] : places) {
+    writeHelp(where, help + "\n");
+    runUntilInputEnds({f1 + end});
+    EXPECT_NE(terminal.screenText().find(help), std::string::npos) << help;
+  }
 }
 
 TEST_F(EditTextRun, ShippedHelpFileFitsTheHelpWindow) {
