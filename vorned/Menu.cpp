@@ -58,12 +58,12 @@ MenuOutcome selectFromDirectory() {
 MenuOutcome showMissingFileMenu(const Text& givenName) {
   pollKeyboard();
   clearWindow();
-  Text shownName = toUpperCase(givenName);
+  Text upperName = toUpperCase(givenName);
   writeText("\n\nCannot find file named ");
-  writeText(shownName);
+  writeText(upperName);
   writeText("\n\n");
   writeText("         1. Create a new file called ");
-  writeText(shownName);
+  writeText(upperName);
   writeText("\n");
   writeText("         2. Enter a new filename\n");
   writeText("         3. View directory/select file\n");
