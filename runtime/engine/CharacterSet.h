@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "runtime/core/Text.h"
+#include "runtime/core/Utf8.h"
 #include "runtime/engine/TextBuffer.h"
 
 namespace vorn {
@@ -82,8 +83,8 @@ const CharacterSet& pcCharacters();
 const CharacterSet& utf8Characters();
 const CharacterSet& characterSet(CharsetKind kind);
 
-// Whether `bytes` are valid, shortest-form UTF-8 throughout.
-bool isValidUtf8(std::string_view bytes);
+// Whether the text is valid, shortest-form UTF-8 throughout (isValidUtf8 of
+// bytes is core's).
 bool isValidUtf8(const TextBuffer& text);
 // Whether the code points that [from, to) touches are valid UTF-8: after a
 // change there to a text that was valid, whether it still is.

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 
-#include "runtime/core/CodePage437.h"
 #include "runtime/core/ProgramStop.h"
 #include "runtime/host/HostNames.h"
 #include "runtime/host/Printer.h"
@@ -111,6 +110,17 @@ Status SymbolicFiles::openRead(SymbolicFile file, const Text& name) {
     c.reader = std::move(*reader);
   }
   c.device = device;
+  c.reading = true;
+  return {};
+}
+
+Status SymbolicFiles::openStandardInput(SymbolicFile file) {
+  Channel& c = channel(file);
+  if (isDevice(file) || c.reading || c.writing) raiseRuntimeError(fileAlreadyOpen);
+  Result<std::unique_ptr<host::TextReader>> reader = host::TextReader::openStandardInput();
+  if (!reader.ok()) return failed(c, reader.status());
+  c.reader = std::move(*reader);
+  c.device = Device::none;
   c.reading = true;
   return {};
 }
@@ -276,7 +286,7 @@ Status SymbolicFiles::deviceStatus(SymbolicFile file) {
   return t.output->status();
 }
 
-void SymbolicFiles::namePrintout(const Text& title) { printer_->nameJobs(cp437::toUtf8AsGlyphs(title)); }
+void SymbolicFiles::namePrintout(const Text& title) { printer_->nameJobs(host::utf8Name(title)); }
 
 void SymbolicFiles::abandonPrintout() { channel(SymbolicFile::printer).output->abandon(); }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "runtime/host/HostNames.h"
+#include "runtime/host/HostFile.h"
 #include "runtime/services/Platform.h"
 
 namespace vorn {
@@ -43,10 +43,12 @@ Text commandLine() {
   Text tail;
   for (const std::string& argument : p.arguments) {
     tail += ' ';
-    tail += host::fromHost(argument);
+    tail += argument;
   }
   return tail;
 }
+
+std::optional<LineColumn> startPosition() { return entered().startPosition; }
 
 void pollKeyboard() { platform().keyboard.pollKeyboard(); }
 
@@ -67,6 +69,10 @@ void closeFile(SymbolicFile file) { entered().files.closeFile(file); }
 bool endOfFile(SymbolicFile file) { return entered().files.endOfFile(file); }
 
 bool fileExists(const Text& name) { return entered().files.fileExists(name); }
+
+Status openStandardInput(SymbolicFile file) { return entered().files.openStandardInput(file); }
+
+bool standardInputIsTerminal() { return host::standardInputIsTerminal(); }
 
 void namePrintout(const Text& title) { entered().files.namePrintout(title); }
 

@@ -18,6 +18,7 @@
 #include "runtime/files/FileText.h"
 #include "runtime/files/SymbolicFile.h"
 #include "runtime/screen/Screen.h"
+#include "runtime/services/CommandOptions.h"
 
 namespace vorn {
 
@@ -34,8 +35,11 @@ bool writeText(std::string_view text);
 std::optional<Text> readLine();
 std::optional<char> readChar();
 
-// The command tail: a blank before each argument, the empty text without any.
+// The command tail after its options: a blank before each argument, the
+// empty text without any; the bytes as the host gave them (UTF-8 stays UTF-8).
 Text commandLine();
+// The line and column the command line asks the program to start at.
+std::optional<LineColumn> startPosition();
 
 void pollKeyboard();
 
@@ -49,6 +53,11 @@ void flushFile(SymbolicFile file);
 void closeFile(SymbolicFile file);
 bool endOfFile(SymbolicFile file);
 bool fileExists(const Text& name);
+// Standard input as `file`, for reading: a pipe or a file. A terminal is
+// refused (its keys are the keyboard's), and so is a directory.
+Status openStandardInput(SymbolicFile file);
+// Whether standard input is a terminal (not a pipe or a file).
+bool standardInputIsTerminal();
 // The title under which the printouts from now on show in the print queue.
 void namePrintout(const Text& title);
 // readFileText, the whole file as a text with what was learnt of the file,
