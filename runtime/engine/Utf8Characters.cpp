@@ -329,10 +329,12 @@ bool isValidUtf8(const TextBuffer& text) {
 }
 
 bool isValidUtf8Around(const TextBuffer& text, std::size_t from, std::size_t to) {
-  // From the code point just before `from`, which the change may have cut short.
+  // From the code point just before `from`, which the change may have cut short,
+  // to past the bytes after `to` that continue one: a byte put back can make a
+  // longer character of those before it and leave the ones after it stray.
   std::size_t p = from > 0 ? std::min(from, text.size()) - 1 : 0;
   while (p > 0 && from - p < 4 && isUtf8Continuation(text.at(p))) --p;
-  while (p < text.size() && p <= to) {
+  while (p < text.size() && (p <= to || isUtf8Continuation(text.at(p)))) {
     Decoded d = decodeAt(text, p);
     if (!d.valid) return false;
     p += d.length;

@@ -189,6 +189,7 @@ TEST(CharsetChoice, FollowsTheBytesAndTheDefault) {
       {"a\xF0\x9F", 3, 3, false},          // cut short at the end
       {"\xA9" "ab", 0, 0, false},           // a tail without its start
       {"\xFF ok \xC3\xA9", 4, 5, true},   // far from the bad byte
+      {"\xF0\xA5\x9F\x8F\xBD", 1, 2, false},  // a byte put back joins a character, leaving a tail stray
   };
   for (const AroundCase& c : around)
     EXPECT_EQ(isValidUtf8Around(TextBuffer(c.text, 1), c.from, c.to), c.valid) << c.text;
