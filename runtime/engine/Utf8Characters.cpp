@@ -98,15 +98,27 @@ std::optional<char32_t> composed(const TextBuffer& text, std::size_t pos, std::s
   return result;
 }
 
-// Case folding of one code point: up to a few (ß folds to "ss").
-std::u32string folded(char32_t c) {
-  if (c < 0x80) return std::u32string(1, c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+// The full case folding of one code point: up to a few (ß folds to "ss").
+std::u32string fullyFolded(char32_t c) {
   std::array<utf8proc_int32_t, 8> out{};
   int boundClass = 0;
   utf8proc_ssize_t n = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(c), out.data(), out.size(),
                                                UTF8PROC_CASEFOLD, &boundClass);
   if (n <= 0 || static_cast<std::size_t>(n) > out.size()) return std::u32string(1, c);
   return std::u32string(out.begin(), out.begin() + n);
+}
+
+// Simple case folding: one code point to one, so that a match is as long in
+// characters as what it matches (ß matches ß and ẞ, never "ss"). Where the
+// full folding gives one code point, that is the simple one too; where it
+// gives several, the simple one is the lower case when that folds the same
+// way (ẞ to ß), else none (İ stays İ).
+char32_t folded(char32_t c) {
+  if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+  std::u32string full = fullyFolded(c);
+  if (full.size() == 1) return full[0];
+  auto lower = static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c)));
+  return lower != c && fullyFolded(lower) == full ? lower : c;
 }
 
 std::u32string foldedText(std::string_view utf8) {
@@ -268,9 +280,8 @@ class Utf8Characters final : public CharacterSet {
       if (p >= text.size()) return std::nullopt;
       Decoded d = decodeAt(text, p);
       if (!d.valid) return std::nullopt;
-      std::u32string f = folded(d.c);
-      if (wanted.compare(matched, f.size(), f) != 0) return std::nullopt;
-      matched += f.size();
+      if (folded(d.c) != wanted[matched]) return std::nullopt;
+      ++matched;
       p += d.length;
     }
     if (!isBoundary(text, p)) return std::nullopt;
