@@ -58,10 +58,10 @@ MenuOutcome showMissingFileMenu(const Text& givenName) {
   pollKeyboard();
   clearWindow();
   writeText("\n\nCannot find file named ");
-  writeText(givenName);
+  writeName(givenName);
   writeText("\n\n");
   writeText("         1. Create a new file called ");
-  writeText(givenName);
+  writeName(givenName);
   writeText("\n");
   writeText("         2. Enter a new filename\n");
   writeText("         3. View directory/select file\n");

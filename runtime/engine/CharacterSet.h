@@ -9,16 +9,12 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/core/CharsetKind.h"
 #include "runtime/core/Text.h"
 #include "runtime/engine/TextBuffer.h"
+#include "runtime/screen/TextCells.h"  // what stands in for a character that cannot show
 
 namespace vorn {
-
-enum class CharsetKind { pc, utf8 };
-
-// What shows for a character that cannot: a lone combining mark, a wide
-// character cut by the window's edge.
-inline constexpr char32_t standInGlyph = U'?';
 
 // What one character shows as, in one or two cells.
 struct Glyph {

@@ -4,13 +4,13 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "runtime/core/CodePage437.h"
 #include "runtime/core/Utf8.h"
 #include "runtime/engine/CharacterSet.h"
+#include "runtime/screen/TextCells.h"
 
 namespace vorn {
 
@@ -81,21 +81,9 @@ bool isControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
 // The one scalar a cluster of several composes into, if there is one.
 std::optional<char32_t> composed(const TextBuffer& text, std::size_t pos, std::size_t end) {
-  constexpr std::size_t longest = 64;
+  constexpr std::size_t longest = 64;  // no longer one composes: not worth a copy
   if (end - pos > longest) return std::nullopt;
-  Text bytes = text.slice(pos, end - pos);
-  utf8proc_uint8_t* out = nullptr;
-  utf8proc_ssize_t length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(bytes.data()),
-                                         static_cast<utf8proc_ssize_t>(bytes.size()), &out,
-                                         static_cast<utf8proc_option_t>(UTF8PROC_COMPOSE | UTF8PROC_STABLE));
-  std::optional<char32_t> result;
-  if (length > 0) {
-    char32_t c = 0;
-    std::string_view view(reinterpret_cast<const char*>(out), static_cast<std::size_t>(length));
-    if (cp437::decodeUtf8(view, c) == view.size()) result = c;
-  }
-  std::free(out);
-  return result;
+  return composedCharacter(text.slice(pos, end - pos));
 }
 
 // The full case folding of one code point: up to a few (ß folds to "ss").
