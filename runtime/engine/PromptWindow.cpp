@@ -83,14 +83,24 @@ void typeDigits(const KeyEvent& e, Answer& answer) {
   answer.text.resize(std::min(answer.text.size(), maxAnswerLength));
 }
 
-// What the answer takes in its set; the rest is refused with the text's message.
+// The start of `bytes` that fits in `room` bytes, of whole characters.
+std::string_view fitting(std::string_view bytes, std::size_t room, bool utf8) {
+  if (!utf8) return bytes.substr(0, room);
+  std::size_t end = 0;
+  for (std::size_t next = 0; end < bytes.size() && (next = characterEnd(bytes, end)) <= room;) end = next;
+  return bytes.substr(0, end);
+}
+
+// What the answer takes in its set, as far as there is room; the rest is
+// refused with the text's message.
 void typeText(const KeyEvent& e, const PromptSpec& spec, Answer& answer, RefusalNote& note) {
   TypedText typed = typedText(e, spec.utf8 ? CharsetKind::utf8 : CharsetKind::pc);
   if (typed.refusal) note.show(*typed.refusal);
   if (typed.bytes.empty()) return;
   answer.replaceOffered();
   std::size_t longest = spec.utf8 ? 4 * maxAnswerLength : maxAnswerLength;
-  if (answer.text.size() + typed.bytes.size() <= longest) answer.text += typed.bytes;
+  std::size_t room = longest - std::min(longest, answer.text.size());
+  answer.text += fitting(typed.bytes, room, spec.utf8);
 }
 
 // What a key does: the prompt goes on (the answer perhaps changed), or ends

@@ -87,7 +87,7 @@ TEST(VornedUtf8Prompts, TheFilenamePromptTakesAnyCharacterAndBackspaceTakesOneWh
   Editing e("K\xC3\xB6ln\r\n");
   const std::string name = "\xE6\xBC\xA2\xE2\x82\xAC.txt";
   ASSERT_TRUE(saveWith(*e.session, "missing/" + name + "e\xCC\x81" + keys::backspace));
-  EXPECT_TRUE(e.session->waitForText("Filename: missing/" + name)) << e.session->screen();
+  EXPECT_TRUE(e.session->waitForText("Filename: missing/" + name + " ")) << e.session->screen();  // é gone
   EXPECT_EQ(e.session->cursor(), std::make_pair(12, 43));
   e.session->type(keys::enter);
   ASSERT_TRUE(e.session->waitForText("Save Error")) << e.session->screen();
