@@ -1,10 +1,17 @@
 #pragma once
 // The shape of UTF-8 bytes.
+#include <cstddef>
+#include <string_view>
+
+#include "runtime/core/Text.h"
 
 namespace vorn {
 
 // A byte that continues a UTF-8 character (10xxxxxx): a character never
 // starts with it, so no cut goes before it.
 constexpr bool isUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The valid UTF-8 of `bytes`, without NUL; `omitted` counts the bytes left out.
+Text validUtf8Part(std::string_view bytes, std::size_t& omitted);
 
 }  // namespace vorn

@@ -11,6 +11,7 @@
 
 #include "runtime/core/CharsetKind.h"
 #include "runtime/core/Text.h"
+#include "runtime/core/Utf8.h"  // validUtf8Part
 #include "runtime/engine/TextBuffer.h"
 #include "runtime/screen/TextCells.h"  // what stands in for a character that cannot show
 
@@ -84,8 +85,6 @@ bool isValidUtf8(const TextBuffer& text);
 // Whether the code points that [from, to) touches are valid UTF-8: after a
 // change there to a text that was valid, whether it still is.
 bool isValidUtf8Around(const TextBuffer& text, std::size_t from, std::size_t to);
-// The valid UTF-8 of `bytes`, without NUL; `omitted` counts the bytes left out.
-Text validUtf8Part(std::string_view bytes, std::size_t& omitted);
 
 // The set a text gets when the editor receives it: UTF-8 when it is valid
 // UTF-8 with a character beyond ASCII, the PC set when any byte is no part of

@@ -341,23 +341,6 @@ bool isValidUtf8Around(const TextBuffer& text, std::size_t from, std::size_t to)
   return true;
 }
 
-Text validUtf8Part(std::string_view bytes, std::size_t& omitted) {
-  Text out;
-  out.reserve(bytes.size());
-  while (!bytes.empty()) {
-    char32_t c = 0;
-    std::size_t length = cp437::decodeUtf8(bytes, c);
-    if (length == 0 || c == 0) {
-      ++omitted;
-      length = 1;
-    } else {
-      out.append(bytes.substr(0, length));
-    }
-    bytes.remove_prefix(length);
-  }
-  return out;
-}
-
 CharsetKind chooseCharset(std::string_view text, CharsetKind plainDefault, bool forcePc) {
   if (forcePc) return CharsetKind::pc;
   std::size_t ascii = asciiRun(text);

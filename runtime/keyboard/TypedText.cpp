@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/core/Utf8.h"
 
 namespace vorn {
 
@@ -12,29 +13,25 @@ constexpr std::uint8_t noteAttribute = 0x70;  // black on grey, as the editor's 
 
 bool isControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
-// The characters of a paste in UTF-8: what is no UTF-8 (and NUL) is counted.
+// What a paste adds: its characters but the control bytes (none of them
+// is part of a UTF-8 character of several).
+Text withoutControls(std::string_view pasted) {
+  Text bytes;
+  for (char c : pasted)
+    if (!isControl(static_cast<std::uint8_t>(c))) bytes += c;
+  return bytes;
+}
+
+// In UTF-8, what is no UTF-8 (and NUL) is counted.
 TypedText pastedUtf8(std::string_view pasted) {
-  TypedText typed;
   std::size_t omitted = 0;
-  while (!pasted.empty()) {
-    char32_t c = 0;
-    std::size_t length = cp437::decodeUtf8(pasted, c);
-    if (length == 0 || c == 0) {
-      ++omitted;
-      length = 1;
-    } else if (!isControl(c)) {
-      typed.bytes.append(pasted.substr(0, length));
-    }
-    pasted.remove_prefix(length);
-  }
+  TypedText typed{withoutControls(validUtf8Part(pasted, omitted)), std::nullopt};
   if (omitted > 0) typed.refusal = pastedNotUtf8(omitted);
   return typed;
 }
 
 TypedText pastedPc(const KeyEvent& e) {
-  TypedText typed;
-  for (char c : e.text)
-    if (!isControl(static_cast<std::uint8_t>(c))) typed.bytes += c;
+  TypedText typed{withoutControls(e.text), std::nullopt};
   if (e.omitted > 0) typed.refusal = pastedNotInCodePage(static_cast<std::size_t>(e.omitted));
   return typed;
 }
