@@ -37,7 +37,7 @@ std::optional<char> readChar();
 // Names on the screen, shown in the set the host gives them in: a text that
 // holds one, written at the cursor of the current window (whatever the
 // current output); the columns a text takes; the end of a name that fits in
-// `columns`, of whole characters.
+// `columns`, of whole characters. The last two only measure: no poll.
 void writeName(std::string_view text);
 std::size_t nameColumns(std::string_view text);
 Text nameEnd(std::string_view name, std::size_t columns);
