@@ -60,10 +60,10 @@ MenuOutcome showMissingFileMenu(const Text& givenName) {
   clearWindow();
   Text upperName = toUpperCase(givenName);
   writeText("\n\nCannot find file named ");
-  writeText(upperName);
+  writeName(upperName);
   writeText("\n\n");
   writeText("         1. Create a new file called ");
-  writeText(upperName);
+  writeName(upperName);
   writeText("\n");
   writeText("         2. Enter a new filename\n");
   writeText("         3. View directory/select file\n");

@@ -8,6 +8,7 @@
 #include "runtime/core/ScopeGuard.h"
 #include "runtime/engine/EditorView.h"
 #include "runtime/engine/TitleLine.h"
+#include "runtime/keyboard/TypedText.h"
 
 namespace vorn {
 
@@ -83,10 +84,11 @@ void EditSession::draw() {
   if (area.height < 1) return;
   TitleInfo info{arguments_.title, editor_.line().value + 1, editor_.column().value + 1, editor_.autoIndent,
                  editor_.insertMode, arguments_.fileName, editor_.changed(), editor_.characters().name(),
-                 lineEndsName(editor_.lineEnds())};
-  view_.draw(screen, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute());
+                 lineEndsName(editor_.lineEnds()), context_.nameCharset};
+  view_.draw(screen, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute(),
+             context_.nameCharset);
   if (!message_.empty())
-    status_.show(message_);
+    status_.show(message_, editor_.characters().kind());
   else
     status_.show(editor_.markActive() ? markSummary() : keySummary());
 }
@@ -254,19 +256,18 @@ void EditSession::typeKey(std::uint8_t pcByte, char32_t codePoint) {
 void EditSession::typeUnmappable(char32_t codePoint) {
   bool utf8 = inUtf8();
   if (utf8 && codePoint != 0 && editor_.tryTypeCharacter(codePoint)) return;
-  message_ = utf8 ? " Not a UTF-8 character" : " Character not in the code page";
+  message_ = utf8 ? notUtf8Character : notInCodePage;
 }
 
 void EditSession::handlePaste(const KeyEvent& e) {
   if (!inUtf8()) {
     editor_.pasteText(e.text);
-    if (e.omitted > 0)
-      message_ = " " + std::to_string(e.omitted) + " pasted characters not in the code page were left out";
+    if (e.omitted > 0) message_ = pastedNotInCodePage(static_cast<std::size_t>(e.omitted));
     return;
   }
   std::size_t omitted = 0;
   editor_.pasteText(validUtf8Part(e.utf8, omitted));
-  if (omitted > 0) message_ = " " + std::to_string(omitted) + " pasted bytes that are not UTF-8 were left out";
+  if (omitted > 0) message_ = pastedNotUtf8(omitted);
 }
 
 void EditSession::undoOrRedo(bool undo) {

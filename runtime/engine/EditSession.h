@@ -51,7 +51,6 @@ class EditSession {
   void undoOrRedo(bool undo);
   bool inUtf8() const;
   void searchTermsInTextSet();
-  Text forStatusLine(const Text& term) const;
   void save();
   void repaint();
   Rect textArea() const;

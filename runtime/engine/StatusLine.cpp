@@ -12,6 +12,8 @@ std::string_view markSummary() {
 
 StatusLine::StatusLine(Screen& screen) : screen_(screen), saved_(screen, statusRow) {}
 
-void StatusLine::show(std::string_view text) { screen_.fillRow({statusRow, 0}, screenCols, text, statusAttribute); }
+void StatusLine::show(std::string_view text, CharsetKind set) {
+  screen_.fillRow({statusRow, 0}, screenCols, text, statusAttribute, set);
+}
 
 }  // namespace vorn

@@ -20,7 +20,9 @@ class StatusLine {
  public:
   explicit StatusLine(Screen& screen);  // keeps what the row holds now, and puts it back at the end
 
-  void show(std::string_view text);
+  // `text` in the terms of `set`: a message that holds a search term shows
+  // it in the text's own set.
+  void show(std::string_view text, CharsetKind set = CharsetKind::pc);
 
  private:
   Screen& screen_;

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "runtime/core/ProgramStop.h"
+#include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
 #include "runtime/host/Printer.h"
 #include "runtime/host/ReplacedFile.h"
@@ -244,8 +245,10 @@ bool SymbolicFiles::readAnyLineView(LineView& piece) {
   return false;
 }
 
+// What the programs ask for at the console is a name: it is typed in the set
+// names are in.
 bool SymbolicFiles::readConsoleLineView(LineView& piece) {
-  std::optional<Text> line = readConsoleLine(keyboard_, screen_);
+  std::optional<Text> line = readConsoleLine(keyboard_, screen_, nameCharset());
   if (!line) return false;
   consoleLine_ = std::move(*line);
   piece.text = consoleLine_;

@@ -53,6 +53,25 @@ std::optional<char> Keyboard::readChar() {
   }
   while (true) {
     if (std::optional<char> c = takePasted()) return c;
+    KeyEvent e = nextKey();
+    if (e.kind == KeyEvent::Kind::character) return characterKey(e.ch);
+    if (e.kind == KeyEvent::Kind::extended) {
+      pendingScan_ = e.scan;
+      return 0;
+    }
+    if (e.kind == KeyEvent::Kind::paste) startPaste(e.text);
+    // Unmappable characters are no keys here.
+  }
+}
+
+KeyEvent Keyboard::readKey() {
+  pendingScan_.reset();
+  if (std::optional<char> c = takePasted()) return KeyEvent::character(static_cast<std::uint8_t>(*c));
+  return nextKey();
+}
+
+KeyEvent Keyboard::nextKey() {
+  while (true) {
     std::optional<KeyEvent> e = nextEvent(-1, Source::typeAheadFirst);
     if (!e) continue;
     stopOnSystemEvent(*e, false);
@@ -60,13 +79,7 @@ std::optional<char> Keyboard::readChar() {
     // The rest of a key whose Esc was taken alone must not answer the
     // question that Esc brought up.
     if (e->afterLoneEsc) continue;
-    if (e->kind == KeyEvent::Kind::character) return characterKey(e->ch);
-    if (e->kind == KeyEvent::Kind::extended) {
-      pendingScan_ = e->scan;
-      return 0;
-    }
-    if (e->kind == KeyEvent::Kind::paste) startPaste(e->text);
-    // Mouse events and unmappable characters are no keys here.
+    if (e->kind != KeyEvent::Kind::mouse) return std::move(*e);
   }
 }
 

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "runtime/screen/TextCells.h"
+
 namespace vorn {
 
 namespace {
 
-int longestName(const std::vector<Text>& names) {
+int longestName(const DirectoryListing& listing) {
   std::size_t longest = 0;
-  for (const Text& name : names) longest = std::max(longest, name.size());
+  for (const Text& name : listing.names) longest = std::max(longest, textColumns(name, listing.charset));
   return static_cast<int>(std::min<std::size_t>(longest, screenCols));
 }
 
@@ -36,7 +38,7 @@ ListingView::ListingView(Screen& screen, const DirectoryListing& listing)
     ++names_.top;
     --names_.height;
   }
-  layout_ = makeListingLayout(static_cast<int>(listing.names.size()), longestName(listing.names), names_.width,
+  layout_ = makeListingLayout(static_cast<int>(listing.names.size()), longestName(listing), names_.width,
                               names_.height);
 }
 
@@ -51,7 +53,8 @@ std::optional<int> ListingView::indexAtScreen(int row, int col) const {
 }
 
 void ListingView::drawHeader() {
-  screen_.fillRow({headerRow_, names_.left}, names_.width, fittedName(headerText(listing_), names_.width), attribute_);
+  screen_.fillRow({headerRow_, names_.left}, names_.width,
+                  fittedName(headerText(listing_), names_.width, listing_.charset), attribute_, listing_.charset);
 }
 
 void ListingView::drawRow(int row, int selected) {
@@ -62,9 +65,10 @@ void ListingView::drawRow(int row, int selected) {
     if (index >= layout_.count) return;
     const std::uint8_t attr = index == selected ? selectionAttribute_ : attribute_;
     const int left = column * layout_.columnWidth;
-    // The bytes go into the cells as they are, so a control byte in a name shows as its glyph.
+    // A control byte in a name shows as its glyph, never as itself.
     screen_.fillRow({screenRow, names_.left + left}, std::min(layout_.fieldWidth, names_.width - left),
-                    fittedName(listing_.names[index], layout_.fieldWidth), attr);
+                    fittedName(listing_.names[index], layout_.fieldWidth, listing_.charset), attr,
+                    listing_.charset);
   }
 }
 

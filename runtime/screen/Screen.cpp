@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/core/ProgramStop.h"
+#include "runtime/screen/TextCells.h"
 
 namespace vorn {
 
@@ -99,30 +100,56 @@ void Screen::clearWindow() {
 
 void Screen::setWindowAttribute(std::uint8_t attribute) { current().attribute = attribute; }
 
-void Screen::writeText(std::string_view text) {
+int Screen::writeText(std::string_view text, CharsetKind set) {
   Window& w = current();
-  for (char c : text) {
-    switch (c) {
+  int written = 0;
+  while (!text.empty()) {
+    std::size_t control = text.find_first_of("\n\r\t");
+    written += putCharacters(w, text.substr(0, control), set);
+    if (control == std::string_view::npos) break;
+    switch (text[control]) {
       case '\n':
         blankRow(w, w.cursor.row, w.cursor.col);
         lineFeed(w);
         break;
-      case '\r':
-        break;
       case '\t':
-        do putGlyph(w, ' ');
-        while (w.cursor.col % tabWidth != 0);
+        do {
+          putGlyph(w, ' ');
+          ++written;
+        } while (w.cursor.col % tabWidth != 0);
         break;
-      default:
-        putGlyph(w, static_cast<std::uint8_t>(c));
+      default:  // CR
+        break;
     }
+    text.remove_prefix(control + 1);
   }
+  return written;
+}
+
+int Screen::putCharacters(Window& w, std::string_view text, CharsetKind set) {
+  if (set == CharsetKind::pc) {
+    for (char c : text) putGlyph(w, static_cast<std::uint8_t>(c));
+    return static_cast<int>(text.size());
+  }
+  int written = 0;
+  for (Cell cell : textCells(text, set, w.attribute)) {
+    if (w.inner.width < 2 && (cell.wide || cell.wideTail)) {  // no room for a wide character: a stand-in
+      if (cell.wideTail) continue;
+      cell = Cell{standInGlyph, cell.attr};
+    } else if (cell.wide && w.cursor.col == w.inner.width - 1) {
+      putGlyph(w, ' ');
+      ++written;
+    }
+    putCell(w, cell);
+    ++written;
+  }
+  return written;
 }
 
 // Writes at the cursor; the last column moves the cursor on to the next row
 // at once.
-void Screen::putGlyph(Window& w, std::uint8_t ch) {
-  cells_[w.inner.top + w.cursor.row][w.inner.left + w.cursor.col] = {ch, w.attribute};
+void Screen::putCell(Window& w, const Cell& cell) {
+  cells_[w.inner.top + w.cursor.row][w.inner.left + w.cursor.col] = cell;
   if (++w.cursor.col >= w.inner.width) lineFeed(w);
 }
 
@@ -156,7 +183,15 @@ void Screen::gotoXY(int row, int col) {
   w.cursor = {std::clamp(row, 0, w.inner.height - 1), std::clamp(col, 0, w.inner.width - 1)};
 }
 
-void Screen::fillRow(ScreenPos start, int width, std::string_view text, std::uint8_t attribute) {
+void Screen::fillRow(ScreenPos start, int width, std::string_view text, std::uint8_t attribute,
+                     CharsetKind set) {
+  if (set == CharsetKind::utf8) {
+    CellRun cells = textCells(text, set, attribute);
+    keepFirstColumns(cells, static_cast<std::size_t>(width));
+    cells.resize(static_cast<std::size_t>(width), Cell{' ', attribute});
+    std::copy(cells.begin(), cells.end(), cells_[start.row].begin() + start.col);
+    return;
+  }
   for (int c = 0; c < width; ++c) {
     std::uint8_t ch = c < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[c]) : ' ';
     cells_[start.row][start.col + c] = Cell{ch, attribute};

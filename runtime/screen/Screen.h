@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/core/CharsetKind.h"
 #include "runtime/core/Text.h"
 #include "runtime/terminal/Cell.h"
 #include "runtime/terminal/Terminal.h"
@@ -48,8 +49,11 @@ class Screen {
   void setWindowAttribute(std::uint8_t attribute);
   // Wraps at the window's right edge, scrolls at its bottom; LF clears the rest
   // of the row and goes to the start of the next; CR is ignored; TAB moves to
-  // the next multiple of 8.
-  void writeText(std::string_view text);
+  // the next multiple of 8. The other bytes show as `set` has them (see
+  // TextCells.h); a wide character that does not fit in the row's last
+  // column leaves it blank and goes to the next row. The cells written, that
+  // blank included: what an echo takes back.
+  int writeText(std::string_view text, CharsetKind set = CharsetKind::pc);
 
   // For the editor engine, the picker and line input: the current window's
   // interior, its cursor (relative to the interior) and attribute.
@@ -64,8 +68,10 @@ class Screen {
   // Direct drawing in screen coordinates (outside any window's rules).
   Cell& at(int row, int col) { return cells_[row][col]; }
   const CellGrid& cells() const { return cells_; }
-  // `width` cells from `start` on one row: `text` cut to fit, blanks after it.
-  void fillRow(ScreenPos start, int width, std::string_view text, std::uint8_t attribute);
+  // `width` cells from `start` on one row: `text` in the terms of `set`, cut
+  // to fit, blanks after it.
+  void fillRow(ScreenPos start, int width, std::string_view text, std::uint8_t attribute,
+               CharsetKind set = CharsetKind::pc);
   void setCursorVisible(bool visible) { cursorVisible_ = visible; }
 
   // Sends the changes to the terminal (if any).
@@ -86,7 +92,9 @@ class Screen {
   Window& current() { return windows_.back(); }
   const Window& current() const { return windows_.back(); }
   void drawFrame(const Rect& outer, std::uint8_t attribute, std::string_view header);
-  void putGlyph(Window& w, std::uint8_t ch);
+  void putGlyph(Window& w, std::uint8_t ch) { putCell(w, Cell{ch, w.attribute}); }
+  void putCell(Window& w, const Cell& cell);
+  int putCharacters(Window& w, std::string_view text, CharsetKind set);
   void blankRow(Window& w, int row, int fromCol);
   void lineFeed(Window& w);
   void scrollUp(Window& w);

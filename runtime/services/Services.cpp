@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "runtime/host/HostFile.h"
+#include "runtime/core/Utf8Locale.h"
+#include "runtime/host/HostNames.h"
+#include "runtime/screen/TextCells.h"
 #include "runtime/services/Platform.h"
 
 namespace vorn {
@@ -37,6 +40,12 @@ bool writeText(std::string_view text) { return entered().files.writeText(text); 
 std::optional<Text> readLine() { return entered().files.readLine(); }
 
 std::optional<char> readChar() { return entered().files.readChar(); }
+
+void writeName(std::string_view text) { entered().screen.writeText(text, nameCharset()); }
+
+std::size_t nameColumns(std::string_view text) { return textColumns(text, nameCharset()); }
+
+Text nameEnd(std::string_view name, std::size_t columns) { return Text(textEndInColumns(name, nameCharset(), columns)); }
 
 Text commandLine() {
   Platform& p = entered();

@@ -30,10 +30,19 @@ bool removeWindow();
 void clearWindow();
 void setWindowAttribute(int attribute);
 
-// Current output and input.
+// Current output and input. A line read from the keyboard is typed in the
+// set names are in (UTF-8 in a UTF-8 locale).
 bool writeText(std::string_view text);
 std::optional<Text> readLine();
 std::optional<char> readChar();
+
+// Names on the screen, shown in the set the host gives them in: a text that
+// holds one, written at the cursor of the current window (whatever the
+// current output); the columns a text takes; the end of a name that fits in
+// `columns`, of whole characters. The last two only measure: no poll.
+void writeName(std::string_view text);
+std::size_t nameColumns(std::string_view text);
+Text nameEnd(std::string_view name, std::size_t columns);
 
 // The command tail after its options: a blank before each argument, the
 // empty text without any; the bytes as the host gave them (UTF-8 stays UTF-8).

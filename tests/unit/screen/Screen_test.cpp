@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/core/ProgramStop.h"
+#include "runtime/screen/TextCells.h"
 
 namespace vorn {
 namespace {
@@ -95,6 +96,32 @@ TEST_F(SmallWindow, LineFeedClearsTheRestOfTheRowAndScrollsAtTheBottom) {
 TEST_F(SmallWindow, CarriageReturnIsIgnoredAndEveryOtherByteIsAGlyph) {
   s.writeText(std::string("a\rb\0\x01\xDB", 6));
   EXPECT_EQ(inner(0), std::string("ab\0\x01\xDB", 5));
+}
+
+// 漢 is wide: it does not fit in the last column and goes to the next row,
+// where it takes two cells; a byte that is no UTF-8 shows in the colours
+// swapped. The count is of the cells written, the blank left included.
+TEST_F(SmallWindow, Utf8WrapsAWideCharacterWhole) {
+  EXPECT_EQ(s.writeText("ab\xC3\xA9" "c\xE6\xBC\xA2\xFF", CharsetKind::utf8), 8);
+  EXPECT_EQ(inner(0), "ab c ");
+  EXPECT_EQ(s.cells()[2][12].unicode, U'\u00E9');
+  EXPECT_EQ(s.cells()[3][10].unicode, U'\u6F22');
+  EXPECT_TRUE(s.cells()[3][10].wide && s.cells()[3][11].wideTail);
+  EXPECT_EQ(s.cells()[3][12].ch, 0xFF);
+  EXPECT_EQ(s.cells()[3][12].attr, controlAttribute(0x1E));
+  EXPECT_EQ(s.cursor(), (ScreenPos{1, 3}));
+}
+
+// The row is cut after whole characters: a wide one that would reach past
+// its end shows as a stand-in.
+TEST(ScreenFillRow, Utf8ShowsCharactersAndCutsTheRowWhole) {
+  Screen s;
+  s.fillRow({3, 10}, 5, "K\xC3\xB6ln\xE6\xBC\xA2", 0x70, CharsetKind::utf8);
+  EXPECT_EQ(rowBytes(s, 3, 10, 6), "K ln? ");
+  EXPECT_EQ(s.cells()[3][11].unicode, U'\u00F6');
+  EXPECT_FALSE(s.cells()[3][14].wide);
+  s.fillRow({3, 10}, 5, "K\xC3\xB6ln", 0x70);  // the PC set, byte for byte
+  EXPECT_EQ(rowBytes(s, 3, 10, 5), "K\xC3\xB6ln");
 }
 
 TEST(ScreenTab, MovesToTheNextMultipleOfEightWritingBlanks) {
