@@ -97,6 +97,7 @@ TEST(VornedUtf8Prompts, TheFilenamePromptTakesAnyCharacterAndBackspaceTakesOneWh
   ASSERT_TRUE(saveWith(*e.session, name + keys::enter));
   EXPECT_TRUE(e.session->waitForExit());
   EXPECT_FALSE(e.dir.exists(".txt"));
+  EXPECT_EQ(e.dir.read(name), "K\xC3\xB6ln\r\n");
   EXPECT_EQ(entriesOf(e.dir.path()).size(), 2u);
 }
 
@@ -126,10 +127,10 @@ TEST(VornedPcPrompts, ACharacterTheCodePageLacksIsRefusedWithTheTextsMessage) {
   }
 }
 
-// 本語 keeps its bytes through the upper-casing of names; E9 is no UTF-8 and
+// 漢字 keeps its bytes through the upper-casing of names; E9 is no UTF-8 and
 // shows as its PC glyph, Θ, in the colours swapped.
 TEST(VornedUtf8Names, TheTitleTheMenuAndTheListingShowANamesCharacters) {
-  const std::string cjk = "\xE6\x9C\xAC\xE8\xAA\x9E";
+  const std::string cjk = "\xE6\xBC\xA2\xE5\xAD\x97";
   {
     TempDir dir;
     dir.write(cjk + ".txt", "text\r\n");
