@@ -8,6 +8,7 @@
 #include "runtime/engine/CharacterSet.h"
 #include "runtime/engine/EditorView.h"
 #include "runtime/engine/EngineWindows.h"
+#include "runtime/screen/WindowRedraw.h"
 
 namespace vorn {
 
@@ -158,6 +159,7 @@ std::optional<Text> promptWindow(Screen& screen, Keyboard& keyboard, const Promp
   screen.openWindow(promptWindowNumber, promptAttribute, promptAttribute, spec.header, 9, 10, height, 60);
   ScopeGuard closePrompt([&screen] { screen.removeWindow(); });
   Answer answer{spec.offered, !spec.offered.empty()};
+  WindowRedraw redraw(screen, [&] { drawPrompt(screen, spec, answer); });
   PromptStep step = PromptStep::more;
   while (step == PromptStep::more) {
     drawPrompt(screen, spec, answer);

@@ -35,6 +35,13 @@ std::string numberedLines(int count, std::size_t width = 0) {
   return text;
 }
 
+// The text as the editor saves it.
+std::string withCrLf(const std::string& text) {
+  std::string saved;
+  for (char c : text) saved += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return saved;
+}
+
 // A mouse press and release on a cell (from 0), as an SGR report.
 std::string click(int row, int col) {
   std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
@@ -62,16 +69,25 @@ struct Sized {
     }
     return testing::AssertionFailure() << "title: " << title() << "\n" << session.screen();
   }
-  // The editing window's frame on the outer rows and columns, the key
-  // summary on the bottom row.
-  testing::AssertionResult waitForLayout() {
+  // The editing window's frame on the outer rows and columns, and (unless
+  // another text stands there) the key summary on the bottom row.
+  testing::AssertionResult waitForLayout(bool summary = true) {
+    return waitFor([&] {
+      return framed(session, 0, 0, size.rows - 1, size.cols) &&
+             (!summary || session.row(bottom()).starts_with(" F1 Help"));
+    });
+  }
+  testing::AssertionResult waitForScreen(const std::string& screen) {
+    return waitFor([&] { return session.screen() == screen; });
+  }
+  template <typename Condition>
+  testing::AssertionResult waitFor(Condition done) {
     for (int i = 0; i < 500; ++i) {
       session.pump();
-      if (framed(session, 0, 0, size.rows - 1, size.cols) && session.row(bottom()).starts_with(" F1 Help"))
-        return testing::AssertionSuccess();
+      if (done()) return testing::AssertionSuccess();
       std::this_thread::sleep_for(Milliseconds(10));
     }
-    return testing::AssertionFailure() << "not laid out for " << named(size) << "\n" << session.screen();
+    return testing::AssertionFailure() << "not as awaited at " << named(size) << "\n" << session.screen();
   }
   void resize(Size to) {
     size = to;
@@ -90,7 +106,7 @@ struct Sized {
   // down the terminal as on 80x25, within two rows.
   testing::AssertionResult centred(int height, int width) const {
     int left = (size.cols - width) / 2;
-    for (int top = 0; top + height <= bottom(); ++top) {
+    for (int top = 1; top + height <= bottom(); ++top) {
       if (cellAt(session, top, left) != U'┌') continue;
       int middleOffset = 2 * top + height - bottom();
       if (middleOffset < -4 || middleOffset > 4)
@@ -123,7 +139,8 @@ TEST(EditorSizes, TheWindowFillsTheTerminalAndTheBottomRowSpeaks) {
     e.session.type(keys::ctrl('R'));
     ASSERT_TRUE(typeWhenShown(e.session, "Replace:", "first" + keys::enter));
     ASSERT_TRUE(typeWhenShown(e.session, "With:", "FIRST" + keys::enter));
-    ASSERT_TRUE(e.session.waitForRow(e.bottom(), " Replace this one?   Y Yes   N No   A All the rest   Esc Stop"));
+    const std::string question = " Replace this one?   Y Yes   N No   A All the rest   Esc Stop";
+    ASSERT_TRUE(e.session.waitForRow(e.bottom(), question.substr(0, size.cols)));
     e.session.type("y");
     ASSERT_TRUE(e.session.waitForRow(e.bottom(), " Replaced: 1"));
     e.session.type(keys::ctrl('S'));
@@ -223,7 +240,7 @@ TEST(EditorResize, EditingKeepsTheTextAndTheCursor) {
     e.resize(to);
     expectKept();
   }
-  EXPECT_EQ(e.session.screen(), whole);
+  EXPECT_TRUE(e.waitForScreen(whole));
   EXPECT_EQ(e.session.cursor(), cursor);
   for (Size to : {Size{20, 60}, Size{24, 80}, Size{10, 40}, Size{40, 120}}) {
     SCOPED_TRACE(named(to));
@@ -246,6 +263,7 @@ TEST(EditorResize, ADialogIsLaidOutAgainWithWhatWasTyped) {
   for (Size to : {Size{40, 120}, Size{20, 60}}) {
     SCOPED_TRACE(named(to));
     e.resize(to);
+    ASSERT_TRUE(e.waitForLayout());
     ASSERT_TRUE(e.session.waitForText(" Find: line 4"));
     EXPECT_TRUE(e.centred(4, 60));
     int left = (to.cols - 60) / 2;
@@ -259,11 +277,12 @@ TEST(EditorResize, ADialogIsLaidOutAgainWithWhatWasTyped) {
   ASSERT_TRUE(typeWhenShown(e.session, "Filename:", "OUT"));
   ASSERT_TRUE(e.session.waitForText("Filename: OUT"));
   e.resize({40, 120});
+  ASSERT_TRUE(e.waitForLayout(false));
   ASSERT_TRUE(e.session.waitForText("Filename: OUT"));
   EXPECT_TRUE(e.centredAt((40 - 5) / 2, 5, 50));
   e.session.type(".TXT" + keys::enter);
   ASSERT_TRUE(e.session.waitForExit());
-  EXPECT_EQ(e.dir.read("OUT.TXT"), e.dir.read("REPORT.TXT"));
+  EXPECT_EQ(e.dir.read("OUT.TXT"), withCrLf(numberedLines(60)));
 }
 
 TEST(EditorResize, ThePickerIsLaidOutAgain) {
@@ -295,18 +314,23 @@ TEST(EditorResize, BelowTheSmallestSizeOneLineAsksForMore) {
   ASSERT_TRUE(e.waitForLayout());
   const std::string whole = e.session.screen();
   const std::string lastRow = e.session.row(24);
+  // The line alone, on the middle row.
+  auto onlyTheLine = [&e] {
+    std::string line = std::string("Make the terminal at least 40x10").substr(0, e.size.cols);
+    return e.waitForScreen(std::string((e.size.rows - 1) / 2, '\n') + line + "\n");
+  };
   for (Size to : {Size{8, 80}, Size{25, 39}, Size{5, 20}}) {
     SCOPED_TRACE(named(to));
     e.resize(to);
-    ASSERT_TRUE(e.session.waitForText(std::string("Make the terminal at least 40x10").substr(0, to.cols)));
+    ASSERT_TRUE(onlyTheLine());
+    EXPECT_FALSE(e.session.cursorVisible());
     e.session.type("typed");
   }
   e.resize({25, 80});
   ASSERT_TRUE(e.session.waitForRow(24, lastRow));
-  ASSERT_TRUE(waitUntilGone(e.session, "Make the terminal"));
-  EXPECT_EQ(e.session.screen(), whole);
+  EXPECT_TRUE(e.waitForScreen(whole));
   e.resize({8, 30});
-  ASSERT_TRUE(e.session.waitForText("Make the terminal at least 40"));
+  ASSERT_TRUE(onlyTheLine());
   e.session.typeEsc();
   e.session.type(keys::ctrl('C'));
   ASSERT_TRUE(e.session.waitForExit());
