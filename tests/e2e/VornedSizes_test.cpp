@@ -326,6 +326,10 @@ TEST(EditorResize, BelowTheSmallestSizeOneLineAsksForMore) {
     EXPECT_FALSE(e.session.cursorVisible());
     e.session.type("typed");
   }
+  // Once the picture for another size below the smallest shows, the keys
+  // typed before it have been read.
+  e.resize({9, 40});
+  ASSERT_TRUE(onlyTheLine());
   e.resize({25, 80});
   ASSERT_TRUE(e.session.waitForRow(24, lastRow));
   EXPECT_TRUE(e.waitForScreen(whole));
