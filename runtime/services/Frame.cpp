@@ -24,9 +24,6 @@ namespace {
 
 constexpr const char* breakMessage = "\nProgram interrupted\n\n";
 constexpr const char* spaceBarRequest = "Press the SPACE bar";
-// A run-time error report takes the whole width of the last two rows, over
-// whatever windows stand there: "1000 Window does not fit on the screen"
-// (the number right-aligned in four columns), then the request.
 
 // The current directory; empty when the system cannot say which it is.
 std::string currentDirectory() {
@@ -66,8 +63,11 @@ void waitForKey(Keyboard& keyboard) {
   }
 }
 
-// The cursor stays hidden while the report waits: it stands wherever the
-// stopped program left it, not on the report.
+// A run-time error report takes the whole width of the last two rows, over
+// whatever windows stand there (and there again after a resize): "1000
+// Window does not fit on the screen" (the number right-aligned in four
+// columns), then the request. The cursor stays hidden while the report
+// waits: it stands wherever the stopped program left it, not on the report.
 void reportRuntimeError(Platform& p, int number) {
   auto draw = [&p, number] {
     drawRow(p.screen, p.screen.rows() - 2, errorLine(number));

@@ -87,9 +87,9 @@ std::string Painter::paint(const CellGrid& cells, ScreenPos cursor, bool cursorV
   // Some terminals restore the cursor's visibility with its position, which
   // may have changed since an earlier frame saved it.
   state_.saved.reset();
-  CellGrid target = fitted(cells);
-  putStandIns(target);
-  paintFrame(target, cursor);
+  fitTarget(cells);
+  putStandIns(target_);
+  paintFrame(target_, cursor);
   showCursor(cursor, cursorVisible);
   if (synchronized && !out_.empty()) {
     out_.insert(0, esc::beginSynchronizedUpdate);
@@ -99,13 +99,15 @@ std::string Painter::paint(const CellGrid& cells, ScreenPos cursor, bool cursorV
 }
 
 // The frame as the terminal is to show it: of the terminal's size.
-CellGrid Painter::fitted(const CellGrid& cells) const {
-  if (cells.size() == ScreenSize{rows_, cols_}) return cells;
-  CellGrid target(ScreenSize{rows_, cols_}, Cell{' ', blankAttribute});
+void Painter::fitTarget(const CellGrid& cells) {
+  if (cells.size() == ScreenSize{rows_, cols_}) {
+    target_ = cells;
+    return;
+  }
+  target_ = CellGrid(ScreenSize{rows_, cols_}, Cell{' ', blankAttribute});
   int cols = std::min(cols_, cells.cols());
   for (int row = 0; row < std::min(rows_, cells.rows()); ++row)
-    std::copy_n(cells[row].begin(), cols, target[row].begin());
-  return target;
+    std::copy_n(cells[row].begin(), cols, target_[row].begin());
 }
 
 // Tries each way of bringing the terminal to `target` (with the rows that

@@ -83,10 +83,11 @@ class Painter {
   State start_;
   State best_;
   std::optional<bool> cursorShown_;
+  CellGrid target_;  // the frame being painted, kept so that its cells are not allocated each time
   std::string out_;
   std::optional<std::size_t> limit_;  // the length of out_ past which the way being tried is given up
 
-  CellGrid fitted(const CellGrid& cells) const;
+  void fitTarget(const CellGrid& cells);
 
   void paintFrame(const CellGrid& target, ScreenPos cursor);
   // False when the way was given up as longer than the best so far.

@@ -62,12 +62,7 @@ struct Sized {
   int bottom() const { return size.rows - 1; }
   std::string title() const { return session.row(1); }
   testing::AssertionResult waitForTitle(std::string_view shown) {
-    for (int i = 0; i < 500; ++i) {
-      session.pump();
-      if (title().find(shown) != std::string::npos) return testing::AssertionSuccess();
-      std::this_thread::sleep_for(Milliseconds(10));
-    }
-    return testing::AssertionFailure() << "title: " << title() << "\n" << session.screen();
+    return waitFor([&] { return title().find(shown) != std::string::npos; });
   }
   // The editing window's frame on the outer rows and columns, and (unless
   // another text stands there) the key summary on the bottom row.
