@@ -4,17 +4,13 @@
 // again with the text and the cursor kept.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 
 #include "tests/e2e/VornedSupport.h"
 
 namespace vorn::test::e2e {
 namespace {
-
-using namespace std::string_literals;
 
 struct Size {
   int rows, cols;
@@ -211,8 +207,8 @@ TEST(EditorSizes, EachDialogStandsCentredAndWhole) {
   }
 }
 
-// Larger, smaller and back: the same text and the cursor on the same
-// character; grown and back, the same picture.
+// Larger, smaller, only narrower, only taller and back: the same text and
+// the cursor on the same character; grown and back, the same picture.
 TEST(EditorResize, EditingKeepsTheTextAndTheCursor) {
   Sized e({25, 80}, numberedLines(60));
   ASSERT_TRUE(e.waitForLayout());
@@ -237,7 +233,7 @@ TEST(EditorResize, EditingKeepsTheTextAndTheCursor) {
   }
   EXPECT_TRUE(e.waitForScreen(whole));
   EXPECT_EQ(e.session.cursor(), cursor);
-  for (Size to : {Size{20, 60}, Size{24, 80}, Size{10, 40}, Size{40, 120}}) {
+  for (Size to : {Size{20, 60}, Size{24, 80}, Size{24, 60}, Size{40, 60}, Size{10, 40}, Size{40, 120}}) {
     SCOPED_TRACE(named(to));
     e.resize(to);
     expectKept();
