@@ -28,8 +28,8 @@ std::optional<char> showMessageWindow(const Text& header, const std::vector<Text
   pollKeyboard();
   int rows = 1;  // a blank row below the lines
   for (const Text& line : lines) rows += rowsFor(line);
-  int height = std::min(statusRow, rows + 2);
-  int top = (statusRow - height) / 2;
+  int height = std::min(pcStatusRow, rows + 2);
+  int top = (pcStatusRow - height) / 2;
   openWindow(messageWindow, 15, 15, header, top, windowLeft, height, windowWidth);
   // Each line at its own row, so that a line filling the width adds no empty row.
   int row = 0;

@@ -31,7 +31,8 @@ EditSession::EditSession(const EditContext& context, TextModel& editor, SearchTe
       arguments_(std::move(arguments)),
       save_(std::move(save)),
       status_(context.screen),
-      view_(editor, textArea(), place) {}
+      view_(editor, textArea(), place),
+      redraw_(context.screen, [this] { layOut(); }) {}
 
 EndCode EditSession::run(const Text& message, const std::function<std::optional<Text>()>& readRest) {
   // Mouse reports only while the editor runs.
@@ -72,9 +73,16 @@ std::optional<KeyEvent> EditSession::nextKey() {
   return context_.keyboard.readEvent(-1);
 }
 
+// After a resize: the view for the window as it is now, the cursor on the
+// same character.
+void EditSession::layOut() {
+  view_.resize(textArea());
+  draw();
+}
+
 Rect EditSession::textArea() const {
   Rect area = context_.screen.interior();
-  area.height = std::min(area.height, statusRow - area.top);
+  area.height = std::min(area.height, context_.screen.statusRow() - area.top);
   return area;
 }
 

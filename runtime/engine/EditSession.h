@@ -14,6 +14,7 @@
 #include "runtime/engine/EndCode.h"
 #include "runtime/engine/TextModel.h"
 #include "runtime/engine/StatusLine.h"
+#include "runtime/screen/WindowRedraw.h"
 #include "runtime/terminal/KeyEvent.h"
 
 namespace vorn {
@@ -54,6 +55,7 @@ class EditSession {
   void save();
   void repaint();
   Rect textArea() const;
+  void layOut();
   void draw();
   std::optional<KeyEvent> nextKey();
 
@@ -79,6 +81,7 @@ class EditSession {
   // The last drag report beyond the text rows that scrolled, while no other event came.
   std::optional<KeyEvent> heldDrag_;
   EditorView view_;  // after context_ and editor_, which it is built from
+  WindowRedraw redraw_;  // after view_, which it lays out
 };
 
 }  // namespace vorn

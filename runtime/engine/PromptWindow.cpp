@@ -6,6 +6,7 @@
 #include "runtime/engine/EngineWindows.h"
 #include "runtime/keyboard/TypedText.h"
 #include "runtime/screen/TextCells.h"
+#include "runtime/screen/WindowRedraw.h"
 
 namespace vorn {
 
@@ -136,6 +137,7 @@ std::optional<Text> promptWindow(Screen& screen, Keyboard& keyboard, const Promp
   ScopeGuard closePrompt([&screen] { screen.removeWindow(); });
   RefusalNote note(screen);
   Answer answer{spec.offered, !spec.offered.empty()};
+  WindowRedraw redraw(screen, [&] { drawPrompt(screen, spec, answer); });
   PromptStep step = PromptStep::more;
   while (step == PromptStep::more) {
     drawPrompt(screen, spec, answer);

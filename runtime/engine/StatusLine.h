@@ -1,6 +1,6 @@
 #pragma once
-// Screen row 24 while the editor runs: the key summary, a message, a
-// question; what stood there before comes back when the run ends.
+// The screen's bottom row while the editor runs: the key summary, a
+// message, a question; what stood there before comes back when the run ends.
 #include <cstdint>
 #include <string_view>
 

@@ -72,8 +72,8 @@ TypedText typedText(const KeyEvent& e, CharsetKind set) {
 }
 
 void RefusalNote::show(std::string_view message) {
-  if (!saved_) saved_.emplace(screen_, statusRow);
-  screen_.fillRow({statusRow, 0}, screenCols, message, noteAttribute);
+  if (!saved_) saved_.emplace(screen_);
+  screen_.fillRow({screen_.statusRow(), 0}, screen_.cols(), message, noteAttribute);
 }
 
 }  // namespace vorn

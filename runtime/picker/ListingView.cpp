@@ -8,10 +8,10 @@ namespace vorn {
 
 namespace {
 
-int longestName(const DirectoryListing& listing) {
+int longestName(const DirectoryListing& listing, int width) {
   std::size_t longest = 0;
   for (const Text& name : listing.names) longest = std::max(longest, textColumns(name, listing.charset));
-  return static_cast<int>(std::min<std::size_t>(longest, screenCols));
+  return static_cast<int>(std::min<std::size_t>(longest, static_cast<std::size_t>(width)));
 }
 
 Text headerText(const DirectoryListing& listing) {
@@ -30,16 +30,22 @@ std::uint8_t reversed(std::uint8_t attr) {
 
 ListingView::ListingView(Screen& screen, const DirectoryListing& listing)
     : screen_(screen), listing_(listing), attribute_(screen.attribute()),
-      selectionAttribute_(reversed(attribute_)),
-      names_(screen.interior()) {
+      selectionAttribute_(reversed(attribute_)) {
+  layOut();
+}
+
+void ListingView::layOut() {
+  names_ = screen_.interior();
+  const int statusRow = screen_.statusRow();
   if (names_.top + names_.height > statusRow && names_.top < statusRow) names_.height = statusRow - names_.top;
+  headerRow_ = -1;
   if (names_.height >= 2) {
     headerRow_ = names_.top;
     ++names_.top;
     --names_.height;
   }
-  layout_ = makeListingLayout(static_cast<int>(listing.names.size()), longestName(listing), names_.width,
-                              names_.height);
+  layout_ = makeListingLayout(static_cast<int>(listing_.names.size()), longestName(listing_, screen_.cols()),
+                              names_.width, names_.height);
 }
 
 void ListingView::draw(int selected) {

@@ -15,6 +15,7 @@
 #include "runtime/host/CrashCopy.h"
 #include "runtime/host/HostPath.h"
 #include "runtime/services/CommandOptions.h"
+#include "runtime/screen/WindowRedraw.h"
 #include "runtime/services/Platform.h"
 #include "runtime/terminal/TtyTerminal.h"
 
@@ -24,10 +25,6 @@ namespace {
 
 constexpr const char* breakMessage = "\nProgram interrupted\n\n";
 constexpr const char* spaceBarRequest = "Press the SPACE bar";
-// A run-time error report takes the whole width of the last two rows, over
-// whatever windows stand there: "1000 Window does not fit on the screen" on
-// row 23 (the number right-aligned in four columns), the request on row 24.
-constexpr int errorReportRow = screenRows - 2;
 
 // Exit statuses besides the entry's outcomes.
 constexpr int statusWithoutProgram = 1;  // no terminal, a wrong option
@@ -50,7 +47,7 @@ std::string programDirectory() {
 }
 
 // One row of the whole screen, blanked and written from column 0.
-void drawRow(Screen& screen, int row, const std::string& text) { screen.fillRow({row, 0}, screenCols, text, 7); }
+void drawRow(Screen& screen, int row, const std::string& text) { screen.fillRow({row, 0}, screen.cols(), text, 7); }
 
 std::string errorLine(int number) {
   char digits[16];
@@ -73,11 +70,18 @@ void waitForKey(Keyboard& keyboard) {
   }
 }
 
-// The cursor stays hidden while the report waits: it stands wherever the
-// stopped program left it, not on the report.
+// A run-time error report takes the whole width of the last two rows, over
+// whatever windows stand there (and there again after a resize): "1000
+// Window does not fit on the screen" (the number right-aligned in four
+// columns), then the request. The cursor stays hidden while the report
+// waits: it stands wherever the stopped program left it, not on the report.
 void reportRuntimeError(Platform& p, int number) {
-  drawRow(p.screen, errorReportRow, errorLine(number));
-  drawRow(p.screen, errorReportRow + 1, spaceBarRequest);
+  auto draw = [&p, number] {
+    drawRow(p.screen, p.screen.rows() - 2, errorLine(number));
+    drawRow(p.screen, p.screen.rows() - 1, spaceBarRequest);
+  };
+  draw();
+  WindowRedraw redraw(p.screen, draw);
   p.screen.setCursorVisible(false);
   waitForKey(p.keyboard);
   p.screen.setCursorVisible(true);

@@ -22,8 +22,9 @@
 
 namespace vorn {
 
-// Screen and windows; a bad window (off the screen, too small, a bad number)
-// is run-time error 1000.
+// Screen and windows, placed as on the 25x80 screen (see WindowLayout for
+// other sizes); a bad window (off that screen, too small, a bad number) is
+// run-time error 1000.
 void openWindow(int number, int attribute, int frameAttribute, std::string_view header, int row,
                 int col, int height, int width);
 bool removeWindow();

@@ -110,14 +110,14 @@ TEST_F(LineInputTest, AWideCharacterThatDoesNotFitGoesToTheNextRow) {
 
 // ä is in the code page, € is not: the status row tells so until the next key.
 TEST_F(LineInputTest, ACharacterTheCodePageLacksIsRefusedWithTheTextsMessage) {
-  screen.at(statusRow, 0) = Cell{'s', 7};
+  screen.at(screen.statusRow(), 0) = Cell{'s', 7};
   terminal.feed("\xC3\xA4\xE2\x82\xAC");
   EXPECT_THROW(readConsoleLine(keyboard, screen, CharsetKind::pc), ProgramStop);
-  EXPECT_EQ(terminal.rowText(statusRow).substr(0, 31), " Character not in the code page");
+  EXPECT_EQ(terminal.rowText(screen.statusRow()).substr(0, 31), " Character not in the code page");
   EXPECT_EQ(shown(12, 28, 2), "\x84 ");
   terminal.feed("\xE2\x82\xAC" "b");
   EXPECT_THROW(readConsoleLine(keyboard, screen, CharsetKind::pc), ProgramStop);
-  EXPECT_EQ(terminal.rowText(statusRow).substr(0, 1), "s");
+  EXPECT_EQ(terminal.rowText(screen.statusRow()).substr(0, 1), "s");
 }
 
 TEST_F(LineInputTest, CtrlCIsTheBreak) {

@@ -53,7 +53,7 @@ struct PickerRun {
     terminal.feed(keys);
     return pickFile(directory, mask);
   }
-  const std::array<Cell, screenCols>& row(int r) const { return terminal.shown()[r]; }
+  const CellRow& row(int r) const { return terminal.shown()[r]; }
   // The code page 437 bytes shown in a row, from column `from` on.
   std::string bytes(int r, int from, int length) const {
     std::string shown;
