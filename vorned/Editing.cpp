@@ -106,17 +106,17 @@ void openSaveWindow(const Text& header) {
   writeText("\n  Filename: ");
 }
 
-EditorRun resumeEditing(HandedText&& text, const Text& saveName) {
+EditorRun resumeEditing(HandedText&& text, const EditorRun& last) {
   pollKeyboard();
   // Removing the warning left window 5 current; it is not opened again.
-  return {std::move(text), saveName, saveName};
+  return {std::move(text), stripLeadingBlanks(last.headerName), last.saveName};
 }
 
 Finish finishEditing(EndCode endCode, TextParts text, LineEnds lineEnds, const Text& saveName,
                      const FileOrigin& origin) {
   pollKeyboard();
   if (endCode == EndCode::save) {
-    namePrintout(saveName);  // a save to PRN or LPT1 prints under it
+    namePrintout(toUpperCase(saveName));  // a save to PRN or LPT1 prints under it, as shown
     if (std::optional<Finish> saved = saveUnderTypedName(text, lineEnds)) return *saved;
     return saveUnderSaveName(text, lineEnds, saveName, origin);
   }
@@ -132,7 +132,8 @@ bool runEditor(Text text, const Text& headerName, const Text& saveName, const Fi
          EditingOutcome::completed;
 }
 
-EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName) {
+EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName,
+                               std::size_t cursorOffset) {
   pollKeyboard();
   // One copy of the text at a time: it moves into the editor and back. A
   // file too long to read whole goes in as pieces over it.
@@ -153,7 +154,7 @@ EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const
   };
   // Ctrl-S; a stop from outside meanwhile is the engine's, which keeps the text.
   hooks.save = [&](TextParts now, LineEnds lineEnds) {
-    namePrintout(run.saveName);
+    namePrintout(toUpperCase(run.saveName));
     std::optional<FileOrigin> written = saveUnderItsName(now, lineEnds, run.saveName, onDisk);
     if (!written) return false;
     onDisk = *written;
@@ -177,10 +178,12 @@ EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const
   };
   for (;;) {
     KeptEditResult edited =
-        editText(engine, std::move(run.text), "VORN Editor", run.headerName, message, 0, "vorned.hlp", hooks);
+        editText(engine, std::move(run.text), "VORN Editor", run.headerName, message, cursorOffset, "vorned.hlp",
+                 hooks);
     if (edited.endCode == EndCode::unread) return EditingOutcome::unread;
     keeper.runEnded(edited.changed, edited.lineEnds);
     message.clear();
+    cursorOffset = 0;
     hooks.readRest = {};
     TextParts text = edited.text.parts();
     Finish finish = keeper.around(
@@ -188,7 +191,7 @@ EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const
     if (finish == Finish::completed) return EditingOutcome::completed;
     if (finish == Finish::failed) return EditingOutcome::failed;
     // Moved only after the poll in resumeEditing, which may stop the program.
-    run = keeper.around(text, [&] { return resumeEditing(std::move(edited.text), run.saveName); });
+    run = keeper.around(text, [&] { return resumeEditing(std::move(edited.text), run); });
   }
 }
 

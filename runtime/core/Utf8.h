@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "runtime/core/Text.h"
+
 namespace vorn {
 
 // A byte that continues a UTF-8 character (10xxxxxx): a character never
@@ -18,5 +20,14 @@ inline std::size_t utf8StartAtEnd(std::string_view bytes) {
   if (end == 0 || static_cast<unsigned char>(bytes[end - 1]) < 0xC0) return 0;
   return bytes.size() - (end - 1);
 }
+
+// How many bytes at the start of `bytes` are ASCII.
+std::size_t asciiRun(std::string_view bytes);
+
+// Whether `bytes` are valid, shortest-form UTF-8 throughout.
+bool isValidUtf8(std::string_view bytes);
+
+// The valid UTF-8 of `bytes`, without NUL; `omitted` counts the bytes left out.
+Text validUtf8Part(std::string_view bytes, std::size_t& omitted);
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 #include "runtime/core/ScopeGuard.h"
 #include "runtime/engine/EditorView.h"
 #include "runtime/engine/TitleLine.h"
+#include "runtime/keyboard/TypedText.h"
 
 namespace vorn {
 
@@ -31,7 +32,8 @@ EditSession::EditSession(const EditContext& context, TextModel& editor, SearchTe
       arguments_(std::move(arguments)),
       save_(std::move(save)),
       status_(context.screen),
-      view_(editor, textArea(), place) {}
+      view_(editor, textArea(), place),
+      redraw_(context.screen, [this] { layOut(); }) {}
 
 EndCode EditSession::run(const Text& message, const std::function<std::optional<Text>()>& readRest,
                          const std::function<Text()>& fileRead) {
@@ -161,9 +163,16 @@ void EditSession::noteTextState() {
   }
 }
 
+// After a resize: the view for the window as it is now, the cursor on the
+// same character.
+void EditSession::layOut() {
+  view_.resize(textArea());
+  draw();
+}
+
 Rect EditSession::textArea() const {
   Rect area = context_.screen.interior();
-  area.height = std::min(area.height, statusRow - area.top);
+  area.height = std::min(area.height, context_.screen.statusRow() - area.top);
   return area;
 }
 
@@ -173,12 +182,13 @@ void EditSession::draw() {
   if (area.height < 1) return;
   TitleInfo info{arguments_.title, editor_.line().value + 1, editor_.column().value + 1, editor_.autoIndent,
                  editor_.insertMode, arguments_.fileName, editor_.changed(), editor_.characters().name(),
-                 lineEndsName(editor_.lineEnds()), std::nullopt};
+                 lineEndsName(editor_.lineEnds()), context_.nameCharset};
   if (const PieceTable* pieces = editor_.buffer().pieceTable(); pieces && pieces->reading())
     info.readPercent = pieces->percentRead();
-  view_.draw(screen, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute());
+  view_.draw(screen, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute(),
+             context_.nameCharset);
   if (!message_.empty())
-    status_.show(message_);
+    status_.show(message_, editor_.characters().kind());
   else
     status_.show(editor_.markActive() ? markSummary() : keySummary());
 }
@@ -361,19 +371,18 @@ void EditSession::typeKey(std::uint8_t pcByte, char32_t codePoint) {
 void EditSession::typeUnmappable(char32_t codePoint) {
   bool utf8 = inUtf8();
   if (utf8 && codePoint != 0 && editor_.tryTypeCharacter(codePoint)) return;
-  message_ = utf8 ? " Not a UTF-8 character" : " Character not in the code page";
+  message_ = utf8 ? notUtf8Character : notInCodePage;
 }
 
 void EditSession::handlePaste(const KeyEvent& e) {
   if (!inUtf8()) {
     editor_.pasteText(e.text);
-    if (e.omitted > 0)
-      message_ = " " + std::to_string(e.omitted) + " pasted characters not in the code page were left out";
+    if (e.omitted > 0) message_ = pastedNotInCodePage(static_cast<std::size_t>(e.omitted));
     return;
   }
   std::size_t omitted = 0;
   editor_.pasteText(validUtf8Part(e.utf8, omitted));
-  if (omitted > 0) message_ = " " + std::to_string(omitted) + " pasted bytes that are not UTF-8 were left out";
+  if (omitted > 0) message_ = pastedNotUtf8(omitted);
 }
 
 void EditSession::undoOrRedo(bool undo) {

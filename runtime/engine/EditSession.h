@@ -15,6 +15,7 @@
 #include "runtime/engine/EndCode.h"
 #include "runtime/engine/TextModel.h"
 #include "runtime/engine/StatusLine.h"
+#include "runtime/screen/WindowRedraw.h"
 #include "runtime/terminal/KeyEvent.h"
 
 namespace vorn {
@@ -55,10 +56,10 @@ class EditSession {
   void undoOrRedo(bool undo);
   bool inUtf8() const;
   void searchTermsInTextSet();
-  Text forStatusLine(const Text& term) const;
   void save();
   void repaint();
   Rect textArea() const;
+  void layOut();
   void draw();
   std::optional<KeyEvent> nextKey();
   // A little more of a text held as pieces read, and what that brought told.
@@ -98,6 +99,7 @@ class EditSession {
   bool toldStopped_ = false;
   bool toldLost_ = false;
   EditorView view_;  // after context_ and editor_, which it is built from
+  WindowRedraw redraw_;  // after view_, which it lays out
 };
 
 }  // namespace vorn

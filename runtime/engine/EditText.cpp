@@ -66,7 +66,7 @@ KeptEditResult editText(EditState& state, HandedText text, const Text& title, co
                         const Text& message, std::size_t cursorOffset, const Text& helpFileName,
                         const EditHooks& hooks) {
   Platform& p = platform();
-  EditContext context{p.screen, p.keyboard, p.terminal, helpDirectories(p)};
+  EditContext context{p.screen, p.keyboard, p.terminal, helpDirectories(p), nameCharset()};
   TextModel& editor = state.editorFor(std::move(text), TextOffset(cursorOffset),
                                       charsetDefaults(std::getenv("VORN_CHARSET")), plainLineEnds());
   EditSession session(context, editor, state.search, state.viewPlace(), EditArguments{title, fileName, helpFileName},

@@ -1,7 +1,8 @@
 #pragma once
 // The full-screen editor engine, run in the current window: the first row of
 // its interior is the title line, the rest shows the text; the status line
-// (screen row 24) shows the key summary and gets its content back afterwards.
+// (the screen's bottom row) shows the key summary and gets its content back
+// afterwards.
 #include <cstddef>
 
 #include "runtime/core/LineEnds.h"

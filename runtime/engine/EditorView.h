@@ -12,17 +12,12 @@
 #include "runtime/engine/TextModel.h"
 #include "runtime/engine/TextUnits.h"
 #include "runtime/screen/Screen.h"
+#include "runtime/screen/TextCells.h"
 
 namespace vorn {
 
 inline constexpr std::uint8_t titleAttribute = 0x70;      // black on grey
 inline constexpr std::uint8_t selectionAttribute = 0x1F;  // bright white on blue
-
-// A control byte in a UTF-8 text shows as its PC glyph in the text's colours
-// swapped, so that it is not taken for the character the glyph looks like.
-constexpr std::uint8_t controlAttribute(std::uint8_t attr) {
-  return static_cast<std::uint8_t>(((attr & 0x07) << 4) | ((attr >> 4) & 0x07));
-}
 
 // The cell a character shows in (the first of two for a wide one).
 Cell glyphCell(const Glyph& glyph, std::uint8_t attr);
@@ -54,7 +49,9 @@ class EditorView {
   void ensureCursorVisible();
   // The cursor's cell among the text rows, after ensureCursorVisible.
   WindowPos cursorInView() const;
-  void draw(Screen& screen, const Text& title, std::uint8_t textAttribute);
+  // The title in the terms of `titleCharset` (the set of the name it holds).
+  void draw(Screen& screen, const Text& title, std::uint8_t textAttribute,
+            CharsetKind titleCharset = CharsetKind::pc);
 
   // The mouse: a click on a cell of the text rows (not above or left of
   // them), the wheel.

@@ -276,7 +276,7 @@ void PieceTable::noteUtf8(std::string_view block) {
   }
   std::size_t held = utf8StartAtEnd(block);
   std::string_view complete = block.substr(0, block.size() - held);
-  if (!isAscii(complete)) {
+  if (asciiRun(complete) != complete.size()) {
     asciiOnly_ = false;
     validUtf8_ = isValidUtf8(complete);
   }

@@ -10,8 +10,10 @@ std::string_view markSummary() {
   return " Mark on: movement selects   Ctrl-X Cut  Ctrl-C Copy  Del Delete  F4 Mark off";
 }
 
-StatusLine::StatusLine(Screen& screen) : screen_(screen), saved_(screen, statusRow) {}
+StatusLine::StatusLine(Screen& screen) : screen_(screen), saved_(screen) {}
 
-void StatusLine::show(std::string_view text) { screen_.fillRow({statusRow, 0}, screenCols, text, statusAttribute); }
+void StatusLine::show(std::string_view text, CharsetKind set) {
+  screen_.fillRow({screen_.statusRow(), 0}, screen_.cols(), text, statusAttribute, set);
+}
 
 }  // namespace vorn

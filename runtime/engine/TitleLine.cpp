@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include "runtime/screen/TextCells.h"
+
 namespace vorn {
 
 namespace {
@@ -30,13 +32,13 @@ void appendField(Text& line, std::size_t number, std::size_t width) {
 
 // The end of the name, where the file's own name stands, with a mark where
 // it was cut.
-void appendName(Text& line, std::string_view name, std::size_t room) {
-  if (name.size() <= room) {
+void appendName(Text& line, std::string_view name, CharsetKind set, std::size_t room) {
+  if (textColumns(name, set) <= room) {
     line.append(name);
   } else if (room <= cutMark.size()) {
-    line.append(name.substr(name.size() - room));
+    line.append(textEndInColumns(name, set, room));
   } else {
-    line.append(cutMark).append(name.substr(name.size() - (room - cutMark.size())));
+    line.append(cutMark).append(textEndInColumns(name, set, room - cutMark.size()));
   }
 }
 
@@ -65,7 +67,7 @@ Text titleLine(const TitleInfo& info, std::size_t width) {
     line.resize(width);
     return line;
   }
-  appendName(line, info.fileName, width - line.size());
+  appendName(line, info.fileName, info.nameCharset, width - line.size());
   return line;
 }
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "runtime/core/CodePage437.h"
 #include "runtime/core/ProgramStop.h"
+#include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
 #include "runtime/host/Printer.h"
 #include "runtime/host/ReplacedFile.h"
@@ -114,6 +114,17 @@ Status SymbolicFiles::openRead(SymbolicFile file, const Text& name) {
     c.reader = std::move(*reader);
   }
   c.device = device;
+  c.reading = true;
+  return {};
+}
+
+Status SymbolicFiles::openStandardInput(SymbolicFile file) {
+  Channel& c = channel(file);
+  if (isDevice(file) || c.reading || c.writing) raiseRuntimeError(fileAlreadyOpen);
+  Result<std::unique_ptr<host::TextReader>> reader = host::TextReader::openStandardInput();
+  if (!reader.ok()) return failed(c, reader.status());
+  c.reader = std::move(*reader);
+  c.device = Device::none;
   c.reading = true;
   return {};
 }
@@ -266,8 +277,10 @@ bool SymbolicFiles::readAnyLineView(LineView& piece) {
   return false;
 }
 
+// What the programs ask for at the console is a name: it is typed in the set
+// names are in.
 bool SymbolicFiles::readConsoleLineView(LineView& piece) {
-  std::optional<Text> line = readConsoleLine(keyboard_, screen_);
+  std::optional<Text> line = readConsoleLine(keyboard_, screen_, nameCharset());
   if (!line) return false;
   consoleLine_ = std::move(*line);
   piece.text = consoleLine_;
@@ -308,7 +321,7 @@ Status SymbolicFiles::deviceStatus(SymbolicFile file) {
   return t.output->status();
 }
 
-void SymbolicFiles::namePrintout(const Text& title) { printer_->nameJobs(cp437::toUtf8AsGlyphs(title)); }
+void SymbolicFiles::namePrintout(const Text& title) { printer_->nameJobs(host::utf8Name(title)); }
 
 void SymbolicFiles::abandonPrintout() { channel(SymbolicFile::printer).output->abandon(); }
 

@@ -47,6 +47,8 @@ class SymbolicFiles {
   // Regular files only (a directory, FIFO or device file is refused at once);
   // PRN and LPT1 cannot be read.
   Status openRead(SymbolicFile file, const Text& name);
+  // openRead of standard input (a pipe or a file; a terminal is refused).
+  Status openStandardInput(SymbolicFile file);
   // For a regular file the old content stays until commitFile (or closeFile)
   // completes the new one: the file is replaced whole or not at all. Its
   // lines end as `lineEnds` says; a device's always in CR LF.

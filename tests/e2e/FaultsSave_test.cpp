@@ -352,7 +352,7 @@ TEST(FaultsSave, KilledDuringAnInPlaceSaveKeepsACopyOfTheOldText) {
       EXPECT_EQ(save.wholeCopies("old"), 1);
       EXPECT_EQ(save.wholeCopies("save"), 1);
       ASSERT_TRUE(s.waitForText("Save Cut Short")) << s.screen();
-      EXPECT_TRUE(s.waitForText("BIG.TXT"));
+      EXPECT_TRUE(s.waitForText("big.txt"));  // the name as given
       EXPECT_TRUE(s.waitForText("O  Put the old text back"));
       EXPECT_TRUE(s.waitForText("N  Put the new text in"));
       EXPECT_TRUE(s.waitForText("K  Keep the file as it is"));

@@ -422,18 +422,18 @@ TEST(EditorTerminal, AConsoleOrAnOldTerminalIsAskedNothing) {
   }
 }
 
-// On a terminal smaller than the screen the cursor stands on its own cell
-// when that is shown, and is hidden when it is not.
-TEST(EditorTerminal, TooSmallATerminalShowsTheCursorOnlyWhereItIs) {
+// On a terminal smaller than 80x25 the editor works in the space it has:
+// the cursor stands on its own cell, visible.
+TEST(EditorTerminal, ASmallTerminalShowsTheCursorWhereItIs) {
   struct Case {
     int rows, cols;
     std::string keys;
-    bool visible;
-    std::string shown;  // once on the screen, the keys and the "@" are taken
+    std::string shown;
+    std::pair<int, int> cursor;
   };
-  const Case cases[] = {{20, 80, keys::down + keys::end, true, "line 2@"},
-                        {25, 60, keys::down + keys::end, true, "line 2@"},
-                        {10, 40, times(10, keys::down), false, "Line 11    Col 2 "}};
+  const Case cases[] = {{20, 80, keys::down + keys::end, "line 2@", {3, 8}},
+                        {25, 60, keys::down + keys::end, "line 2@", {3, 8}},
+                        {10, 40, times(10, keys::down), "@line 11", {7, 2}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
     TempDir dir;
@@ -442,31 +442,29 @@ TEST(EditorTerminal, TooSmallATerminalShowsTheCursorOnlyWhereItIs) {
     o.rows = c.rows;
     o.cols = c.cols;
     PtySession s(o);
-    ASSERT_TRUE(s.waitForText("Terminal too small"));
+    ASSERT_TRUE(s.waitForText("VORN Editor"));
     s.type(c.keys + "@");
     ASSERT_TRUE(s.waitForText(c.shown));
-    if (c.visible) {
-      EXPECT_EQ(s.cursor(), std::make_pair(3, 8));
-    }
-    EXPECT_EQ(s.cursorVisible(), c.visible);
-    ASSERT_TRUE(s.typeEsc());  // the warning may be out of sight
-    s.type("q");
+    EXPECT_EQ(s.cursor(), c.cursor);
+    EXPECT_TRUE(s.cursorVisible());
+    ASSERT_TRUE(s.typeEsc());
+    ASSERT_TRUE(typeWhenShown(s, "WARNING", "q"));
     ASSERT_TRUE(s.waitForExit());
   }
 }
 
-// A resize while the editor waits for a key repaints the screen: the notice
+// A resize while the editor waits for a key repaints the screen: one line
 // while the terminal is too small, the whole screen once it is large enough.
 TEST(EditorTerminal, AResizeRepaintsTheScreen) {
   Editing e(numberedLines(30));
   ASSERT_TRUE(e.session.waitForText("line 21"));
   const std::string whole = e.session.screen();
   const std::string lastRow = e.session.row(24);
-  e.session.resize(20, 80);
-  ASSERT_TRUE(e.session.waitForText("Terminal too small"));
+  e.session.resize(8, 80);
+  ASSERT_TRUE(e.session.waitForText("Make the terminal at least 40x10"));
   e.session.resize(25, 80);
   ASSERT_TRUE(e.session.waitForRow(24, lastRow));
-  ASSERT_TRUE(waitUntilGone(e.session, "Terminal too small"));
+  ASSERT_TRUE(waitUntilGone(e.session, "Make the terminal"));
   EXPECT_EQ(e.session.screen(), whole);
   e.quit();
 }

@@ -151,7 +151,15 @@ TEST(Utf8Characters, FindFoldsCaseAndNeverMatchesInsideACharacter) {
       {"\xC3\x9C" "ber", "\xC3\xBC" "ber", false, 0, 5},        // Über
       {"x \xC3\x9C" "BER", "\xC3\xBC" "ber", false, 2, 7},      // ÜBER
       {"\xC3\x9C" "ber", "\xC3\xBC" "ber", true, std::nullopt},
-      {"STRASSE", "stra\xC3\x9F" "e", false, 0, 7},             // ß folds to ss
+      // Simple folding: one character to one.
+      {"STRASSE", "stra\xC3\x9F" "e", false, std::nullopt},    // ß is not ss
+      {"Ma\xC3\x9F", "ss", false, std::nullopt},
+      {"GRO\xE1\xBA\x9E", "gro\xC3\x9F", false, 0, 6},        // ẞ and ß
+      {"gro\xC3\x9F", "GRO\xE1\xBA\x9E", false, 0, 5},
+      {"\xC4\xB0stanbul", "istanbul", false, std::nullopt},  // İ folds to nothing else
+      {"Istanbul", "\xC4\xB1stanbul", false, std::nullopt},  // nor does dotless ı
+      {"\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3", "\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82", false, 0, 10},  // ΣΟΦΟΣ, σοφος
+      {"\xEF\xAC\x81le", "file", false, std::nullopt},      // the ligature ﬁ is one character
       {"e\xCC\x81 e", "e", false, 4, 5},                        // not the e under the accent
       {"e\xCC\x81 e", "e", true, 4, 5},
       {"\xE6\xBC\xA2\xE5\xAD\x97", "\xE5\xAD\x97", true, 3, 6},
@@ -197,6 +205,7 @@ TEST(CharsetChoice, FollowsTheBytesAndTheDefault) {
       {"a\xF0\x9F", 3, 3, false},          // cut short at the end
       {"\xA9" "ab", 0, 0, false},           // a tail without its start
       {"\xFF ok \xC3\xA9", 4, 5, true},   // far from the bad byte
+      {"\xF0\xA5\x9F\x8F\xBD", 1, 2, false},  // a byte put back joins a character, leaving a tail stray
   };
   for (const AroundCase& c : around)
     EXPECT_EQ(isValidUtf8Around(TextBuffer(c.text, 1), c.from, c.to), c.valid) << c.text;

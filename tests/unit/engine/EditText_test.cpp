@@ -252,6 +252,19 @@ TEST_F(EditTextRun, UnmappableCharacterIsRefusedWithAMessage) {
   EXPECT_EQ(shownRow(2).substr(1, 2), "a ");
 }
 
+// The find prompt of a PC text refuses € with the text's message; in a
+// UTF-8 text it takes any character, and Backspace takes e and its accent
+// as one.
+TEST_F(EditTextRun, APromptTakesWhatTheTextTakes) {
+  runUntilInputEnds({ctrl('F') + "a\xe2\x82\xac"}, "plain");
+  EXPECT_NE(shownRow(24).find("Character not in the code page"), std::string::npos) << shownRow(24);
+  EXPECT_EQ(shownRow(10).substr(11, 9), " Find: a ");
+  runUntilInputEnds({ctrl('F') + "\xe2\x82\xac" "e\xcc\x81" + backspace}, "K\xc3\xb6ln");
+  EXPECT_EQ(terminal.shown()[10][18].unicode, U'\u20AC');
+  EXPECT_EQ(shownRow(10).substr(19, 2), "  ");
+  EXPECT_EQ(shownRow(24).substr(0, keySummary().size()), keySummary());
+}
+
 TEST_F(EditTextRun, PasteGoesInLiterallyAndCannotEndTheRun) {
   EditResult result = run({"\x1b[200~one\r\n\x1b" "two\x1b[21~\x03\r\x1b[201~" + f10}, "    ");
   EXPECT_EQ(result.endCode, EndCode::save);

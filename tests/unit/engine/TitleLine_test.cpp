@@ -54,5 +54,21 @@ TEST(TitleLine, ALongNameIsCutAtTheFrontWithAMark) {
   EXPECT_EQ(titleLine(info(1, 1, name), 20).size(), 20u);
 }
 
+// A UTF-8 name is cut by its columns, between characters: 漢 takes two.
+TEST(TitleLine, AUtf8NameIsCutByColumnsBetweenCharacters) {
+  Text name;
+  for (int i = 0; i < 30; ++i) name += "\xE6\xBC\xA2";
+  TitleInfo utf8 = info(1, 1, name);
+  utf8.nameCharset = CharsetKind::utf8;
+  Text title = titleLine(utf8, 78);
+  std::size_t cut = title.find("...");
+  ASSERT_NE(cut, Text::npos) << title;
+  Text shown = title.substr(cut + 3);
+  EXPECT_TRUE(name.ends_with(shown));
+  EXPECT_EQ(shown.size() % 3, 0u);  // whole characters
+  EXPECT_LE(cut + 3 + shown.size() / 3 * 2, 78u);
+  EXPECT_GE(cut + 3 + shown.size() / 3 * 2, 77u);
+}
+
 }  // namespace
 }  // namespace vorn
