@@ -22,15 +22,17 @@ unsigned PieceTable::percentRead() const {
 }
 
 // Forward from where the last look-up ended, or back: edits and moves
-// mostly stay near one place.
-PieceTable::Spot PieceTable::locate(std::size_t pos) const {
+// mostly stay near one place. `before(spot)`: the place looked for lies
+// before the spot's piece; `after(spot, piece)`: after that piece.
+template <class Before, class After>
+PieceTable::Spot PieceTable::walk(Before before, After after) const {
   Spot s = spot_;
-  while (s.index > 0 && pos < s.start) {
-    const Piece& before = pieces_[--s.index];
-    s.start -= before.length;
-    s.lineFeedsBefore -= before.lineFeeds;
+  while (s.index > 0 && before(s)) {
+    const Piece& previous = pieces_[--s.index];
+    s.start -= previous.length;
+    s.lineFeedsBefore -= previous.lineFeeds;
   }
-  while (s.index < pieces_.size() && pos >= s.start + pieces_[s.index].length) {
+  while (s.index < pieces_.size() && after(s, pieces_[s.index])) {
     const Piece& passed = pieces_[s.index++];
     s.start += passed.length;
     s.lineFeedsBefore += passed.lineFeeds;
@@ -39,20 +41,14 @@ PieceTable::Spot PieceTable::locate(std::size_t pos) const {
   return s;
 }
 
+PieceTable::Spot PieceTable::locate(std::size_t pos) const {
+  return walk([&](const Spot& s) { return pos < s.start; },
+              [&](const Spot& s, const Piece& piece) { return pos >= s.start + piece.length; });
+}
+
 PieceTable::Spot PieceTable::locateLineFeed(std::size_t n) const {
-  Spot s = spot_;
-  while (s.index > 0 && n < s.lineFeedsBefore) {
-    const Piece& before = pieces_[--s.index];
-    s.start -= before.length;
-    s.lineFeedsBefore -= before.lineFeeds;
-  }
-  while (s.index < pieces_.size() && n >= s.lineFeedsBefore + pieces_[s.index].lineFeeds) {
-    const Piece& passed = pieces_[s.index++];
-    s.start += passed.length;
-    s.lineFeedsBefore += passed.lineFeeds;
-  }
-  spot_ = s;
-  return s;
+  return walk([&](const Spot& s) { return n < s.lineFeedsBefore; },
+              [&](const Spot& s, const Piece& piece) { return n >= s.lineFeedsBefore + piece.lineFeeds; });
 }
 
 // The last block starting at or before `sourcePos` (an empty block gives

@@ -119,6 +119,8 @@ class PieceTable final : public TextPieces {
   };
 
   std::uint8_t atElsewhere(std::size_t pos) const;
+  template <class Before, class After>
+  Spot walk(Before before, After after) const;
   Spot locate(std::size_t pos) const;           // the piece holding `pos`, or past the last
   Spot locateLineFeed(std::size_t n) const;     // the piece holding line feed `n`
   std::size_t blockOf(std::size_t sourcePos) const;
