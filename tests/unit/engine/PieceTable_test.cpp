@@ -211,6 +211,25 @@ TEST_F(PieceTableTest, WritesTheFileBytesWhereTheyAreTheTextsAndReadsTheRestFirs
   }
 }
 
+// What a crash handler is given: the text as far as it is read, block by
+// block from the file, the edits from memory.
+TEST_F(PieceTableTest, ACrashCopyIsWrittenFromThePieces) {
+  std::string file;
+  for (int i = 0; i < 50; ++i) file += "crash " + std::to_string(i) + "\r\n";
+  std::unique_ptr<PieceTable> pieces = open(file, {9, 1, 0});
+  readAll(*pieces);
+  pieces->insert(30, "typed");
+  pieces->erase(100, 40);
+  std::string expected = textOf(file).insert(30, "typed").erase(100, 40);
+  std::string written;
+  auto collect = [](void* into, std::string_view text) {
+    static_cast<std::string*>(into)->append(text);
+    return true;
+  };
+  ASSERT_TRUE(pieces->writeForCrash(collect, &written));
+  EXPECT_EQ(written, expected);
+}
+
 TEST_F(PieceTableTest, AFileChangedWhileItIsReadGivesNoBytesOfItsNewVersion) {
   std::string file;
   for (int i = 0; i < 100; ++i) file += "old " + std::to_string(i) + "\n";
