@@ -38,6 +38,7 @@ EditSession::EditSession(const EditContext& context, TextModel& editor, SearchTe
 EndCode EditSession::run(const Text& message, const std::function<std::optional<Text>()>& readRest,
                          const std::function<Text()>& fileRead) {
   fileRead_ = fileRead;
+  started_ = std::chrono::steady_clock::now();
   // Mouse reports only while the editor runs.
   context_.terminal.setMouseReporting(true);
   ScopeGuard mouseOff([this] { context_.terminal.setMouseReporting(false); });
@@ -95,7 +96,7 @@ std::optional<KeyEvent> EditSession::nextKey() {
       shown = Clock::now();
     }
   }
-  if (read) {  // the reading ended: the title says so
+  if (read) {  // the reading ended: the title says so (when it said it was on)
     draw();
     context_.screen.present();
   }
@@ -183,7 +184,9 @@ void EditSession::draw() {
   TitleInfo info{arguments_.title, editor_.line().value + 1, editor_.column().value + 1, editor_.autoIndent,
                  editor_.insertMode, arguments_.fileName, editor_.changed(), editor_.characters().name(),
                  lineEndsName(editor_.lineEnds()), context_.nameCharset};
-  if (const PieceTable* pieces = editor_.buffer().pieceTable(); pieces && pieces->reading())
+  // A reading done within a second goes without a word.
+  const PieceTable* pieces = editor_.buffer().pieceTable();
+  if (pieces && pieces->reading() && std::chrono::steady_clock::now() - started_ >= std::chrono::seconds(1))
     info.readPercent = pieces->percentRead();
   view_.draw(screen, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute(),
              context_.nameCharset);

@@ -2,6 +2,7 @@
 // One run of the editor engine on the screen and keyboard it is given: the
 // loop that reads a key, maps it to a command of the text model or its view
 // and redraws.
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -96,6 +97,7 @@ class EditSession {
   std::optional<KeyEvent> heldDrag_;
   std::deque<KeyEvent> keptKeys_;  // typed during a wait, the last one stopping it
   std::function<Text()> fileRead_;
+  std::chrono::steady_clock::time_point started_;
   bool toldStopped_ = false;
   bool toldLost_ = false;
   EditorView view_;  // after context_ and editor_, which it is built from
