@@ -58,11 +58,9 @@ bool TextModel::prepareAhead() const {
 bool TextModel::readAhead() {
   PieceTable* pieces = buffer_.pieceTable();
   if (!pieces || !pieces->reading()) return false;
-  // A few blocks at a time: a key waits no longer than they take.
-  for (int block = 0; block < 4 && pieces->reading(); ++block) {
-    std::size_t added = pieces->readMore();
-    if (added > 0 && changeListener_) changeListener_(textEnd() - added, 0, added);
-  }
+  // A block at a time: a key waits no longer than one takes.
+  std::size_t added = pieces->readMore();
+  if (added > 0 && changeListener_) changeListener_(textEnd() - added, 0, added);
   return pieces->reading();
 }
 
