@@ -128,8 +128,8 @@ Finish finishEditing(EndCode endCode, TextParts text, LineEnds lineEnds, const T
 }
 
 bool runEditor(Text text, const Text& headerName, const Text& saveName, const FileOrigin& origin) {
-  return runEditorOnFile(FileTextStart{FileText{std::move(text), origin}, FileRest(), nullptr}, headerName, saveName) ==
-         EditingOutcome::completed;
+  FileTextStart read{FileText{std::move(text), origin}, FileRest(), nullptr};
+  return runEditorOnFile(std::move(read), headerName, saveName) == EditingOutcome::completed;
 }
 
 EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName,

@@ -353,7 +353,8 @@ Status PieceTable::writeTo(PieceWriter& out, LineEnds form, bool fillLost) const
   }
   if (!runs.flush()) return refused();
   // Copied by the kernel, the file's bytes are the text's only if it stayed as it was.
-  if (copies && !source_->unchanged()) return Status::failure("The file was changed by another program while it was saved");
+  if (copies && !source_->unchanged())
+    return Status::failure("The file was changed by another program while it was saved");
   return {};
 }
 

@@ -151,7 +151,8 @@ void TextBuffer::indexStored(std::size_t from, std::size_t to, long sign) const 
     std::size_t end = std::min(start + block, to);
     // A whole block whose bytes go holds none afterwards: nothing to count.
     bool wholeBlockGoes = sign < 0 && begin == start && end == start + block;
-    std::size_t count = wholeBlockGoes ? lines_.in(start / block) : countByteIn(data_.data() + begin, end - begin, '\n');
+    std::size_t count =
+        wholeBlockGoes ? lines_.in(start / block) : countByteIn(data_.data() + begin, end - begin, '\n');
     if (count > 0) lines_.add(start / block, sign * static_cast<long>(count));
   }
 }
@@ -171,7 +172,8 @@ std::size_t TextBuffer::findByte(std::uint8_t byte, std::size_t from, std::size_
   while (from < to) {
     Chunk c = chunkFrom(from);
     std::size_t n = std::min(c.length, to - from);
-    if (const void* hit = std::memchr(c.data, byte, n)) return from + static_cast<std::size_t>(static_cast<const char*>(hit) - c.data);
+    if (const void* hit = std::memchr(c.data, byte, n))
+      return from + static_cast<std::size_t>(static_cast<const char*>(hit) - c.data);
     from += n;
   }
   return to;
@@ -182,7 +184,8 @@ std::size_t TextBuffer::findByteBack(std::uint8_t byte, std::size_t from, std::s
     Chunk c = chunkBefore(to);
     std::size_t n = std::min(c.length, to - from);
     const char* start = c.data + (c.length - n);
-    if (const void* hit = memrchr(start, byte, n)) return to - n + static_cast<std::size_t>(static_cast<const char*>(hit) - start);
+    if (const void* hit = memrchr(start, byte, n))
+      return to - n + static_cast<std::size_t>(static_cast<const char*>(hit) - start);
     to -= n;
   }
   return npos;

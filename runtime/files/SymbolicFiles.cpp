@@ -237,7 +237,8 @@ bool SymbolicFiles::writeFileBytes(int fd, std::uint64_t offset, std::uint64_t l
                         static_cast<off_t>(offset));
     if (n <= 0) return false;
     host::LineEndCounts counted;
-    writeToConsole(std::string_view(block.data(), host::dropLineEndCarriageReturns(block.data(), static_cast<std::size_t>(n), counted)));
+    std::size_t kept = host::dropLineEndCarriageReturns(block.data(), static_cast<std::size_t>(n), counted);
+    writeToConsole(std::string_view(block.data(), kept));
     offset += static_cast<std::uint64_t>(n);
     length -= static_cast<std::uint64_t>(n);
   }

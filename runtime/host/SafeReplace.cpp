@@ -183,7 +183,8 @@ class InPlaceReplace final : public Replacement {
 
   Status copyFrom(int fd, std::uint64_t offset, std::uint64_t length) override {
     if (Status ready = usable(); !ready.ok()) return ready;
-    if (Status copied = appendFileBytes(fd, offset, length, newText_.fd); !copied.ok()) return dropCopiesFailing(copied);
+    if (Status copied = appendFileBytes(fd, offset, length, newText_.fd); !copied.ok())
+      return dropCopiesFailing(copied);
     written_ += static_cast<off_t>(length);
     saveStepReached(SaveStep::writingNewText, static_cast<std::uint64_t>(written_));
     return {};
