@@ -95,6 +95,8 @@ std::optional<KeyEvent> KeyDecoder::next() {
 
 bool KeyDecoder::incomplete() const { return !pending_.empty() && !inPaste_; }
 
+int KeyDecoder::holdWaitMs() const { return bareEscWaitMs; }
+
 bool KeyDecoder::flushIncomplete() {
   if (inPaste_) return false;
   bool loneEsc = pending_.size() == 1 && pending_[0] == esc;

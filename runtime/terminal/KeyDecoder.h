@@ -2,8 +2,9 @@
 // Turns the bytes a terminal sends into KeyEvents: the CSI and SS3 forms of
 // xterm, tmux, rxvt and the Linux console (with modifiers), the sequences the
 // terminal's terminfo entry declares, bracketed paste, SGR mouse reports and
-// UTF-8 characters. Knows nothing of time: an incomplete sequence is its own
-// answer, and the caller decides after the Esc wait that it was a bare Esc.
+// UTF-8 characters. Keeps no clock: an incomplete sequence is its own answer,
+// the decoder says how long what it holds may wait for its rest, and the
+// caller decides after that wait that it was a bare Esc.
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -16,6 +17,12 @@
 
 namespace vorn {
 
+// The wait after a lone Esc before it is taken as the Esc key.
+inline constexpr int bareEscWaitMs = 50;
+// While an answer of the terminal is due: the wait for the rest of an answer
+// begun (a slow link splits what the terminal sent at once).
+inline constexpr int answerWaitMs = 1000;
+
 class KeyDecoder {
  public:
   KeyDecoder();  // the built-in table only
@@ -27,6 +34,8 @@ class KeyDecoder {
   std::optional<KeyEvent> next();
   // True when the bytes held could still be the start of a longer sequence.
   bool incomplete() const;
+  // How long the bytes held may wait for their rest before flushIncomplete.
+  int holdWaitMs() const;
   // Called after the Esc wait ran out: what is held is taken as it stands (a
   // bare Esc, then the rest as keys of their own). True when it was a lone
   // Esc, now the Esc key.
@@ -47,6 +56,13 @@ class KeyDecoder {
   std::optional<bool> synchronizedOutputReported() const;
   bool deviceAttributesReported() const;
 
+  // The terminal was asked questions: until the device attributes answer
+  // comes (the last one asked) or expectAnswers(false), an Esc that may begin
+  // an answer waits answerWaitMs for the rest, and an answer cut short or
+  // broken is dropped whole instead of becoming keys.
+  void expectAnswers(bool due) { answersDue_ = due; }
+  bool expectingAnswers() const { return answersDue_; }
+
   // The key sequences known besides the CSI and SS3 patterns (built in,
   // then terminfo's).
   const std::vector<std::pair<std::string, KeyEvent>>& table() const { return table_; }
@@ -56,6 +72,7 @@ class KeyDecoder {
   std::deque<KeyEvent> ready_;
   std::optional<bool> sync2026_;
   bool deviceAttributes_ = false;
+  bool answersDue_ = false;
   bool inPaste_ = false;
   std::string pasteRaw_;  // the pasted bytes so far, before conversion
   std::vector<std::pair<std::string, KeyEvent>> table_;
