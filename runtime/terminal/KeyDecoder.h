@@ -2,9 +2,11 @@
 // Turns the bytes a terminal sends into KeyEvents: the CSI and SS3 forms of
 // xterm, tmux, rxvt and the Linux console (with modifiers), the sequences the
 // terminal's terminfo entry declares, bracketed paste, SGR mouse reports and
-// UTF-8 characters. Keeps no clock: an incomplete sequence is its own answer,
-// the decoder says how long what it holds may wait for its rest, and the
-// caller decides after that wait that it was a bare Esc.
+// UTF-8 characters. Every other control string a terminal sends (answers,
+// DCS, OSC, APC, PM and SOS strings, 7-bit or 8-bit) is taken whole and
+// dropped. Keeps no clock: an incomplete sequence is its own answer, the
+// decoder says how long what it holds may wait for its rest, and the caller
+// decides after that wait that it was a bare Esc.
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -13,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/terminal/ControlSequence.h"
 #include "runtime/terminal/KeyEvent.h"
 
 namespace vorn {
@@ -62,6 +65,10 @@ class KeyDecoder {
   // broken is dropped whole instead of becoming keys.
   void expectAnswers(bool due) { answersDue_ = due; }
   bool expectingAnswers() const { return answersDue_; }
+  // Bytes `next` came after the bare-Esc wait: true when what is held is an
+  // Esc alone, kept longer only because an answer is due, and `next` begins
+  // no answer. That Esc was then the Esc key (flushIncomplete first).
+  bool escEndsBefore(std::string_view next) const;
 
   // The key sequences known besides the CSI and SS3 patterns (built in,
   // then terminfo's).
@@ -69,6 +76,8 @@ class KeyDecoder {
 
  private:
   std::string pending_;  // bytes not yet decoded: at most an incomplete sequence
+  // A control string too long to hold: its rest is dropped up to its end.
+  std::optional<Introducer> skipping_;
   std::deque<KeyEvent> ready_;
   std::optional<bool> sync2026_;
   bool deviceAttributes_ = false;
@@ -82,7 +91,12 @@ class KeyDecoder {
   // the start of a sequence still arriving (never when `force`).
   std::size_t decodeOne(std::string_view bytes, bool force);
   std::size_t decodeEscape(std::string_view bytes, bool force);
-  std::optional<std::size_t> decodeControlSequence(std::string_view bytes);
+  // The bytes a control string takes; nothing when it is no control string
+  // after all, and they are keys.
+  std::optional<std::size_t> decodeControl(std::string_view bytes, Introducer intro, bool force);
+  std::optional<std::size_t> takeSequence(std::string_view bytes, const ControlSequence& seq, std::size_t length,
+                                          bool force);
+  std::size_t skipRest(std::string_view bytes, bool force);
   std::size_t decodePaste(std::string_view bytes);
   std::size_t decodeUtf8(std::string_view bytes, bool force);
 };
