@@ -250,13 +250,13 @@ void EditSession::typeUnmappable(char32_t codePoint) {
 }
 
 void EditSession::handlePaste(const KeyEvent& e) {
+  std::size_t omitted = 0;
   if (!inUtf8()) {
-    editor_.pasteText(e.text);
-    if (e.omitted > 0)
-      message_ = " " + std::to_string(e.omitted) + " pasted characters not in the code page were left out";
+    editor_.pasteText(cp437::fromUtf8Pasted(e.utf8, omitted));
+    if (omitted > 0)
+      message_ = " " + std::to_string(omitted) + " pasted characters not in the code page were left out";
     return;
   }
-  std::size_t omitted = 0;
   editor_.pasteText(validUtf8Part(e.utf8, omitted));
   if (omitted > 0) message_ = " " + std::to_string(omitted) + " pasted bytes that are not UTF-8 were left out";
 }

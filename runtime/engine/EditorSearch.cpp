@@ -30,7 +30,7 @@ void Editor::replaceSelection(std::string_view with) {
   if (!s) return;
   asOwnStep([&] {
     UndoStep& step = beginStep(EditKind::other, false);
-    apply(step, s->start.value, s->length(), with);
+    apply(step, s->start.value, s->length(), Text(with));
     endStep(step, s->start.value + with.size());
   });
 }
@@ -47,7 +47,7 @@ std::size_t Editor::replaceAll(std::string_view pattern, std::string_view with, 
     std::optional<TextMatch> match = characters_->find(buffer_, pattern, pos, matchCase);
     if (!match || match->end > limit) break;
     std::size_t length = match->end - match->start;
-    apply(step, match->start, length, with);
+    apply(step, match->start, length, Text(with));
     if (limit != TextBuffer::npos) limit = limit - length + with.size();
     pos = match->start + with.size();
     cursor = pos;

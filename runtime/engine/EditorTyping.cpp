@@ -20,11 +20,12 @@ void Editor::replaceBytes(std::size_t pos, std::size_t removeLength, std::string
   viewTop_ = buffer_.lineStart(std::min(viewTop_, buffer_.size()));
 }
 
-void Editor::apply(UndoStep& step, std::size_t pos, std::size_t removeLength, std::string_view insert) {
+void Editor::apply(UndoStep& step, std::size_t pos, std::size_t removeLength, Text insert) {
   if (removeLength == 0 && insert.empty()) return;
   history_.clearRedo();
-  step.changes.push_back(TextChange{pos, buffer_.slice(pos, removeLength), Text(insert)});
-  replaceBytes(pos, removeLength, insert);
+  TextChange change{pos, buffer_.slice(pos, removeLength), std::move(insert)};
+  replaceBytes(pos, removeLength, change.inserted);
+  history_.add(step, std::move(change), buffer_.size());
 }
 
 void Editor::endStep(UndoStep& step, std::size_t cursor) {
@@ -55,7 +56,7 @@ bool Editor::deleteSelection() {
   return true;
 }
 
-void Editor::insertReplacingSelection(std::string_view insert, EditKind kind, bool continues) {
+void Editor::insertReplacingSelection(Text insert, EditKind kind, bool continues) {
   auto s = selection();
   if (s) continues = false;
   UndoStep& step = beginStep(kind, continues);
@@ -64,8 +65,9 @@ void Editor::insertReplacingSelection(std::string_view insert, EditKind kind, bo
     apply(step, s->start.value, s->length(), {});
     pos = s->start.value;
   }
-  apply(step, pos, 0, insert);
-  endStep(step, pos + insert.size());
+  std::size_t end = pos + insert.size();
+  apply(step, pos, 0, std::move(insert));
+  endStep(step, end);
 }
 
 bool Editor::typingContinues(std::string_view typed) const {
@@ -85,11 +87,11 @@ void Editor::typeBytes(std::string_view bytes) {
     std::size_t end = lineEndAt(cursor_);
     std::size_t replaced = cursor_ < end ? characters_->next(buffer_, cursor_) - cursor_ : 0;
     UndoStep& step = beginStep(EditKind::typing, continues);
-    apply(step, cursor_, replaced, bytes);
+    apply(step, cursor_, replaced, Text(bytes));
     endStep(step, cursor_ + bytes.size());
     return;
   }
-  insertReplacingSelection(bytes, EditKind::typing, continues);
+  insertReplacingSelection(Text(bytes), EditKind::typing, continues);
 }
 
 void Editor::typeChar(std::uint8_t c) {
@@ -158,25 +160,26 @@ void Editor::deleteWordRight() {
   asOwnStep([&] { deleteRange(cursor_, to, EditKind::other); });
 }
 
-Text Editor::filterPaste(std::string_view pasted) {
-  Text out;
-  out.reserve(pasted.size());
+// What is kept is never longer than what came: filtered where it lies.
+Text Editor::filterPaste(Text pasted) {
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < pasted.size(); ++i) {
     auto c = static_cast<std::uint8_t>(pasted[i]);
     if (c == '\r') {
-      out += '\n';
+      pasted[kept++] = '\n';
       if (i + 1 < pasted.size() && pasted[i + 1] == '\n') ++i;
     } else if (c >= 32 ? c != 127 : (c == '\t' || c == '\n')) {
-      out += static_cast<char>(c);
+      pasted[kept++] = static_cast<char>(c);
     }
   }
-  return out;
+  pasted.resize(kept);
+  return pasted;
 }
 
-void Editor::pasteText(std::string_view pasted) {
-  Text filtered = filterPaste(pasted);
+void Editor::pasteText(Text pasted) {
+  Text filtered = filterPaste(std::move(pasted));
   if (filtered.empty()) return;
-  asOwnStep([&] { insertReplacingSelection(filtered, EditKind::other, false); });
+  asOwnStep([&] { insertReplacingSelection(std::move(filtered), EditKind::other, false); });
 }
 
 // A step made while the text was in the PC set may bring back bytes that are
@@ -212,7 +215,7 @@ bool Editor::differsFromDisk() const {
   if (history_.atClean()) return false;
   std::optional<std::size_t> clean = history_.cleanSteps();
   if (!clean) return true;
-  const std::vector<UndoStep>& steps = history_.done();
+  const std::deque<UndoStep>& steps = history_.done();
   auto since = [&](auto visit) {
     for (auto step = steps.rbegin(); step != steps.rend() - static_cast<long>(*clean); ++step)
       for (auto change = step->changes.rbegin(); change != step->changes.rend(); ++change) visit(*change);

@@ -124,7 +124,8 @@ PromptStep handleKey(const KeyEvent& e, const PromptSpec& spec, Answer& answer) 
   }
   if (e.kind == Kind::paste) {
     answer.replaceOffered();
-    typed += pastedAnswer(e.text, spec.digitsOnly);
+    std::size_t omitted = 0;
+    typed += pastedAnswer(cp437::fromUtf8Pasted(e.utf8, omitted), spec.digitsOnly);
     typed.resize(std::min(typed.size(), maxAnswerLength));
   }
   if (e.kind != Kind::character) return PromptStep::more;

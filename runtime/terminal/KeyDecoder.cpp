@@ -57,24 +57,11 @@ KeyEvent unmappableKey() {
   return key;
 }
 
-// The pasted text in code page 437, exactly as pasted; what the code page
-// lacks (and bytes that are no UTF-8, and NUL) is left out and counted.
-KeyEvent pasteEvent(std::string_view raw) {
+// The pasted bytes, handed over without a copy: `raw` is left empty.
+KeyEvent pasteEvent(std::string& raw) {
   KeyEvent paste;
   paste.kind = KeyEvent::Kind::paste;
-  paste.utf8 = raw;
-  paste.text.reserve(raw.size());
-  while (!raw.empty()) {
-    char32_t c = 0;
-    std::size_t length = cp437::decodeUtf8(raw, c);
-    std::optional<std::uint8_t> byte = length && c != 0 ? cp437::fromUnicode(c) : std::nullopt;
-    if (byte) {
-      paste.text.push_back(static_cast<char>(*byte));
-    } else {
-      ++paste.omitted;
-    }
-    raw.remove_prefix(std::max<std::size_t>(length, 1));
-  }
+  paste.utf8.swap(raw);
   return paste;
 }
 
@@ -150,7 +137,6 @@ void KeyDecoder::endPaste() {
   pasteRaw_.append(pending_);
   pending_.clear();
   ready_.push_back(pasteEvent(pasteRaw_));
-  pasteRaw_.clear();
   inPaste_ = false;
 }
 
@@ -277,7 +263,6 @@ std::size_t KeyDecoder::decodePaste(std::string_view bytes) {
   if (end != std::string_view::npos) {
     pasteRaw_.append(bytes.substr(0, end));
     ready_.push_back(pasteEvent(pasteRaw_));
-    pasteRaw_.clear();
     inPaste_ = false;
     return end + pasteEnd.size();
   }

@@ -16,7 +16,7 @@ namespace {
 std::string describe(const KeyEvent& e) {
   return "kind " + std::to_string(static_cast<int>(e.kind)) + " ch " + std::to_string(e.ch) + " scan " +
          std::to_string(e.scan) + " mods " + std::to_string(e.shift) + std::to_string(e.ctrl) +
-         std::to_string(e.alt) + " text '" + escaped(e.text) + "' omitted " + std::to_string(e.omitted) +
+         std::to_string(e.alt) + " pasted '" + escaped(e.utf8) + "'" +
          " at " + std::to_string(e.row) + "," + std::to_string(e.col) + " mouse " +
          std::to_string(static_cast<int>(e.mouse)) + "/" + std::to_string(e.button);
 }

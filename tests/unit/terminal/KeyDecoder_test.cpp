@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/CodePage437.h"
+
 namespace vorn {
 namespace {
 
@@ -19,7 +21,11 @@ std::string describe(const KeyEvent& e) {
       return e.ch > 0x20 && e.ch < 0x7F ? std::string("'") + char(e.ch) + "'" : "#" + std::to_string(e.ch);
     case Kind::extended:
       return "x" + std::to_string(e.scan) + (e.shift ? "+shift" : "") + (e.ctrl ? "+ctrl" : "") + (e.alt ? "+alt" : "");
-    case Kind::paste: return "paste[" + e.text + "]" + (e.omitted ? "-" + std::to_string(e.omitted) : "");
+    case Kind::paste: {
+      std::size_t omitted = 0;
+      std::string text = cp437::fromUtf8Pasted(e.utf8, omitted);
+      return "paste[" + text + "]" + (omitted ? "-" + std::to_string(omitted) : "");
+    }
     case Kind::mouse: {
       const char* what[] = {"press", "release", "drag", "wheelUp", "wheelDown"};
       return std::string("mouse ") + what[static_cast<int>(e.mouse)] + " b" + std::to_string(e.button) + " " +
@@ -266,7 +272,9 @@ TEST(KeyDecoder, LargePasteAndKeyBursts) {
   auto paste = decoder.next();
   ASSERT_TRUE(paste);
   EXPECT_EQ(paste->kind, KeyEvent::Kind::paste);
-  EXPECT_TRUE(paste->text == converted);
+  EXPECT_TRUE(paste->utf8 == text);
+  std::size_t omitted = 0;
+  EXPECT_TRUE(cp437::fromUtf8Pasted(paste->utf8, omitted) == converted);
   EXPECT_EQ(decoder.next(), std::nullopt);
 
   std::string burst;
