@@ -9,16 +9,13 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/core/CharsetKind.h"
 #include "runtime/core/Text.h"
+#include "runtime/core/Utf8.h"
 #include "runtime/engine/TextBuffer.h"
+#include "runtime/screen/TextCells.h"  // what stands in for a character that cannot show
 
 namespace vorn {
-
-enum class CharsetKind { pc, utf8 };
-
-// What shows for a character that cannot: a lone combining mark, a wide
-// character cut by the window's edge.
-inline constexpr char32_t standInGlyph = U'?';
 
 // What one character shows as, in one or two cells.
 struct Glyph {
@@ -82,14 +79,12 @@ const CharacterSet& pcCharacters();
 const CharacterSet& utf8Characters();
 const CharacterSet& characterSet(CharsetKind kind);
 
-// Whether `bytes` are valid, shortest-form UTF-8 throughout.
-bool isValidUtf8(std::string_view bytes);
+// Whether the text is valid, shortest-form UTF-8 throughout (isValidUtf8 of
+// bytes is core's).
 bool isValidUtf8(const TextBuffer& text);
 // Whether the code points that [from, to) touches are valid UTF-8: after a
 // change there to a text that was valid, whether it still is.
 bool isValidUtf8Around(const TextBuffer& text, std::size_t from, std::size_t to);
-// The valid UTF-8 of `bytes`, without NUL; `omitted` counts the bytes left out.
-Text validUtf8Part(std::string_view bytes, std::size_t& omitted);
 
 // The set a text gets when the editor receives it: UTF-8 when it is valid
 // UTF-8 with a character beyond ASCII, the PC set when any byte is no part of

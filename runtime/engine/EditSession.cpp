@@ -8,6 +8,7 @@
 #include "runtime/core/ScopeGuard.h"
 #include "runtime/engine/EditorView.h"
 #include "runtime/engine/TitleLine.h"
+#include "runtime/keyboard/TypedText.h"
 
 namespace vorn {
 
@@ -21,14 +22,17 @@ constexpr int dragRepeatMs = 80;
 
 }  // namespace
 
-EditSession::EditSession(const EditContext& context, Editor& editor, SearchTerms& search, EditArguments arguments,
-                         SaveHook save)
+EditSession::EditSession(const EditContext& context, TextModel& editor, SearchTerms& search, ViewPlace& place,
+                         EditArguments arguments, SaveHook save)
     : context_(context),
       editor_(editor),
       search_(search),
+      keptPlace_(place),
       arguments_(std::move(arguments)),
       save_(std::move(save)),
-      status_(context.screen) {}
+      status_(context.screen),
+      view_(editor, textArea(), place),
+      redraw_(context.screen, [this] { layOut(); }) {}
 
 EndCode EditSession::run(const Text& message, const std::function<std::optional<Text>()>& readRest) {
   // Mouse reports only while the editor runs.
@@ -55,7 +59,10 @@ EndCode EditSession::run(const Text& message, const std::function<std::optional<
       if (held) handleMouse(*held);  // held still beyond the rows: scroll on
       continue;
     }
-    if (std::optional<EndCode> end = handle(*e)) return *end;
+    if (std::optional<EndCode> end = handle(*e)) {
+      keptPlace_ = view_.place();
+      return *end;
+    }
   }
 }
 
@@ -66,21 +73,30 @@ std::optional<KeyEvent> EditSession::nextKey() {
   return context_.keyboard.readEvent(-1);
 }
 
+// After a resize: the view for the window as it is now, the cursor on the
+// same character.
+void EditSession::layOut() {
+  view_.resize(textArea());
+  draw();
+}
+
 Rect EditSession::textArea() const {
   Rect area = context_.screen.interior();
-  area.height = std::min(area.height, statusRow - area.top);
+  area.height = std::min(area.height, context_.screen.statusRow() - area.top);
   return area;
 }
 
 void EditSession::draw() {
   Screen& screen = context_.screen;
-  Rect area = textArea();
+  const Rect& area = view_.window();
   if (area.height < 1) return;
   TitleInfo info{arguments_.title, editor_.line().value + 1, editor_.column().value + 1, editor_.autoIndent,
-                 editor_.insertMode, arguments_.fileName, editor_.changed(), editor_.characters().name()};
-  drawEditor(screen, area, editor_, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute());
+                 editor_.insertMode, arguments_.fileName, editor_.changed(), editor_.characters().name(),
+                 lineEndsName(editor_.lineEnds()), context_.nameCharset};
+  view_.draw(screen, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute(),
+             context_.nameCharset);
   if (!message_.empty())
-    status_.show(message_);
+    status_.show(message_, editor_.characters().kind());
   else
     status_.show(editor_.markActive() ? markSummary() : keySummary());
 }
@@ -129,6 +145,7 @@ void EditSession::handleControl(std::uint8_t ch) {
     case ctrl('E'): editor_.deleteWordRight(); break;
     case ctrl('F'): find(); break;
     case ctrl('G'): gotoLine(); break;
+    case ctrl('K'): switchLineEnds(); break;
     case ctrl('L'): repaint(); break;
     case ctrl('N'): findNext(); break;
     case ctrl('O'): editor_.backTab(); break;
@@ -155,15 +172,15 @@ bool EditSession::handleMovement(const KeyEvent& e) {
     case scan::down: editor_.moveDown(extend); break;
     case scan::home: editor_.moveLineStart(extend); break;
     case scan::end: editor_.moveLineEnd(extend); break;
-    case scan::pgUp: editor_.movePageUp(extend); break;
-    case scan::pgDn: editor_.movePageDown(extend); break;
+    case scan::pgUp: view_.pageUp(extend); break;
+    case scan::pgDn: view_.pageDown(extend); break;
     // F5 to F8 stand in for the Ctrl keys that the Linux console sends plain.
     case scan::ctrlLeft: case scan::f7: editor_.moveWordLeft(extend); break;
     case scan::ctrlRight: case scan::f8: editor_.moveWordRight(extend); break;
     case scan::ctrlHome: case scan::ctrlPgUp: case scan::f5: editor_.moveTextStart(extend); break;
     case scan::ctrlEnd: case scan::ctrlPgDn: case scan::f6: editor_.moveTextEnd(extend); break;
-    case scan::ctrlUp: editor_.scrollView(-1); break;
-    case scan::ctrlDown: editor_.scrollView(1); break;
+    case scan::ctrlUp: view_.scroll(-1); break;
+    case scan::ctrlDown: view_.scroll(1); break;
     default: return false;
   }
   return true;
@@ -174,6 +191,7 @@ void EditSession::handleExtended(const KeyEvent& e) {
   switch (e.scan) {
     case scan::f1: help(); break;
     case scan::f2: switchCharacterSet(); break;
+    case scan::shiftF1 + 1: switchLineEnds(); break;  // Shift-F2
     case scan::f3: findNext(); break;
     case scan::shiftF1 + 2: findPrevious(); break;  // Shift-F3
     case scan::f4: case scan::ctrlAt: editor_.toggleMark(); break;
@@ -198,14 +216,14 @@ void EditSession::handleExtended(const KeyEvent& e) {
 
 void EditSession::handleMouse(const KeyEvent& e) {
   using Mouse = KeyEvent::Mouse;
-  if (e.mouse == Mouse::wheelUp) return editor_.scrollView(-wheelLines);
-  if (e.mouse == Mouse::wheelDown) return editor_.scrollView(wheelLines);
+  if (e.mouse == Mouse::wheelUp) return view_.scroll(-wheelLines);
+  if (e.mouse == Mouse::wheelDown) return view_.scroll(wheelLines);
   if (e.button != 0 || (e.mouse != Mouse::press && e.mouse != Mouse::drag)) return;
-  Rect rows = textRows(textArea());
+  Rect rows = view_.textRows();
   WindowPos cell = rows.toWindow({e.row, e.col});
   if (e.mouse == Mouse::drag && !rows.contains(cell)) return dragBeyond(e, rows, cell);
   if (!rows.contains(cell)) return;
-  editor_.placeAt(cell, e.mouse == Mouse::drag || e.shift);
+  view_.placeAt(cell, e.mouse == Mouse::drag || e.shift);
 }
 
 // A drag above or below the text rows scrolls a line, the selection
@@ -215,19 +233,19 @@ void EditSession::dragBeyond(const KeyEvent& e, const Rect& rows, WindowPos cell
   WindowPos edge{std::clamp(cell.row, 0, rows.height - 1), std::clamp(cell.col, 0, rows.width - 1)};
   if (cell.row != edge.row) {
     editor_.moveTo(editor_.cursor(), true);  // the selection starts where the drag did, before the view moves
-    TextOffset top = editor_.viewTop();
-    editor_.scrollView(cell.row < 0 ? -1 : 1);
+    TextOffset top = view_.place().top;
+    view_.scroll(cell.row < 0 ? -1 : 1);
     // Held still, it scrolls on while there is somewhere to scroll to.
-    if (editor_.viewTop() != top) heldDrag_ = e;
+    if (view_.place().top != top) heldDrag_ = e;
   }
-  editor_.placeAt(edge, true);
+  view_.placeAt(edge, true);
 }
 
 // The text goes on disk as F10 with an empty answer would write it, and the
 // editing goes on; what is on disk is now the unchanged text.
 void EditSession::save() {
   if (!save_) return;
-  if (!save_(editor_.buffer().parts())) return;
+  if (!save_(editor_.buffer().parts(), editor_.lineEnds())) return;
   editor_.markSaved();
   message_ = " Saved";
 }
@@ -237,28 +255,27 @@ void EditSession::repaint() { context_.screen.forgetPresented(); }
 // A PC text takes the character typed as its code page byte, a UTF-8 text as
 // UTF-8 (`codePoint` when it came as one, else the byte's glyph).
 void EditSession::typeKey(std::uint8_t pcByte, char32_t codePoint) {
-  if (!inUtf8()) return editor_.typeChar(pcByte);
-  editor_.typeCharacter(codePoint != 0 ? codePoint : pcByte < 0x80 ? pcByte : cp437::toUnicode(pcByte));
+  if (!inUtf8()) return editor_.typeByte(pcByte);
+  editor_.tryTypeCharacter(codePoint != 0 ? codePoint : pcByte < 0x80 ? pcByte : cp437::toUnicode(pcByte));
 }
 
 // A character the code page lacks goes into a UTF-8 text; input that was no
 // character at all goes nowhere.
 void EditSession::typeUnmappable(char32_t codePoint) {
   bool utf8 = inUtf8();
-  if (utf8 && codePoint != 0 && editor_.typeCharacter(codePoint)) return;
-  message_ = utf8 ? " Not a UTF-8 character" : " Character not in the code page";
+  if (utf8 && codePoint != 0 && editor_.tryTypeCharacter(codePoint)) return;
+  message_ = utf8 ? notUtf8Character : notInCodePage;
 }
 
 void EditSession::handlePaste(const KeyEvent& e) {
   std::size_t omitted = 0;
   if (!inUtf8()) {
     editor_.pasteText(cp437::fromUtf8Pasted(e.utf8, omitted));
-    if (omitted > 0)
-      message_ = " " + std::to_string(omitted) + " pasted characters not in the code page were left out";
+    if (omitted > 0) message_ = pastedNotInCodePage(omitted);
     return;
   }
   editor_.pasteText(validUtf8Part(e.utf8, omitted));
-  if (omitted > 0) message_ = " " + std::to_string(omitted) + " pasted bytes that are not UTF-8 were left out";
+  if (omitted > 0) message_ = pastedNotUtf8(omitted);
 }
 
 void EditSession::undoOrRedo(bool undo) {
@@ -278,6 +295,13 @@ void EditSession::switchCharacterSet() {
     message_ = " Not valid UTF-8: the text stays in the PC set";
   else
     searchTermsInTextSet();
+}
+
+// Shift-F2 or Ctrl-K: the other line ends for this text when it is saved.
+void EditSession::switchLineEnds() {
+  bool toLf = editor_.lineEnds() == LineEnds::crlf;
+  editor_.useLineEnds(toLf ? LineEnds::lf : LineEnds::crlf);
+  message_ = toLf ? " Line ends: LF" : " Line ends: CR LF";
 }
 
 bool EditSession::inUtf8() const { return editor_.characters().kind() == CharsetKind::utf8; }

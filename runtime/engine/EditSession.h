@@ -1,6 +1,7 @@
 #pragma once
 // One run of the editor engine on the screen and keyboard it is given: the
-// loop that reads a key, maps it to an Editor command and redraws.
+// loop that reads a key, maps it to a command of the text model or its view
+// and redraws.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -9,9 +10,11 @@
 #include "runtime/engine/EditContext.h"
 #include "runtime/engine/EditHooks.h"
 #include "runtime/engine/EditState.h"
-#include "runtime/engine/Editor.h"
+#include "runtime/engine/EditorView.h"
 #include "runtime/engine/EndCode.h"
+#include "runtime/engine/TextModel.h"
 #include "runtime/engine/StatusLine.h"
+#include "runtime/screen/WindowRedraw.h"
 #include "runtime/terminal/KeyEvent.h"
 
 namespace vorn {
@@ -24,9 +27,10 @@ struct EditArguments {
 
 class EditSession {
  public:
-  // Works on `editor` and `search`, which outlive the run.
-  EditSession(const EditContext& context, Editor& editor, SearchTerms& search, EditArguments arguments,
-              SaveHook save);
+  // Works on `editor`, `search` and `place`, which outlive the run: the view
+  // starts at `place`, and a run ended by a key leaves there where it stood.
+  EditSession(const EditContext& context, TextModel& editor, SearchTerms& search, ViewPlace& place,
+              EditArguments arguments, SaveHook save);
 
   // With `readRest` the editor holds a text's start: it is shown, then the
   // rest read before the first key (see ReadRestHook).
@@ -44,13 +48,14 @@ class EditSession {
   void typeKey(std::uint8_t pcByte, char32_t codePoint);
   void typeUnmappable(char32_t codePoint);
   void switchCharacterSet();
+  void switchLineEnds();
   void undoOrRedo(bool undo);
   bool inUtf8() const;
   void searchTermsInTextSet();
-  Text forStatusLine(const Text& term) const;
   void save();
   void repaint();
   Rect textArea() const;
+  void layOut();
   void draw();
   std::optional<KeyEvent> nextKey();
 
@@ -66,14 +71,17 @@ class EditSession {
   void help();
 
   EditContext context_;
-  Editor& editor_;
+  TextModel& editor_;
   SearchTerms& search_;
+  ViewPlace& keptPlace_;
   EditArguments arguments_;
   SaveHook save_;
   StatusLine status_;
   Text message_;
   // The last drag report beyond the text rows that scrolled, while no other event came.
   std::optional<KeyEvent> heldDrag_;
+  EditorView view_;  // after context_ and editor_, which it is built from
+  WindowRedraw redraw_;  // after view_, which it lays out
 };
 
 }  // namespace vorn

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <string>
 
-#include "runtime/core/CodePage437.h"
 #include "runtime/engine/EditSession.h"
 #include "runtime/engine/HelpWindow.h"
 #include "runtime/engine/PromptWindow.h"
@@ -34,11 +33,11 @@ void EditSession::find() {
 // Where the match at the cursor starts and ends (the cursor itself when
 // nothing is selected).
 namespace {
-Selection currentMatch(const Editor& editor) {
+Selection currentMatch(const TextModel& editor) {
   return editor.selection().value_or(Selection{editor.cursor(), editor.cursor()});
 }
 // Just past the first character of that match: where another one may start.
-std::size_t afterMatchStart(const Editor& editor) {
+std::size_t afterMatchStart(const TextModel& editor) {
   std::size_t start = currentMatch(editor).start.value;
   return start < editor.buffer().size() ? editor.characters().next(editor.buffer(), start) : start + 1;
 }
@@ -48,9 +47,9 @@ void EditSession::findNext() {
   const Text& term = search_.find;
   if (term.empty()) return find();
   Selection before = currentMatch(editor_);
-  if (editor_.findFrom(term, before.end.value, TextBuffer::npos, search_.matchCase)) return;
-  if (!editor_.findFrom(term, 0, TextBuffer::npos, search_.matchCase))
-    message_ = " Not found: " + forStatusLine(term);
+  if (editor_.findFrom(term, before.end, TextModel::noLimit, search_.matchCase)) return;
+  if (!editor_.findFrom(term, TextOffset(), TextModel::noLimit, search_.matchCase))
+    message_ = " Not found: " + term;
   else if (!editor_.characters().find(editor_.buffer(), term, afterMatchStart(editor_), search_.matchCase))
     message_ = " The only match in the text";
   else
@@ -61,9 +60,9 @@ void EditSession::findPrevious() {
   const Text& term = search_.find;
   if (term.empty()) return find();
   Selection before = currentMatch(editor_);
-  if (editor_.findBefore(term, before.start.value, search_.matchCase)) return;
-  if (!editor_.findBefore(term, TextBuffer::npos, search_.matchCase))
-    message_ = " Not found: " + forStatusLine(term);
+  if (editor_.findBefore(term, before.start, search_.matchCase)) return;
+  if (!editor_.findBefore(term, TextModel::noLimit, search_.matchCase))
+    message_ = " Not found: " + term;
   else if (!editor_.characters().findBack(editor_.buffer(), term, currentMatch(editor_).start.value, search_.matchCase))
     message_ = " The only match in the text";
   else
@@ -91,29 +90,30 @@ namespace {
 // Where a replace looks: from the cursor to the end of the text, then round
 // from its start up to where it began.
 struct ReplaceRange {
-  std::size_t start = 0;
-  std::size_t from = 0;
-  std::size_t limit = TextBuffer::npos;
+  TextOffset start;
+  TextOffset from;
+  TextOffset limit = TextModel::noLimit;
   bool wrapped = false;
 
-  bool next(Editor& editor, const Text& pattern, bool matchCase) {
+  bool next(TextModel& editor, const Text& pattern, bool matchCase) {
     while (!editor.findFrom(pattern, from, limit, matchCase)) {
-      if (wrapped || start == 0) return false;
+      if (wrapped || start == TextOffset()) return false;
       wrapped = true;
-      from = 0;
+      from = TextOffset();
       limit = start;
     }
     return true;
   }
-  void replaced(std::size_t match, std::size_t patternSize, std::size_t withSize) {
-    if (limit != TextBuffer::npos) limit = limit - patternSize + withSize;
+  void replaced(TextOffset match, std::size_t patternSize, std::size_t withSize) {
+    if (limit != TextModel::noLimit) limit = limit - patternSize + withSize;
     from = match + withSize;
   }
   // The rest at once, as one step: to the end of this round, then the next.
-  std::size_t replaceRest(Editor& editor, const Text& pattern, const Text& with, bool matchCase) {
+  std::size_t replaceRest(TextModel& editor, const Text& pattern, const Text& with, bool matchCase) {
     std::size_t count = editor.replaceAll(pattern, with, matchCase, from, limit);
-    std::size_t before = start;
-    if (!wrapped && start > 0) count += editor.replaceAll(pattern, with, matchCase, 0, before, true);
+    TextOffset before = start;
+    if (!wrapped && start > TextOffset())
+      count += editor.replaceAll(pattern, with, matchCase, TextOffset(), before, true);
     return count;
   }
 };
@@ -134,17 +134,17 @@ void EditSession::replace() {
 
   auto selection = editor_.selection();
   ReplaceRange range;
-  range.start = range.from = (selection ? selection->start : editor_.cursor()).value;
+  range.start = range.from = selection ? selection->start : editor_.cursor();
   bool found = false;
   std::size_t count = 0;
   while (range.next(editor_, *pattern, search_.matchCase)) {
     found = true;
     Selection matched = *editor_.selection();
-    std::size_t match = matched.start.value;
+    TextOffset match = matched.start;
     ReplaceAnswer answer = askReplace();
     if (answer == ReplaceAnswer::stop) break;
     if (answer == ReplaceAnswer::no) {
-      range.from = editor_.characters().next(editor_.buffer(), match);
+      range.from = TextOffset(editor_.characters().next(editor_.buffer(), match.value));
     } else if (answer == ReplaceAnswer::all) {
       range.from = match;
       count += range.replaceRest(editor_, *pattern, *with, search_.matchCase);
@@ -155,14 +155,11 @@ void EditSession::replace() {
       range.replaced(match, matched.length(), with->size());
     }
   }
-  message_ = found ? " Replaced: " + std::to_string(count) : " Not found: " + forStatusLine(*pattern);
+  message_ = found ? " Replaced: " + std::to_string(count) : " Not found: " + *pattern;
 }
 
-// The status line shows code page 437: a UTF-8 term in its characters there.
-Text EditSession::forStatusLine(const Text& term) const { return inUtf8() ? cp437::fromUtf8(term) : term; }
-
 void EditSession::gotoLine() {
-  std::size_t lines = editor_.lineCount();
+  std::size_t lines = editor_.lastLine().value + 1;
   PromptSpec spec;
   spec.header = "Go to Line";
   spec.label = " Line number: ";
@@ -175,7 +172,7 @@ void EditSession::gotoLine() {
   if (error == std::errc::result_out_of_range) line = TextBuffer::npos;
   std::size_t nearest = std::clamp<std::size_t>(line, 1, lines);
   if (nearest != line) message_ = " No line " + *answer + " in the text: went to line " + std::to_string(nearest);
-  editor_.gotoLine(nearest);
+  view_.gotoLine(LineNumber(nearest - 1));
 }
 
 void EditSession::help() {

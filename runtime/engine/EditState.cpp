@@ -16,10 +16,12 @@ std::uint64_t newHandout() {
 
 }  // namespace
 
-Editor& EditState::editorFor(HandedText handed, TextOffset cursor, CharsetDefaults charsets) {
+TextModel& EditState::editorFor(HandedText handed, TextOffset cursor, CharsetDefaults charsets,
+                                std::optional<LineEnds> plainLineEnds) {
   // Whatever this run is given, no text out there goes on from its editor.
   std::uint64_t handedOut = std::exchange(handedOut_, 0);
   bool same = handedOut != 0 && handed.handout_ == handedOut;
+  std::optional<LineEnds> fileLineEnds = handed.fileLineEnds_;
   Text text = std::move(handed).release();
   if (same) {
     // The editor keeps the set it had for this text.
@@ -28,20 +30,31 @@ Editor& EditState::editorFor(HandedText handed, TextOffset cursor, CharsetDefaul
     editor_->moveTo(cursor, false);
   } else {
     charsets_ = charsets;
+    viewPlace_ = {};
+    plainLineEnds_ = plainLineEnds;
     CharsetKind charset = chooseCharset(text, charsets.plain, charsets.forcePc);
-    editor_.emplace(std::move(text), cursor, charset);
+    editor_.emplace(std::move(text), cursor, charset, lineEndsFor(fileLineEnds, charset));
   }
   return *editor_;
 }
 
+LineEnds EditState::lineEndsFor(std::optional<LineEnds> fileLineEnds, CharsetKind charset) const {
+  if (fileLineEnds) return *fileLineEnds;
+  if (plainLineEnds_) return *plainLineEnds_;
+  return charset == CharsetKind::utf8 ? LineEnds::lf : LineEnds::crlf;
+}
+
 std::optional<Text> EditState::readRest(const ReadRestHook& readRest) {
   Text text = editor_->releaseText();
-  std::optional<Text> message = readRest(text);
-  if (!message) return std::nullopt;
+  std::optional<RestOfText> rest = readRest(text);
+  if (!rest) return std::nullopt;
   CharsetKind charset = chooseCharset(text, charsets_.plain, charsets_.forcePc);
   editor_->takeText(std::move(text));
   if (charset != editor_->characters().kind()) editor_->useCharacterSet(charset);
-  return message;
+  // Before the first key: the form on disk is the whole file's.
+  editor_->useLineEnds(lineEndsFor(rest->lineEnds, charset));
+  editor_->markSaved();
+  return rest->message;
 }
 
 HandedText EditState::releaseText() {

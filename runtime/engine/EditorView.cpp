@@ -1,113 +1,116 @@
+// The editor view's layout, and how it follows the cursor and scrolls.
 #include "runtime/engine/EditorView.h"
 
 #include <algorithm>
 
-#include "runtime/engine/DisplayColumns.h"
-
 namespace vorn {
 
-Cell glyphCell(const Glyph& glyph, std::uint8_t attr) {
-  if (glyph.pcByte) return Cell{static_cast<std::uint8_t>(glyph.shown), attr};
-  return Cell{' ', attr, false, false, glyph.shown};
+EditorView::EditorView(TextModel& text, const Rect& window, ViewPlace place) : text_(text), place_(place) {
+  resize(window);
+  text_.setChangeListener(
+      [this](TextOffset pos, std::size_t removed, std::size_t inserted) { followChange(pos, removed, inserted); });
 }
 
-namespace {
+EditorView::~EditorView() { text_.setChangeListener({}); }
 
-// One text row of the view on the screen: the columns from `firstColumn` on
-// show from `start`.
-struct RowPainter {
-  Screen& screen;
-  ScreenPos start;
-  DisplayColumn firstColumn;
-  std::size_t columns;
-
-  bool shows(DisplayColumn column) const { return column >= firstColumn && column < firstColumn + columns; }
-  void blank(std::uint8_t attr) { screen.fillRow(start, static_cast<int>(columns), {}, attr); }
-  void put(DisplayColumn column, Cell cell) {
-    if (shows(column)) screen.at(start.row, start.col + static_cast<int>(column - firstColumn)) = cell;
-  }
-};
-
-// A wide character in two cells, or a stand-in in what shows of it when the
-// window's edge cuts it: never half a glyph.
-void putWide(RowPainter& painter, DisplayColumn column, Cell cell) {
-  DisplayColumn second = column + 1;
-  if (painter.shows(column) && painter.shows(second)) {
-    cell.wide = true;
-    painter.put(column, cell);
-    painter.put(second, Cell{' ', cell.attr, true});
-    return;
-  }
-  Cell standIn{static_cast<std::uint8_t>(standInGlyph), cell.attr};
-  painter.put(column, standIn);
-  painter.put(second, standIn);
+// The text rows are the window's rows below the title line; the view counts
+// at least one row and one column, however small the window.
+void EditorView::resize(const Rect& window) {
+  window_ = window;
+  rows_ = static_cast<std::size_t>(std::max(window.height - 1, 1));
+  columns_ = static_cast<std::size_t>(std::max(window.width, 1));
 }
 
-// The line [lineStart, lineEnd) on one row.
-void drawRow(const Editor& editor, RowPainter& painter, std::size_t lineStart, std::size_t lineEnd,
-             std::uint8_t textAttribute) {
-  const TextBuffer& buffer = editor.buffer();
-  const CharacterSet& set = editor.characters();
-  painter.blank(textAttribute);
-  auto selection = editor.selection();
-  auto attrAt = [&](std::size_t pos) {
-    return selection && selection->contains(TextOffset(pos)) ? selectionAttribute : textAttribute;
-  };
-  ColumnSpot spot = editor.spotInLine(lineStart, lineEnd, painter.firstColumn);
-  DisplayColumn column = spot.column;
-  std::size_t pos = spot.offset;
-  DisplayColumn lastColumn = painter.firstColumn + painter.columns;
-  while (pos < lineEnd && column < lastColumn) {
-    std::size_t next = set.next(buffer, pos);
-    std::uint8_t attr = attrAt(pos);
-    if (buffer.at(pos) == '\t') {
-      DisplayColumn stop = nextTabStop(column);
-      for (; column < stop; column = column + 1) painter.put(column, Cell{' ', attr});
-    } else {
-      Glyph glyph = set.glyph(buffer, pos, next);
-      Cell cell = glyphCell(glyph, glyph.control ? controlAttribute(attr) : attr);
-      if (glyph.width == 2)
-        putWide(painter, column, cell);
-      else
-        painter.put(column, cell);
-      column = column + static_cast<std::size_t>(glyph.width);
-    }
-    pos = next;
-  }
-  // A selected line end shows as one highlighted blank.
-  if (pos == lineEnd && lineEnd < buffer.size() && attrAt(lineEnd) == selectionAttribute)
-    painter.put(column, Cell{' ', selectionAttribute});
+// An edit before the first line shown keeps the same text at the top.
+void EditorView::followChange(TextOffset pos, std::size_t removed, std::size_t inserted) {
+  TextOffset& top = place_.top;
+  if (pos < top) top = pos + removed <= top ? top - removed + inserted : pos;
+  top = text_.lineStartAt(std::min(top, text_.textEnd()));
 }
 
-}  // namespace
+void EditorView::ensureCursorVisible() {
+  followCursorLine();
+  followCursorColumn();
+}
 
-void drawEditor(Screen& screen, const Rect& area, Editor& editor, const Text& title,
-                std::uint8_t textAttribute) {
-  auto rows = static_cast<std::size_t>(std::max(area.height - 1, 1));
-  auto columns = static_cast<std::size_t>(std::max(area.width, 1));
-  editor.setViewSize(rows, columns);
-  editor.ensureCursorVisible();
-
-  screen.fillRow(area.toScreen({0, 0}), area.width, title, titleAttribute);
-  const Rect text = textRows(area);
-  const TextBuffer& buffer = editor.buffer();
-  std::size_t lineStart = editor.viewTop().value;
-  bool pastEnd = false;
-  for (int r = 0; r < text.height; ++r) {
-    RowPainter painter{screen, text.toScreen({r, 0}), editor.leftColumn(), columns};
-    if (pastEnd) {
-      painter.blank(textAttribute);
-      continue;
-    }
-    std::size_t lineEnd = buffer.lineEnd(lineStart);
-    drawRow(editor, painter, lineStart, lineEnd, textAttribute);
-    if (lineEnd == buffer.size())
-      pastEnd = true;
-    else
-      lineStart = lineEnd + 1;
+// The view follows the cursor a line at a time when it is near; a jump
+// further than a screen puts the cursor's line in the middle.
+void EditorView::followCursorLine() {
+  TextOffset cursorLine = text_.lineStartAt(text_.cursor());
+  auto middle = [&] { return std::min(linesAbove(cursorLine, rows_ / 2), lastTop()); };
+  if (cursorLine < place_.top) {
+    place_.top = linesAbove(place_.top, rows_) <= cursorLine ? cursorLine : middle();
+  } else if (std::optional<std::size_t> row = rowOf(cursorLine, 2 * rows_); !row) {
+    place_.top = middle();
+  } else if (*row >= rows_) {
+    place_.top = linesAbove(cursorLine, rows_ - 1);
   }
-  screen.gotoXY(screen.interior().toWindow(text.toScreen(editor.cursorInView())));
-  screen.setCursorVisible(true);
+}
+
+// Sideways the view goes a quarter of its width further than the cursor needs.
+void EditorView::followCursorColumn() {
+  DisplayColumn column = text_.column();
+  std::size_t margin = columns_ / 4;
+  DisplayColumn& left = place_.left;
+  if (column < left) left = column.value > margin ? column - margin : DisplayColumn();
+  if (column >= left + columns_) left = column - columns_ + 1 + margin;
+}
+
+std::optional<std::size_t> EditorView::rowOf(TextOffset lineStart, std::size_t most) const {
+  TextOffset line = place_.top;
+  std::size_t row = 0;
+  while (line < lineStart) {
+    std::optional<TextOffset> below = text_.lineBelow(line);
+    if (!below || row == most) return std::nullopt;
+    line = *below;
+    ++row;
+  }
+  return row;
+}
+
+TextOffset EditorView::walkLines(TextOffset lineStart, std::size_t count, LineStep step) const {
+  for (; count > 0; --count) {
+    std::optional<TextOffset> next = (text_.*step)(lineStart);
+    if (!next) break;
+    lineStart = *next;
+  }
+  return lineStart;
+}
+
+TextOffset EditorView::lastTop() const { return linesAbove(text_.lineStartAt(text_.textEnd()), rows_ - 1); }
+
+WindowPos EditorView::cursorInView() const {
+  std::size_t row = rowOf(text_.lineStartAt(text_.cursor()), rows_).value_or(rows_);
+  return {static_cast<int>(row), static_cast<int>(text_.column() - place_.left)};
+}
+
+void EditorView::placeAt(WindowPos cell, bool extend) {
+  TextOffset line = linesBelow(place_.top, static_cast<std::size_t>(std::max(cell.row, 0)));
+  DisplayColumn column = place_.left + static_cast<std::size_t>(cell.col);
+  text_.moveTo(TextOffset(text_.spotInLine(line, text_.lineEndAt(line), column).offset), extend);
+}
+
+// Short of the last top there is a line below, and past the first line one above.
+void EditorView::scrollTop(long lines) {
+  TextOffset last = lines > 0 ? lastTop() : TextOffset();
+  for (; lines > 0 && place_.top < last; --lines) place_.top = *text_.lineBelow(place_.top);
+  for (; lines < 0 && place_.top > TextOffset(); ++lines) place_.top = *text_.lineAbove(place_.top);
+}
+
+// The cursor stays on a line in view, at the column it had.
+void EditorView::scroll(long lines) {
+  scrollTop(lines);
+  TextOffset cursorLine = text_.lineStartAt(text_.cursor());
+  TextOffset target = std::clamp(cursorLine, place_.top, linesBelow(place_.top, rows_ - 1));
+  if (target != cursorLine) text_.moveOntoLine(target);
+}
+
+void EditorView::pageUp(bool extend) { scrollTop(text_.moveVertically(-static_cast<long>(rows_), extend)); }
+void EditorView::pageDown(bool extend) { scrollTop(text_.moveVertically(static_cast<long>(rows_), extend)); }
+
+void EditorView::gotoLine(LineNumber line) {
+  text_.gotoLine(line);
+  place_.top = std::min(linesAbove(text_.cursor(), rows_ / 3), lastTop());
 }
 
 }  // namespace vorn

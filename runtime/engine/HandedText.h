@@ -5,21 +5,30 @@
 // with the history. The state knows it by that number, never by its bytes:
 // any other text, one equal to it included, starts afresh. It can be read,
 // not changed, so that the next run finds the text as the last one left it.
+// A text new to the state brings how its file's lines end.
 #include <cstdint>
+#include <optional>
 #include <utility>
 
+#include "runtime/core/LineEnds.h"
 #include "runtime/core/Text.h"
 
 namespace vorn {
 
 class HandedText {
  public:
-  explicit HandedText(Text text) : text_(std::move(text)) {}
+  // `fileLineEnds`: how the lines of the file end; none when it had no line
+  // end (or there is no file), and the text takes the default of its set.
+  explicit HandedText(Text text, std::optional<LineEnds> fileLineEnds = std::nullopt)
+      : text_(std::move(text)), fileLineEnds_(fileLineEnds) {}
   // Moved on, the hand-out goes with the text: what stays behind is new.
   HandedText(HandedText&& other) noexcept
-      : text_(std::move(other.text_)), handout_(std::exchange(other.handout_, 0)) {}
+      : text_(std::move(other.text_)),
+        fileLineEnds_(other.fileLineEnds_),
+        handout_(std::exchange(other.handout_, 0)) {}
   HandedText& operator=(HandedText&& other) noexcept {
     text_ = std::move(other.text_);
+    fileLineEnds_ = other.fileLineEnds_;
     handout_ = std::exchange(other.handout_, 0);
     return *this;
   }
@@ -36,6 +45,7 @@ class HandedText {
   HandedText(Text text, std::uint64_t handout) : text_(std::move(text)), handout_(handout) {}
 
   Text text_;
+  std::optional<LineEnds> fileLineEnds_;
   std::uint64_t handout_ = 0;  // 0: handed out by no state
 };
 

@@ -4,11 +4,16 @@
 
 #include "runtime/core/CodePage437.h"
 #include "runtime/engine/CharacterSet.h"
-#include "runtime/engine/Editor.h"
 
 namespace vorn {
 
 namespace {
+
+// Letters, digits, the underscore and every byte past ASCII make words.
+bool isWordByte(std::uint8_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+         c >= 128;
+}
 
 class PcCharacters final : public CharacterSet {
  public:

@@ -4,13 +4,13 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "runtime/core/CodePage437.h"
 #include "runtime/core/Utf8.h"
 #include "runtime/engine/CharacterSet.h"
+#include "runtime/screen/TextCells.h"
 
 namespace vorn {
 
@@ -81,32 +81,32 @@ bool isControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
 // The one scalar a cluster of several composes into, if there is one.
 std::optional<char32_t> composed(const TextBuffer& text, std::size_t pos, std::size_t end) {
-  constexpr std::size_t longest = 64;
+  constexpr std::size_t longest = 64;  // no longer one composes: not worth a copy
   if (end - pos > longest) return std::nullopt;
-  Text bytes = text.slice(pos, end - pos);
-  utf8proc_uint8_t* out = nullptr;
-  utf8proc_ssize_t length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(bytes.data()),
-                                         static_cast<utf8proc_ssize_t>(bytes.size()), &out,
-                                         static_cast<utf8proc_option_t>(UTF8PROC_COMPOSE | UTF8PROC_STABLE));
-  std::optional<char32_t> result;
-  if (length > 0) {
-    char32_t c = 0;
-    std::string_view view(reinterpret_cast<const char*>(out), static_cast<std::size_t>(length));
-    if (cp437::decodeUtf8(view, c) == view.size()) result = c;
-  }
-  std::free(out);
-  return result;
+  return composedCharacter(text.slice(pos, end - pos));
 }
 
-// Case folding of one code point: up to a few (ß folds to "ss").
-std::u32string folded(char32_t c) {
-  if (c < 0x80) return std::u32string(1, c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+// The full case folding of one code point: up to a few (ß folds to "ss").
+std::u32string fullyFolded(char32_t c) {
   std::array<utf8proc_int32_t, 8> out{};
   int boundClass = 0;
   utf8proc_ssize_t n = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(c), out.data(), out.size(),
                                                UTF8PROC_CASEFOLD, &boundClass);
   if (n <= 0 || static_cast<std::size_t>(n) > out.size()) return std::u32string(1, c);
   return std::u32string(out.begin(), out.begin() + n);
+}
+
+// Simple case folding: one code point to one, so that a match is as long in
+// characters as what it matches (ß matches ß and ẞ, never "ss"). Where the
+// full folding gives one code point, that is the simple one too; where it
+// gives several, the simple one is the lower case when that folds the same
+// way (ẞ to ß), else none (İ stays İ).
+char32_t folded(char32_t c) {
+  if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+  std::u32string full = fullyFolded(c);
+  if (full.size() == 1) return full[0];
+  auto lower = static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c)));
+  return lower != c && fullyFolded(lower) == full ? lower : c;
 }
 
 std::u32string foldedText(std::string_view utf8) {
@@ -268,9 +268,8 @@ class Utf8Characters final : public CharacterSet {
       if (p >= text.size()) return std::nullopt;
       Decoded d = decodeAt(text, p);
       if (!d.valid) return std::nullopt;
-      std::u32string f = folded(d.c);
-      if (wanted.compare(matched, f.size(), f) != 0) return std::nullopt;
-      matched += f.size();
+      if (folded(d.c) != wanted[matched]) return std::nullopt;
+      ++matched;
       p += d.length;
     }
     if (!isBoundary(text, p)) return std::nullopt;
@@ -278,37 +277,11 @@ class Utf8Characters final : public CharacterSet {
   }
 };
 
-// How many bytes at the start of `bytes` are ASCII, sixteen at a time: every
-// text is scanned whole when it is loaded, most of it often ASCII.
-std::size_t asciiRun(std::string_view bytes) {
-  constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-  std::size_t i = 0;
-  for (; i + 16 <= bytes.size(); i += 16) {
-    std::uint64_t words[2];
-    std::memcpy(words, bytes.data() + i, 16);
-    if ((words[0] | words[1]) & highBits) break;
-  }
-  while (i < bytes.size() && static_cast<std::uint8_t>(bytes[i]) < 0x80) ++i;
-  return i;
-}
-
 }  // namespace
 
 const CharacterSet& utf8Characters() {
   static const Utf8Characters set;
   return set;
-}
-
-bool isValidUtf8(std::string_view bytes) {
-  while (!bytes.empty()) {
-    bytes.remove_prefix(asciiRun(bytes));
-    if (bytes.empty()) break;
-    char32_t c = 0;
-    std::size_t length = cp437::decodeUtf8(bytes, c);
-    if (length == 0) return false;
-    bytes.remove_prefix(length);
-  }
-  return true;
 }
 
 bool isValidUtf8(const TextBuffer& text) {
@@ -329,32 +302,17 @@ bool isValidUtf8(const TextBuffer& text) {
 }
 
 bool isValidUtf8Around(const TextBuffer& text, std::size_t from, std::size_t to) {
-  // From the code point just before `from`, which the change may have cut short.
+  // From the code point just before `from`, which the change may have cut short,
+  // to past the bytes after `to` that continue one: a byte put back can make a
+  // longer character of those before it and leave the ones after it stray.
   std::size_t p = from > 0 ? std::min(from, text.size()) - 1 : 0;
   while (p > 0 && from - p < 4 && isUtf8Continuation(text.at(p))) --p;
-  while (p < text.size() && p <= to) {
+  while (p < text.size() && (p <= to || isUtf8Continuation(text.at(p)))) {
     Decoded d = decodeAt(text, p);
     if (!d.valid) return false;
     p += d.length;
   }
   return true;
-}
-
-Text validUtf8Part(std::string_view bytes, std::size_t& omitted) {
-  Text out;
-  out.reserve(bytes.size());
-  while (!bytes.empty()) {
-    char32_t c = 0;
-    std::size_t length = cp437::decodeUtf8(bytes, c);
-    if (length == 0 || c == 0) {
-      ++omitted;
-      length = 1;
-    } else {
-      out.append(bytes.substr(0, length));
-    }
-    bytes.remove_prefix(length);
-  }
-  return out;
 }
 
 CharsetKind chooseCharset(std::string_view text, CharsetKind plainDefault, bool forcePc) {

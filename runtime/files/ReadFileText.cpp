@@ -20,6 +20,13 @@ std::size_t cutCharacterBytes(const Text& text) {
   return text.size() - (end - 1);
 }
 
+// How many of a start's last bytes wait for the rest: a character it
+// completes, or a CR that an LF there makes a line end.
+std::size_t heldBytes(const Text& text) {
+  if (!text.empty() && text.back() == '\r') return 1;
+  return cutCharacterBytes(text);
+}
+
 }  // namespace
 
 // Devices are not read whole: the keyboard and the serial port have no end.
@@ -27,11 +34,13 @@ Result<FileTextStart> readFileTextStart(const Text& name, std::size_t bytes) {
   if (host::deviceNamed(name) != host::Device::none) return Status::failure(host::notRegularFile);
   Result<host::WholeTextReader> reader = host::WholeTextReader::open(host::hostPath(name));
   if (!reader.ok()) return reader.status();
-  FileOrigin origin{reader->file(), 0};
+  FileOrigin origin{reader->file(), 0, std::nullopt};
   Text text;
   if (Status read = reader->readStart(text, readTextRoom, bytes); !read.ok()) return read;
+  // As far as the start tells; the rest may change it.
+  origin.lineEnds = reader->lineEnds();
   if (!reader->finished()) {
-    Text held = text.substr(text.size() - cutCharacterBytes(text));
+    Text held = text.substr(text.size() - heldBytes(text));
     text.resize(text.size() - held.size());
     return FileTextStart{FileText{std::move(text), origin}, FileRest(std::move(*reader), std::move(held))};
   }
@@ -44,6 +53,7 @@ Status FileRest::readOnto(Text& text, FileOrigin& origin) {
   text += held_;
   Status read = reader_->readRest(text);
   origin.bytesAfterCtrlZ = reader_->bytesAfterCtrlZ();
+  origin.lineEnds = reader_->lineEnds();
   reader_.reset();
   return read;
 }

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "runtime/core/CodePage437.h"
 #include "runtime/core/ProgramStop.h"
+#include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
 #include "runtime/host/Printer.h"
 #include "runtime/host/ReplacedFile.h"
@@ -115,14 +115,25 @@ Status SymbolicFiles::openRead(SymbolicFile file, const Text& name) {
   return {};
 }
 
-Status SymbolicFiles::openWrite(SymbolicFile file, const Text& name) {
+Status SymbolicFiles::openStandardInput(SymbolicFile file) {
+  Channel& c = channel(file);
+  if (isDevice(file) || c.reading || c.writing) raiseRuntimeError(fileAlreadyOpen);
+  Result<std::unique_ptr<host::TextReader>> reader = host::TextReader::openStandardInput();
+  if (!reader.ok()) return failed(c, reader.status());
+  c.reader = std::move(*reader);
+  c.device = Device::none;
+  c.reading = true;
+  return {};
+}
+
+Status SymbolicFiles::openWrite(SymbolicFile file, const Text& name, LineEnds lineEnds) {
   Channel& c = channel(file);
   if (isDevice(file) || c.reading || c.writing) raiseRuntimeError(fileAlreadyOpen);
   Device device = host::deviceNamed(name);
   if (device == Device::none) {
     Result<std::unique_ptr<host::ByteSink>> sink = host::replaceFile(host::hostPath(name));
     if (!sink.ok()) return failed(c, sink.status());
-    c.output = std::make_unique<host::TextOutput>(std::move(*sink));
+    c.output = std::make_unique<host::TextOutput>(std::move(*sink), lineEnds);
   }
   c.device = device;
   c.writing = true;
@@ -234,8 +245,10 @@ bool SymbolicFiles::readAnyLineView(LineView& piece) {
   return false;
 }
 
+// What the programs ask for at the console is a name: it is typed in the set
+// names are in.
 bool SymbolicFiles::readConsoleLineView(LineView& piece) {
-  std::optional<Text> line = readConsoleLine(keyboard_, screen_);
+  std::optional<Text> line = readConsoleLine(keyboard_, screen_, nameCharset());
   if (!line) return false;
   consoleLine_ = std::move(*line);
   piece.text = consoleLine_;
@@ -276,7 +289,7 @@ Status SymbolicFiles::deviceStatus(SymbolicFile file) {
   return t.output->status();
 }
 
-void SymbolicFiles::namePrintout(const Text& title) { printer_->nameJobs(cp437::toUtf8AsGlyphs(title)); }
+void SymbolicFiles::namePrintout(const Text& title) { printer_->nameJobs(host::utf8Name(title)); }
 
 void SymbolicFiles::abandonPrintout() { channel(SymbolicFile::printer).output->abandon(); }
 

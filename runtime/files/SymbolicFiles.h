@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/LineEnds.h"
 #include "runtime/core/Status.h"
 #include "runtime/core/Text.h"
 #include "runtime/files/SymbolicFile.h"
@@ -45,9 +46,12 @@ class SymbolicFiles {
   // Regular files only (a directory, FIFO or device file is refused at once);
   // PRN and LPT1 cannot be read.
   Status openRead(SymbolicFile file, const Text& name);
+  // openRead of standard input (a pipe or a file; a terminal is refused).
+  Status openStandardInput(SymbolicFile file);
   // For a regular file the old content stays until commitFile (or closeFile)
-  // completes the new one: the file is replaced whole or not at all.
-  Status openWrite(SymbolicFile file, const Text& name);
+  // completes the new one: the file is replaced whole or not at all. Its
+  // lines end as `lineEnds` says; a device's always in CR LF.
+  Status openWrite(SymbolicFile file, const Text& name, LineEnds lineEnds = LineEnds::crlf);
   void selectInput(SymbolicFile file);   // error 1011
   void selectOutput(SymbolicFile file);  // error 1012
   void flushFile(SymbolicFile file);

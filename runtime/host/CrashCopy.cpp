@@ -25,7 +25,7 @@ bool writeWhole(int fd, const char* data, std::size_t size) {
 }
 
 // Text mode through a buffer on the stack.
-bool writeTextMode(int fd, const TextParts& text) {
+bool writeTextMode(int fd, const TextParts& text, LineEnds lineEnds) {
   char out[8192];
   std::size_t used = 0;
   for (std::string_view piece : {text.first, text.second}) {
@@ -34,7 +34,7 @@ bool writeTextMode(int fd, const TextParts& text) {
         if (!writeWhole(fd, out, used)) return false;
         used = 0;
       }
-      if (c == '\n') out[used++] = '\r';
+      if (c == '\n' && lineEnds == LineEnds::crlf) out[used++] = '\r';
       out[used++] = c;
     }
   }
@@ -50,10 +50,11 @@ void setCrashSource(CrashSource source) { crashSource = source; }
 void writeCrashCopy() {
   if (!crashSource.parts || !crashSource.changed(crashSource.owner)) return;
   TextParts text = crashSource.parts(crashSource.owner);
+  LineEnds lineEnds = crashSource.lineEnds ? crashSource.lineEnds(crashSource.owner) : LineEnds::crlf;
   for (const std::string& name : crashNames) {
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) continue;  // taken, or the directory refuses: the next name
-    bool written = writeTextMode(fd, text) && ::fsync(fd) == 0;
+    bool written = writeTextMode(fd, text, lineEnds) && ::fsync(fd) == 0;
     ::close(fd);
     if (written) return;
     ::unlink(name.c_str());

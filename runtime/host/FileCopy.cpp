@@ -57,7 +57,7 @@ Status listAttributes(const std::string& path, std::vector<char>& names) {
 
 }  // namespace
 
-Status copyContent(int from, int to, off_t length) {
+Status copyContent(int from, int to, off_t length, CopyProgress progress) {
   std::vector<char> buffer(1 << 16);
   off_t offset = 0;
   while (offset < length) {
@@ -70,7 +70,14 @@ Status copyContent(int from, int to, off_t length) {
     if (Status written = pwriteAll(to, buffer.data(), static_cast<std::size_t>(n), offset); !written.ok())
       return written;
     offset += n;
+    if (progress != nullptr) progress(offset);
   }
+  return {};
+}
+
+Status replaceContent(int from, int to, off_t length, CopyProgress progress) {
+  if (Status copied = copyContent(from, to, length, progress); !copied.ok()) return copied;
+  if (::ftruncate(to, length) != 0 || ::fsync(to) != 0) return Status::systemError(errno);
   return {};
 }
 

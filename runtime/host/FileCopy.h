@@ -8,9 +8,17 @@
 
 namespace vorn::host {
 
+// Told the bytes copied so far after each block of a copy.
+using CopyProgress = void (*)(off_t copied);
+
 // Bytes [0, length) of `from` to the same offsets of `to` (pread/pwrite:
 // neither descriptor's position moves). Stops early at the end of `from`.
-Status copyContent(int from, int to, off_t length);
+Status copyContent(int from, int to, off_t length, CopyProgress progress = nullptr);
+
+// `to` made to hold bytes [0, length) of `from` and nothing after them, and
+// synced. It is cut after it is written, not before: putting a file's old
+// content back this way only rewrites blocks it already has.
+Status replaceContent(int from, int to, off_t length, CopyProgress progress = nullptr);
 
 // The extended attributes of the file at `fromPath` (not followed if it is a
 // link) onto `to`. Attributes the file system or the process may not set are

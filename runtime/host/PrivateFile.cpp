@@ -43,10 +43,10 @@ class PrivateFile : public ByteSink {
 
 }  // namespace
 
-Status writePrivateTextFile(const std::string& hostPath, TextParts text) {
+Status writePrivateTextFile(const std::string& hostPath, TextParts text, LineEnds lineEnds) {
   int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return Status::systemError(errno);
-  TextOutput out(std::make_unique<PrivateFile>(fd, hostPath));
+  TextOutput out(std::make_unique<PrivateFile>(fd, hostPath), lineEnds);
   // A refused write makes finish fail with its reason.
   if (out.write(text.first)) out.write(text.second);
   return out.finish();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "runtime/host/HostFile.h"
@@ -58,7 +59,9 @@ WholeTextReader::WholeTextReader(WholeTextReader&& other) noexcept
       finished_(other.finished_),
       ctrlZ_(other.ctrlZ_),
       afterCtrlZ_(other.afterCtrlZ_),
-      moreAfterCtrlZ_(other.moreAfterCtrlZ_) {}
+      moreAfterCtrlZ_(other.moreAfterCtrlZ_),
+      lfEnds_(other.lfEnds_),
+      crlfEnds_(other.crlfEnds_) {}
 
 Status WholeTextReader::readStart(std::string& text, std::size_t room, std::uint64_t least) {
   std::size_t expected = file_ && file_->size > 0 ? static_cast<std::size_t>(file_->size) : 0;
@@ -73,8 +76,47 @@ Status WholeTextReader::readUntil(std::string& text, std::uint64_t least) {
     Status read = ctrlZ_ ? countBlockAfterCtrlZ(most) : readTextBlock(text, most);
     if (!read.ok()) return read;
   }
-  if (finished_ && fd_ >= 0) ::close(std::exchange(fd_, -1));
+  if (finished_ && fd_ >= 0) {
+    ::close(std::exchange(fd_, -1));
+    finishText(text);
+  }
   return {};
+}
+
+std::optional<LineEnds> WholeTextReader::lineEnds() const {
+  if (crlfEnds_ > 0) return LineEnds::crlf;
+  if (lfEnds_ > 0) return LineEnds::lf;
+  return std::nullopt;
+}
+
+// A file that mixes the forms is saved with CR LF: none of its CRs is kept
+// as text, or the next reading would take some for line ends.
+void WholeTextReader::finishText(std::string& text) const {
+  if (crlfEnds_ > 0 && lfEnds_ > 0) text.resize(dropCarriageReturns(text.data(), text.size()));
+}
+
+// Removes the CR of each CR LF in `data`, counting the line ends of each
+// form; the new size. A CR elsewhere is a byte of the text.
+std::size_t WholeTextReader::dropLineEndCarriageReturns(char* data, std::size_t size) {
+  char* end = data + size;
+  char* in = static_cast<char*>(std::memchr(data, '\r', size));
+  // Up to the first CR every line ends in LF alone, and no byte moves.
+  lfEnds_ += static_cast<std::uint64_t>(std::count(data, in ? in : end, '\n'));
+  if (!in) return size;
+  char* out = in;
+  while (in < end) {
+    const char* lf = static_cast<const char*>(std::memchr(in, '\n', static_cast<std::size_t>(end - in)));
+    std::size_t run = static_cast<std::size_t>((lf ? lf : end) - in);
+    bool paired = lf && run > 0 && in[run - 1] == '\r';
+    std::size_t kept = paired ? run - 1 : run;
+    std::memmove(out, in, kept);
+    out += kept;
+    if (!lf) break;
+    *out++ = '\n';
+    ++(paired ? crlfEnds_ : lfEnds_);
+    in += run + 1;
+  }
+  return static_cast<std::size_t>(out - data);
 }
 
 // A block onto the text, compacted as it comes, up to the end or a Ctrl-Z.
@@ -101,7 +143,10 @@ Status WholeTextReader::readTextBlock(std::string& text, std::size_t most) {
     afterCtrlZ_ = size - before - 1;
     moreAfterCtrlZ_ = holdsMore(end + 1, size - before - 1);
   }
-  text.resize(kept + dropCarriageReturns(start, before));
+  // A CR that ended the last block pairs with an LF that starts this one.
+  // (It is no line end yet, so nothing of it was counted.)
+  std::size_t from = kept > 0 && text[kept - 1] == '\r' ? kept - 1 : kept;
+  text.resize(from + dropLineEndCarriageReturns(text.data() + from, kept + before - from));
   return {};
 }
 

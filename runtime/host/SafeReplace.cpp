@@ -1,7 +1,6 @@
 #include "runtime/host/SafeReplace.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include "runtime/host/HostFile.h"
 #include "runtime/host/SafeReplaceTarget.h"
 #include "runtime/host/SafeReplaceTempFile.h"
+#include "runtime/host/SaveStep.h"
 
 namespace vorn::host {
 namespace {
@@ -68,11 +68,6 @@ bool renameWouldChangeFile(const ReplaceTarget& target) {
   return !mayRestoreOwner(target.status);
 }
 
-std::string tempDirectory() {
-  const char* directory = std::getenv("TMPDIR");
-  return directory != nullptr && directory[0] != '\0' ? directory : "/tmp";
-}
-
 // Once a step fails the replacement is over; later calls give its reason.
 class Replacement : public SafeReplace {
  protected:
@@ -100,12 +95,15 @@ class RenameReplace final : public Replacement {
   Status write(std::string_view bytes) override {
     if (Status ready = usable(); !ready.ok()) return ready;
     if (Status written = writeAll(fd_, bytes); !written.ok()) return discardFailing(written);
+    written_ += bytes.size();
+    saveStepReached(SaveStep::writingNewText, written_);
     return {};
   }
 
   Status commit() override {
     if (Status ready = usable(); !ready.ok()) return ready;
     if (Status completed = completeTemp(); !completed.ok()) return discardFailing(completed);
+    saveStepReached(SaveStep::newTextSynced, written_);
     if (Status renamed = checked(::rename(tempPath_.c_str(), target_.path.c_str())); !renamed.ok())
       return discardFailing(renamed);
     tempPath_.clear();
@@ -149,93 +147,121 @@ class RenameReplace final : public Replacement {
   ReplaceTarget target_;
   int fd_;
   std::string tempPath_;
+  std::uint64_t written_ = 0;
 };
 
-// The file itself overwritten, its old content copied aside first and put
-// back on failure. It is not cut at the start but to the new length at
-// commit: putting the old content back then only rewrites blocks the file
-// already has, so it cannot run out of room or over a size limit.
+// The file itself overwritten, and only once the new text is whole in a
+// file of its own. Until the file holds the new text, synced, both texts lie
+// whole and synced in the save's two files (beside it, or in TMPDIR), so
+// that a kill at any point leaves the file with the old text, the new one,
+// or part of each with both kept for the next start to offer.
 class InPlaceReplace final : public Replacement {
  public:
-  InPlaceReplace(int fd, const struct stat& old, int backupFd, std::string backupPath)
-      : fd_(fd), old_(old), backupFd_(backupFd), backupPath_(std::move(backupPath)) {}
+  InPlaceReplace(int fd, const struct stat& old, TempFile oldText, TempFile newText)
+      : fd_(fd), old_(old), oldText_(std::move(oldText)), newText_(std::move(newText)) {}
   ~InPlaceReplace() override { abandon(); }
 
   Status write(std::string_view bytes) override {
     if (Status ready = usable(); !ready.ok()) return ready;
-    if (Status written = writeAll(fd_, bytes); !written.ok()) return restoreFailing(written);
+    if (Status written = writeAll(newText_.fd, bytes); !written.ok()) return dropCopiesFailing(written);
     written_ += static_cast<off_t>(bytes.size());
+    saveStepReached(SaveStep::writingNewText, static_cast<std::uint64_t>(written_));
     return {};
   }
 
   Status commit() override {
     if (Status ready = usable(); !ready.ok()) return ready;
-    if (Status cut = checked(::ftruncate(fd_, written_)); !cut.ok()) return restoreFailing(cut);
-    if (Status synced = syncDescriptor(fd_); !synced.ok()) return restoreFailing(synced);
-    closeQuietly(fd_);
-    dropBackup();
+    // Both texts on the disk, under their names, before the file is touched.
+    Status synced = syncDescriptor(newText_.fd);
+    if (synced.ok()) synced = syncDirectory(newText_.directory);
+    if (!synced.ok()) return dropCopiesFailing(synced);
+    saveStepReached(SaveStep::newTextSynced, static_cast<std::uint64_t>(written_));
+    Status copied = replaceContent(newText_.fd, fd_, written_, [](off_t copiedSoFar) {
+      saveStepReached(SaveStep::copyingNewText, static_cast<std::uint64_t>(copiedSoFar));
+    });
+    if (!copied.ok()) return putBackFailing(copied);
+    saveStepReached(SaveStep::fileWritten, static_cast<std::uint64_t>(written_));
+    dropCopies();
     finished_ = true;
     return {};
   }
 
+  // Before commit the file is as it was.
   void abandon() override {
-    if (!finished_) (void)restore();
+    if (!finished_) dropCopies();
     finished_ = true;
   }
 
  private:
-  Status restoreFailing(const Status& failure) {
-    Status restored = restore();
-    if (restored.ok()) return fail(failure);
-    return fail(Status::failure(failure.reason() + "; the old content could not be put back (" +
-                                    restored.reason() + ") and is kept in " + backupPath_,
-                                failure.errnum()));
-  }
-
-  // The old bytes, length and times back; the copy is kept if that fails.
-  Status restore() {
-    Status restored = copyContent(backupFd_, fd_, old_.st_size);
-    if (restored.ok()) restored = checked(::ftruncate(fd_, old_.st_size));
-    if (restored.ok()) restored = syncDescriptor(fd_);
+  // The old bytes, length and times back; both texts are kept if that fails.
+  Status putBackFailing(const Status& failure) {
+    Status restored = replaceContent(oldText_.fd, fd_, old_.st_size);
     if (restored.ok()) {
       const struct timespec times[2] = {old_.st_atim, old_.st_mtim};
       ::futimens(fd_, times);
+      return dropCopiesFailing(failure);
     }
-    closeQuietly(fd_);
-    if (restored.ok()) dropBackup();
-    else closeQuietly(backupFd_);
-    return restored;
+    closeAll();
+    return fail(Status::failure(failure.reason() + "; the old content could not be put back (" +
+                                    restored.reason() + ") and is kept in " + oldText_.path,
+                                failure.errnum()));
   }
 
-  void dropBackup() {
-    closeQuietly(backupFd_);
-    ::unlink(backupPath_.c_str());
+  Status dropCopiesFailing(Status failure) {
+    dropCopies();
+    return fail(std::move(failure));
+  }
+
+  // The old text's copy goes first: a new text found without it at the next
+  // start is then always one whose file holds a whole text.
+  void dropCopies() {
+    closeAll();
+    for (const TempFile* copy : {&oldText_, &newText_}) ::unlink(copy->path.c_str());
+  }
+
+  void closeAll() {
+    closeQuietly(fd_);
+    closeQuietly(oldText_.fd);
+    closeQuietly(newText_.fd);
   }
 
   int fd_;
   struct stat old_;
-  int backupFd_;
-  std::string backupPath_;
+  TempFile oldText_;
+  TempFile newText_;
   off_t written_ = 0;
 };
 
 Result<std::unique_ptr<SafeReplace>> beginRename(const ReplaceTarget& target) {
-  Result<TempFile> temp = createTempFile(target.directory, target.name);
+  Result<TempFile> temp = createTempFile(target.directory, target, SaveFileKind::newText);
   if (!temp.ok()) return temp.status();
   return std::unique_ptr<SafeReplace>(std::make_unique<RenameReplace>(target, temp->fd, temp->path));
 }
 
-// The copy of the old content, synced before the file may be touched.
-Result<TempFile> backUp(int fd, const ReplaceTarget& target, off_t size) {
-  Result<TempFile> backup = createTempFile(target.directory, target.name);
-  if (!backup.ok()) backup = createTempFile(tempDirectory(), target.name);
-  if (!backup.ok()) return backup;
-  Status copied = copyContent(fd, backup->fd, size);
-  if (copied.ok()) copied = syncDescriptor(backup->fd);
-  if (copied.ok()) return backup;
-  ::close(backup->fd);
-  ::unlink(backup->path.c_str());
-  return copied;
+void dropTempFile(const TempFile& file) {
+  ::close(file.fd);
+  ::unlink(file.path.c_str());
+}
+
+// The copy of the old content, synced before the file may be touched, in
+// the first place that takes it.
+Result<TempFile> copyOfOldText(int fd, const ReplaceTarget& target, off_t size) {
+  Status refused = Status::systemError(ENOENT);
+  for (const std::string& place : tempFilePlaces(target)) {
+    Result<TempFile> copy = createTempFile(place, target, SaveFileKind::oldText);
+    if (!copy.ok()) {
+      refused = copy.status();
+      continue;
+    }
+    Status copied = copyContent(fd, copy->fd, size, [](off_t copiedSoFar) {
+      saveStepReached(SaveStep::copyingOldText, static_cast<std::uint64_t>(copiedSoFar));
+    });
+    if (copied.ok()) copied = syncDescriptor(copy->fd);
+    if (copied.ok()) return copy;
+    dropTempFile(*copy);
+    return copied;
+  }
+  return refused;
 }
 
 Result<std::unique_ptr<SafeReplace>> beginInPlace(const ReplaceTarget& target) {
@@ -246,12 +272,19 @@ Result<std::unique_ptr<SafeReplace>> beginInPlace(const ReplaceTarget& target) {
     closeQuietly(fd);
     return failed;
   }
-  Result<TempFile> backup = backUp(fd, target, old.st_size);
-  if (!backup.ok()) {
+  Result<TempFile> oldText = copyOfOldText(fd, target, old.st_size);
+  if (!oldText.ok()) {
     ::close(fd);
-    return backup.status();
+    return oldText.status();
   }
-  return std::unique_ptr<SafeReplace>(std::make_unique<InPlaceReplace>(fd, old, backup->fd, backup->path));
+  // Beside its copy of the old text, under the same tag: the next start pairs them.
+  Result<TempFile> newText = createTempFile(oldText->directory, target, SaveFileKind::newText, oldText->tag);
+  if (!newText.ok()) {
+    ::close(fd);
+    dropTempFile(*oldText);
+    return newText.status();
+  }
+  return std::unique_ptr<SafeReplace>(std::make_unique<InPlaceReplace>(fd, old, *oldText, *newText));
 }
 
 Result<std::unique_ptr<SafeReplace>> beginFor(const ReplaceTarget& target) {

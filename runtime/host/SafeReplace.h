@@ -5,11 +5,14 @@
 // owner and extended attributes where the process may), is fsync'd and
 // renamed over it, and the directory is fsync'd. Where a rename would change
 // what the name is (several hard links, a directory we may not write in, an
-// owner we cannot restore) the old content is first copied aside, the file is
-// written in place, and on failure the copy is put back. A replacement that
-// fails or is abandoned (by abandon() or the destructor) leaves the old file
-// byte for byte as it was and no temporary file; after a failure every later
-// call fails with the first reason.
+// owner we cannot restore) the file is written in place, but only from a
+// synced file of the new content, with a synced copy of the old content
+// beside it, both kept until the file is synced; on failure the old content
+// is put back. A replacement that fails or is abandoned (by abandon() or the
+// destructor) leaves the old file byte for byte as it was and no temporary
+// file; after a failure every later call fails with the first reason. What a
+// kill leaves (SafeReplaceTempFile names it) the next start sorts out
+// (SaveLeftovers).
 // A file we may not write is refused, as a plain open would refuse it, and
 // so is a name that is not a regular file (a directory, a device, a pipe).
 #include <memory>

@@ -1,10 +1,12 @@
 #include "runtime/host/TextReader.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/core/DescriptorWait.h"
 #include "runtime/host/HostFile.h"
 
 namespace vorn::host {
@@ -40,6 +42,14 @@ Result<std::unique_ptr<TextReader>> TextReader::openFile(const std::string& host
   return std::make_unique<TextReader>(*fd);
 }
 
+Result<std::unique_ptr<TextReader>> TextReader::openStandardInput() {
+  Result<int> fd = host::openStandardInput();
+  if (!fd.ok()) return fd.status();
+  auto reader = std::make_unique<TextReader>(*fd);
+  reader->waitsForData_ = true;
+  return reader;
+}
+
 // Reads more bytes behind the held ones (moving them to the front first);
 // false at the end of the data.
 bool TextReader::fill() {
@@ -56,6 +66,11 @@ bool TextReader::fillBlock() {
     begin_ = 0;
   }
   while (end_ < capacity_) {
+    // A program that is ending reads nothing more.
+    if (waitsForData_ && !waitForDescriptor(fd_, POLLIN)) {
+      ended_ = true;
+      return false;
+    }
     ssize_t n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {

@@ -33,6 +33,9 @@ class TextReader {
 
   // A regular file; anything else is refused.
   static Result<std::unique_ptr<TextReader>> openFile(const std::string& hostPath);
+  // Standard input, as openStandardInput gives it. Data a pipe has not
+  // brought yet is waited for where a key or a signal ends the wait.
+  static Result<std::unique_ptr<TextReader>> openStandardInput();
 
   // True when no byte is left.
   bool atEnd() { return begin_ == end_ && !fill(); }
@@ -76,6 +79,7 @@ class TextReader {
   std::size_t end_ = 0;
   bool ended_ = false;
   bool midLine_ = false;  // the last piece did not end its line
+  bool waitsForData_ = false;
   Status status_;
 };
 

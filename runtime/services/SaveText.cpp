@@ -4,12 +4,12 @@
 
 namespace vorn {
 
-SaveOutcome saveText(const Text& name, TextParts text, const FileOrigin* asRead) {
+SaveOutcome saveText(const Text& name, TextParts text, LineEnds lineEnds, const FileOrigin* asRead) {
   pollKeyboard();
   if (asRead) {
     if (ReplaceRisk risk = replaceRisk(name, *asRead); risk != ReplaceRisk::none) return {{}, risk, {}};
   }
-  if (Status opened = openWrite(SymbolicFile::savefid, name); !opened.ok()) return {opened, {}, {}};
+  if (Status opened = openWrite(SymbolicFile::savefid, name, lineEnds); !opened.ok()) return {opened, {}, {}};
   selectOutput(SymbolicFile::savefid);
   // A refused write is kept: completing the file then fails with its reason.
   // The editor's text in its two parts, never joined first.

@@ -15,7 +15,7 @@ bool movedBy(const ShownScreen& shown, const CellGrid& target, int row, int firs
 // terminal moves) must hold none, nor half of one.
 bool holdsWide(const ShownScreen& shown, const CellGrid& target, int row, int first) {
   auto isWide = [](const Cell& cell) { return cell.wide || cell.wideTail; };
-  for (int c = first; c < screenCols; ++c)
+  for (int c = first; c < target.cols(); ++c)
     if (isWide(target[row][c]) || (shown.known(row, c) && isWide(shown.at(row, c)))) return true;
   return false;
 }
@@ -23,7 +23,7 @@ bool holdsWide(const ShownScreen& shown, const CellGrid& target, int row, int fi
 }  // namespace
 
 std::optional<CellShift> findCellShift(const ShownScreen& shown, const CellGrid& target, int row) {
-  int first = 0, last = screenCols - 1;
+  int first = 0, last = target.cols() - 1;
   while (first <= last && shown.shows(row, first, target[row][first])) ++first;
   while (last >= first && shown.shows(row, last, target[row][last])) --last;
   if (first <= last && holdsWide(shown, target, row, first)) return std::nullopt;

@@ -39,9 +39,10 @@ class KeyDecoder {
   bool incomplete() const;
   // How long the bytes held may wait for their rest before flushIncomplete.
   int holdWaitMs() const;
-  // Called after the Esc wait ran out: what is held is taken as it stands (a
-  // bare Esc, then the rest as keys of their own). True when it was a lone
-  // Esc, now the Esc key.
+  // Called after the wait ran out: what is held is taken as it stands (a
+  // bare Esc, then the rest as keys of their own; an answer cut short while
+  // one is due, or the rest of a control string too long to hold, dropped).
+  // True when it was a lone Esc, now the Esc key.
   bool flushIncomplete();
   // Bytes that came soon after a lone Esc was taken as the Esc key: when
   // they are the rest of a cursor or function key sequence that makes a key

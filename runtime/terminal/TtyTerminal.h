@@ -27,6 +27,7 @@ class TtyTerminal : public Terminal {
   ~TtyTerminal() override;
 
   void present(const CellGrid& cells, ScreenPos cursor, bool cursorVisible) override;
+  ScreenSize size() const override;
   std::optional<KeyEvent> readKey(int timeoutMs) override;
   void forgetPicture() override;
   void setMouseReporting(bool on) override;

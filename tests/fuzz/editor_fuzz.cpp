@@ -12,7 +12,8 @@
 #include <string>
 
 #include "runtime/core/CodePage437.h"
-#include "runtime/engine/Editor.h"
+#include "runtime/engine/EditorView.h"
+#include "runtime/engine/TextModel.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 namespace vorn::fuzz {
@@ -38,24 +39,24 @@ std::string utf8Text(std::string_view bytes) {
   return text;
 }
 
-bool inUtf8(const Editor& editor) { return editor.characters().kind() == CharsetKind::utf8; }
+bool inUtf8(const TextModel& editor) { return editor.characters().kind() == CharsetKind::utf8; }
 
 // What a search or a paste takes: in a UTF-8 text, its valid UTF-8 alone, as
 // the session hands it over.
-std::string asTyped(const Editor& editor, std::string_view bytes) {
+std::string asTyped(const TextModel& editor, std::string_view bytes) {
   std::size_t omitted = 0;
   return inUtf8(editor) ? validUtf8Part(bytes, omitted) : std::string(bytes);
 }
 
-void typeSomething(Editor& editor, Bytes& input) {
+void typeSomething(TextModel& editor, Bytes& input) {
   std::uint8_t byte = input.next();
   if (inUtf8(editor))
-    editor.typeCharacter(utf8Alphabet[byte % utf8Alphabet.size()]);
+    editor.tryTypeCharacter(utf8Alphabet[byte % utf8Alphabet.size()]);
   else
-    editor.typeChar(static_cast<std::uint8_t>(32 + byte % 224));
+    editor.typeByte(static_cast<std::uint8_t>(32 + byte % 224));
 }
 
-void checkState(Editor& editor, int command) {
+void checkState(TextModel& editor, EditorView& view, int command) {
   auto after = [command](const char* what) {
     return [=] { return "after command " + std::to_string(command) + ": " + what; };
   };
@@ -63,9 +64,11 @@ void checkState(Editor& editor, int command) {
   check(editor.cursor() <= size, after("cursor past the text"));
   if (auto selection = editor.selection())
     check(selection->start <= selection->end && selection->end <= size, after("selection outside the text"));
-  editor.ensureCursorVisible();
-  check(editor.viewTop() <= size, after("view past the text"));
-  check(editor.cursorRow() < editor.viewRows(), after("cursor below the view"));
+  view.ensureCursorVisible();
+  check(view.place().top <= size, after("view past the text"));
+  WindowPos cursor = view.cursorInView();
+  check(cursor.row < view.textRows().height, after("cursor below the view"));
+  check(cursor.col >= 0 && cursor.col < view.textRows().width, after("cursor beside the view"));
   const std::string text = editor.text();
   check(text.size() == size.value, after("text and size disagree"));
   auto linesBefore = std::count(text.begin(), text.begin() + static_cast<long>(editor.cursor().value), '\n');
@@ -80,7 +83,7 @@ void checkState(Editor& editor, int command) {
         after("the cursor's column differs from one counted afresh"));
 }
 
-void moveCommand(Editor& editor, std::uint8_t which, bool extend) {
+void moveCommand(TextModel& editor, EditorView& view, std::uint8_t which, bool extend) {
   switch (which % 12) {
     case 0: editor.moveLeft(extend); break;
     case 1: editor.moveRight(extend); break;
@@ -88,8 +91,8 @@ void moveCommand(Editor& editor, std::uint8_t which, bool extend) {
     case 3: editor.moveDown(extend); break;
     case 4: editor.moveLineStart(extend); break;
     case 5: editor.moveLineEnd(extend); break;
-    case 6: editor.movePageUp(extend); break;
-    case 7: editor.movePageDown(extend); break;
+    case 6: view.pageUp(extend); break;
+    case 7: view.pageDown(extend); break;
     case 8: editor.moveTextStart(extend); break;
     case 9: editor.moveTextEnd(extend); break;
     case 10: editor.moveWordLeft(extend); break;
@@ -97,7 +100,7 @@ void moveCommand(Editor& editor, std::uint8_t which, bool extend) {
   }
 }
 
-void editCommand(Editor& editor, std::uint8_t which, Bytes& input) {
+void editCommand(TextModel& editor, std::uint8_t which, Bytes& input) {
   switch (which % 18) {
     case 0: typeSomething(editor, input); break;
     case 1: editor.newLine(); break;
@@ -120,42 +123,44 @@ void editCommand(Editor& editor, std::uint8_t which, Bytes& input) {
   }
 }
 
-void searchCommand(Editor& editor, std::uint8_t which, Bytes& input) {
+void searchCommand(TextModel& editor, std::uint8_t which, Bytes& input) {
   std::size_t size = editor.buffer().size();
   std::string pattern = asTyped(editor, loadedText(input.slice(4)));
   bool matchCase = input.next() & 1;
   switch (which % 3) {
-    case 0: editor.findFrom(pattern, editor.cursor().value, size, matchCase); break;
+    case 0: editor.findFrom(pattern, editor.cursor(), TextOffset(size), matchCase); break;
     case 1: editor.replaceSelection(asTyped(editor, loadedText(input.slice(4)))); break;
     default: {
-      std::size_t limit = size;
+      TextOffset limit(size);
       std::string with = asTyped(editor, loadedText(input.slice(4)));
-      if (!pattern.empty()) editor.replaceAll(pattern, with, matchCase, editor.cursor().value, limit);
-      check(limit <= editor.buffer().size(), "replaceAll moved its limit past the text");
+      if (!pattern.empty()) editor.replaceAll(pattern, with, matchCase, editor.cursor(), limit);
+      check(limit <= editor.textEnd(), "replaceAll moved its limit past the text");
     }
   }
 }
 
-void viewCommand(Editor& editor, std::uint8_t which, Bytes& input) {
+void viewCommand(TextModel& editor, EditorView& view, std::uint8_t which, Bytes& input) {
   std::size_t size = editor.buffer().size();
   switch (which % 7) {
     case 0: editor.moveTo(TextOffset(input.next() * 7 % (size + 1)), input.next() & 1); break;
-    case 1: editor.gotoLine(input.next()); break;
-    case 2: editor.setViewSize(1 + input.next() % 30, 1 + input.next() % 100); break;
-    case 3: editor.placeAt(WindowPos{input.next() % 40, input.next()}, input.next() & 1); break;
-    case 4: editor.scrollView(static_cast<std::int8_t>(input.next())); break;
+    // The byte as a line number typed at the question, from 1.
+    case 1: view.gotoLine(LineNumber(std::max<std::size_t>(input.next(), 1) - 1)); break;
+    // A title row and 1 to 30 text rows.
+    case 2: view.resize(Rect{0, 0, 2 + input.next() % 30, 1 + input.next() % 100}); break;
+    case 3: view.placeAt(WindowPos{input.next() % 40, input.next()}, input.next() & 1); break;
+    case 4: view.scroll(static_cast<std::int8_t>(input.next())); break;
     case 5: editor.insertMode = !editor.insertMode; break;
     default: editor.autoIndent = !editor.autoIndent; break;
   }
 }
 
-void command(Editor& editor, Bytes& input) {
+void command(TextModel& editor, EditorView& view, Bytes& input) {
   std::uint8_t which = input.next();
   switch (which % 6) {
     case 0:
-    case 1: moveCommand(editor, which / 6, which & 0x80); break;
+    case 1: moveCommand(editor, view, which / 6, which & 0x80); break;
     case 2: editCommand(editor, which / 6, input); break;
-    case 3: viewCommand(editor, which / 6, input); break;
+    case 3: viewCommand(editor, view, which / 6, input); break;
     case 4: searchCommand(editor, which / 6, input); break;
     default: (which / 6) & 1 ? editor.redo() : editor.undo(); break;
   }
@@ -170,21 +175,23 @@ namespace {
 void run(Bytes input, vorn::CharsetKind charset) {
   const std::string bytes = loadedText(input.slice(200));
   const std::string loaded = charset == CharsetKind::utf8 ? utf8Text(bytes) : bytes;
-  vorn::Editor editor(loaded, vorn::TextOffset(input.next() % (loaded.size() + 1)), charset);
+  vorn::TextModel editor(loaded, vorn::TextOffset(input.next() % (loaded.size() + 1)), charset);
+  // The engine's window at 80x25: a title row and 21 text rows of 78 columns.
+  vorn::EditorView view(editor, Rect{0, 0, 22, 78});
   check(editor.characters().kind() == charset, "the text did not get its character set");
   int commands = 0;
   // Copy and paste double the text; past this size more tells nothing new.
   constexpr std::size_t largestText = 64 * 1024;
   while (!input.empty() && editor.buffer().size() <= largestText) {
-    command(editor, input);
-    checkState(editor, ++commands);
+    command(editor, view, input);
+    checkState(editor, view, ++commands);
     check(editor.differsFromDisk() == (editor.text() != loaded), [&] {
       return "after command " + std::to_string(commands) + ": differsFromDisk() disagrees with the text";
     });
     // Now and then F2: the other set, when the bytes allow it.
     if (commands % 16 == 0) {
       editor.useCharacterSet(inUtf8(editor) ? CharsetKind::pc : CharsetKind::utf8);
-      checkState(editor, commands);
+      checkState(editor, view, commands);
     }
   }
   // Each undo or redo takes one step; there are no more steps than commands.

@@ -222,5 +222,26 @@ TEST_F(KeyboardTest, APictureTheTerminalLostGoesOutAgainWhole) {
   }
 }
 
+// While the terminal is too small the screen only asks for more room: the
+// keys typed meanwhile are dropped, but for Esc, F10 and the break.
+TEST_F(KeyboardTest, OnATooSmallTerminalOnlyEscF10AndTheBreakAreTaken) {
+  terminal.feed("a");
+  terminal.resize({9, 80});
+  terminal.feed("bc" + f10 + "\x1b");
+  terminal.resize({25, 40});
+  terminal.feed("d");
+  EXPECT_EQ(keyboard.readChar(), 'a');
+  EXPECT_EQ(keyboard.readChar(), 0);
+  EXPECT_EQ(keyboard.readChar(), 68);
+  EXPECT_TRUE(screen.tooSmall());
+  EXPECT_EQ(keyboard.readChar(), 27);
+  EXPECT_EQ(keyboard.readChar(), 'd');
+  EXPECT_FALSE(screen.tooSmall());
+  EXPECT_EQ(screen.size(), (ScreenSize{25, 40}));
+  terminal.resize({5, 30});
+  terminal.feed("e" + test::keys::ctrl('C'));
+  EXPECT_EQ(stopOf([&] { keyboard.readChar(); })->reason, Reason::breakKey);
+}
+
 }  // namespace
 }  // namespace vorn

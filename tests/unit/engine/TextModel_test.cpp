@@ -1,30 +1,31 @@
-#include "runtime/engine/Editor.h"
+#include "runtime/engine/TextModel.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "runtime/engine/EditorView.h"
 
 namespace vorn {
 namespace {
 
-void type(Editor& e, std::string_view text) {
+void type(TextModel& e, std::string_view text) {
   for (char c : text) {
     if (c == '\n')
       e.newLine();
     else
-      e.typeChar(static_cast<std::uint8_t>(c));
+      e.typeByte(static_cast<std::uint8_t>(c));
   }
 }
 
-Text selected(const Editor& e) {
+Text selected(const TextModel& e) {
   auto s = e.selection();
   return s ? e.buffer().slice(s->start.value, s->length()) : Text();
 }
 
-TEST(EditorMovement, StopsAtTheEdgesOfTheText) {
-  Editor e("ab\ncd");
+TEST(TextModelMovement, StopsAtTheEdgesOfTheText) {
+  TextModel e("ab\ncd");
   e.moveLeft(false);
   e.moveUp(false);
   EXPECT_EQ(e.cursor(), TextOffset(0));
@@ -39,8 +40,8 @@ TEST(EditorMovement, StopsAtTheEdgesOfTheText) {
   EXPECT_EQ(e.line(), LineNumber(0));
 }
 
-TEST(EditorMovement, UpAndDownKeepTheColumnAcrossShortLinesAndTabs) {
-  Editor e("abcdefghij\nab\n\tx\nabcdefghij");
+TEST(TextModelMovement, UpAndDownKeepTheColumnAcrossShortLinesAndTabs) {
+  TextModel e("abcdefghij\nab\n\tx\nabcdefghij");
   e.moveTo(TextOffset(5), false);
   e.moveDown(false);
   EXPECT_EQ(e.cursor(), TextOffset(13));  // end of "ab"
@@ -51,8 +52,8 @@ TEST(EditorMovement, UpAndDownKeepTheColumnAcrossShortLinesAndTabs) {
   EXPECT_EQ(e.cursor(), TextOffset(22));  // the column remembered from the start
 }
 
-TEST(EditorMovement, WordsPagesAndLineNumbers) {
-  Editor e("one two_2  three\nfour");
+TEST(TextModelMovement, Words) {
+  TextModel e("one two_2  three\nfour");
   e.moveWordRight(false);
   EXPECT_EQ(e.cursor(), TextOffset(4));
   e.moveWordRight(false);
@@ -62,82 +63,10 @@ TEST(EditorMovement, WordsPagesAndLineNumbers) {
   e.moveWordLeft(false);
   e.moveWordLeft(false);
   EXPECT_EQ(e.cursor(), TextOffset(4));
-
-  std::string lines;
-  for (int i = 1; i <= 50; ++i) lines += "line " + std::to_string(i) + "\n";
-  Editor long_(lines);
-  long_.setViewSize(10, 20);
-  long_.movePageDown(false);
-  EXPECT_EQ(long_.line(), LineNumber(10));
-  long_.ensureCursorVisible();
-  EXPECT_EQ(long_.cursorRow(), 0u);  // the page scrolled with the cursor
-  long_.movePageUp(false);
-  EXPECT_EQ(long_.line(), LineNumber(0));
-  // Go to line puts its line a third from the top, near or far, as far as
-  // the text's end allows.
-  long_.gotoLine(3);
-  long_.ensureCursorVisible();
-  EXPECT_EQ(long_.cursorRow(), 2u);
-  long_.gotoLine(42);
-  EXPECT_EQ(long_.line(), LineNumber(41));
-  long_.ensureCursorVisible();
-  EXPECT_EQ(long_.cursorRow(), 3u);
-  long_.gotoLine(51);
-  EXPECT_EQ(long_.line(), LineNumber(50));  // the empty last line
-  long_.ensureCursorVisible();
-  EXPECT_EQ(long_.cursorRow(), 9u);  // on the last row: the view stops at the end
-  for (int i = 0; i < 10; ++i) long_.moveUp(false);
-  long_.ensureCursorVisible();
-  EXPECT_EQ(long_.cursorRow(), 0u);  // near: the view follows line by line
-  long_.moveTextEnd(false);
-  long_.moveTextStart(false);
-  long_.ensureCursorVisible();
-  EXPECT_EQ(long_.cursorRow(), 0u);
 }
 
-TEST(EditorView, LongLineScrollsSidewaysWithTheCursor) {
-  Editor e(std::string(1000, 'x') + "\nshort");
-  e.setViewSize(5, 78);
-  e.moveLineEnd(false);
-  e.ensureCursorVisible();
-  EXPECT_GT(e.leftColumn().value, 1000u - 78);
-  EXPECT_LE(e.leftColumn().value, 1000u);
-  e.moveDown(false);
-  e.ensureCursorVisible();
-  EXPECT_EQ(e.leftColumn().value, 0u);
-}
-
-// PgDn, the wheel and Ctrl-Down stop where the last line stands on the
-// view's last row; a text shorter than the view does not scroll at all.
-TEST(EditorView, ScrollingStopsAtTheTextsEnd) {
-  std::string lines;
-  for (int i = 1; i <= 30; ++i) lines += "line " + std::to_string(i) + "\n";
-  struct Case {
-    std::string text;
-    std::function<void(Editor&)> scroll;
-    std::size_t firstLineShown;  // from 0
-  };
-  const std::vector<Case> cases = {
-      {"1\n2\n3\n4\n5\n6\n7", [](Editor& e) { e.movePageDown(false); }, 0},
-      {"1\n2\n3\n4\n5\n6\n7", [](Editor& e) { e.scrollView(3); e.scrollView(3); e.scrollView(3); }, 0},
-      {"1\n2\n3\n4\n5\n6\n7", [](Editor& e) { for (int i = 0; i < 10; ++i) e.scrollView(1); }, 0},
-      {lines, [](Editor& e) { for (int i = 0; i < 5; ++i) e.movePageDown(false); }, 21},  // 31 lines, 10 rows
-      {lines, [](Editor& e) { e.scrollView(100); }, 21},
-      {lines, [](Editor& e) { e.moveTextEnd(false); }, 21},
-  };
-  for (const Case& c : cases) {
-    Editor e(c.text);
-    e.setViewSize(10, 78);
-    e.ensureCursorVisible();
-    c.scroll(e);
-    e.ensureCursorVisible();
-    EXPECT_EQ(e.buffer().lineOf(e.viewTop().value), c.firstLineShown) << c.text.size();
-    EXPECT_LT(e.cursorRow(), 10u);
-  }
-}
-
-TEST(EditorTyping, InsertAndOverwrite) {
-  Editor e("abc\ndef");
+TEST(TextModelTyping, InsertAndOverwrite) {
+  TextModel e("abc\ndef");
   type(e, "XY");
   EXPECT_EQ(e.text(), "XYabc\ndef");
   e.insertMode = false;
@@ -147,8 +76,8 @@ TEST(EditorTyping, InsertAndOverwrite) {
   EXPECT_EQ(e.column(), DisplayColumn(6));
 }
 
-TEST(EditorTyping, EnterCopiesTheIndentOfTheLineWhenAutoIndentIsOn) {
-  Editor e(" \t  code");
+TEST(TextModelTyping, EnterCopiesTheIndentOfTheLineWhenAutoIndentIsOn) {
+  TextModel e(" \t  code");
   e.moveLineEnd(false);
   e.newLine();
   type(e, "x");
@@ -162,8 +91,8 @@ TEST(EditorTyping, EnterCopiesTheIndentOfTheLineWhenAutoIndentIsOn) {
   EXPECT_EQ(e.text(), " \n \t  code\n \t  x\n");
 }
 
-TEST(EditorTyping, BackspaceAndDelJoinLines) {
-  Editor e("ab\ncd");
+TEST(TextModelTyping, BackspaceAndDelJoinLines) {
+  TextModel e("ab\ncd");
   e.backspace();
   EXPECT_EQ(e.text(), "ab\ncd");
   e.moveTo(TextOffset(3), false);
@@ -177,8 +106,8 @@ TEST(EditorTyping, BackspaceAndDelJoinLines) {
   EXPECT_EQ(e.text(), "acd");
 }
 
-TEST(EditorTyping, DeleteLineAndWords) {
-  Editor e("one\ntwo words here\nlast");
+TEST(TextModelTyping, DeleteLineAndWords) {
+  TextModel e("one\ntwo words here\nlast");
   e.moveDown(false);
   e.deleteLine();
   EXPECT_EQ(e.text(), "one\nlast");
@@ -186,7 +115,7 @@ TEST(EditorTyping, DeleteLineAndWords) {
   e.deleteLine();  // the last line keeps its place, emptied
   EXPECT_EQ(e.text(), "one\n");
 
-  Editor w("alpha beta  gamma\nnext");
+  TextModel w("alpha beta  gamma\nnext");
   w.moveTo(TextOffset(6), false);
   w.deleteWordRight();
   EXPECT_EQ(w.text(), "alpha gamma\nnext");
@@ -200,8 +129,8 @@ TEST(EditorTyping, DeleteLineAndWords) {
   EXPECT_EQ(w.text(), "next");
 }
 
-TEST(EditorBlocks, ShiftSelectsAndPlainMovementDropsTheSelection) {
-  Editor e("hello world");
+TEST(TextModelBlocks, ShiftSelectsAndPlainMovementDropsTheSelection) {
+  TextModel e("hello world");
   e.moveRight(true);
   e.moveWordRight(true);
   EXPECT_EQ(selected(e), "hello ");
@@ -209,8 +138,8 @@ TEST(EditorBlocks, ShiftSelectsAndPlainMovementDropsTheSelection) {
   EXPECT_FALSE(e.selection());
 }
 
-TEST(EditorBlocks, MarkExtendsWithPlainMovementUntilUsed) {
-  Editor e("hello world");
+TEST(TextModelBlocks, MarkExtendsWithPlainMovementUntilUsed) {
+  TextModel e("hello world");
   e.toggleMark();
   e.moveWordRight(false);
   e.moveRight(false);
@@ -226,8 +155,8 @@ TEST(EditorBlocks, MarkExtendsWithPlainMovementUntilUsed) {
   EXPECT_FALSE(e.selection());
 }
 
-TEST(EditorBlocks, CutPasteAndTypingReplaceTheSelection) {
-  Editor e("abc def");
+TEST(TextModelBlocks, CutPasteAndTypingReplaceTheSelection) {
+  TextModel e("abc def");
   e.moveWordRight(true);
   e.cut();
   EXPECT_EQ(e.text(), "def");
@@ -236,15 +165,15 @@ TEST(EditorBlocks, CutPasteAndTypingReplaceTheSelection) {
   e.paste();
   EXPECT_EQ(e.text(), "defabc ");
   e.moveLineStart(true);
-  e.typeChar('Z');
+  e.typeByte('Z');
   EXPECT_EQ(e.text(), "Z");
   e.selectAll();
   e.deleteForward();
   EXPECT_EQ(e.text(), "");
 }
 
-TEST(EditorBlocks, TabAndShiftTabIndentSelectedLines) {
-  Editor e("a\n\n  b\nc\n");
+TEST(TextModelBlocks, TabAndShiftTabIndentSelectedLines) {
+  TextModel e("a\n\n  b\nc\n");
   e.moveDown(true);
   e.moveDown(true);
   e.moveDown(true);  // selection ends at the start of "c": that line is left out
@@ -263,36 +192,36 @@ TEST(EditorBlocks, TabAndShiftTabIndentSelectedLines) {
   EXPECT_EQ(e.text(), "a\n\nb\n\tc\n");
 }
 
-TEST(EditorSearch, FindWithAndWithoutCaseSelectsTheMatch) {
-  Editor e("Cat cat CAT");
-  ASSERT_TRUE(e.findFrom("cat", e.cursor().value, e.buffer().size(), true));
+TEST(TextModelSearch, FindWithAndWithoutCaseSelectsTheMatch) {
+  TextModel e("Cat cat CAT");
+  ASSERT_TRUE(e.findFrom("cat", e.cursor(), e.textEnd(), true));
   EXPECT_EQ(e.selection()->start, TextOffset(4));
-  ASSERT_TRUE(e.findFrom("cat", e.cursor().value, e.buffer().size(), false));
+  ASSERT_TRUE(e.findFrom("cat", e.cursor(), e.textEnd(), false));
   EXPECT_EQ(e.selection()->start, TextOffset(8));
-  EXPECT_FALSE(e.findFrom("cat", e.cursor().value, e.buffer().size(), false));
-  EXPECT_FALSE(e.findFrom("dog", 0, e.buffer().size(), false));
+  EXPECT_FALSE(e.findFrom("cat", e.cursor(), e.textEnd(), false));
+  EXPECT_FALSE(e.findFrom("dog", TextOffset(), e.textEnd(), false));
 }
 
-TEST(EditorSearch, ReplaceOneAndAllAreUndoneAsOneStepEach) {
-  Editor e("a-a-a-a");
-  ASSERT_TRUE(e.findFrom("a", 0, e.buffer().size(), true));
+TEST(TextModelSearch, ReplaceOneAndAllAreUndoneAsOneStepEach) {
+  TextModel e("a-a-a-a");
+  ASSERT_TRUE(e.findFrom("a", TextOffset(), e.textEnd(), true));
   e.replaceSelection("bb");
   EXPECT_EQ(e.text(), "bb-a-a-a");
-  std::size_t limit = e.buffer().size();
-  EXPECT_EQ(e.replaceAll("A", "ccc", false, e.cursor().value, limit), 3u);
+  TextOffset limit = e.textEnd();
+  EXPECT_EQ(e.replaceAll("A", "ccc", false, e.cursor(), limit), 3u);
   EXPECT_EQ(e.text(), "bb-ccc-ccc-ccc");
-  EXPECT_EQ(limit, e.buffer().size());
+  EXPECT_EQ(limit, e.textEnd());
   e.undo();
   EXPECT_EQ(e.text(), "bb-a-a-a");
   e.undo();
   EXPECT_EQ(e.text(), "a-a-a-a");
-  std::size_t stop = 3;  // only matches ending by offset 3
-  EXPECT_EQ(e.replaceAll("a", "x", true, 0, stop), 2u);
+  TextOffset stop(3);  // only matches ending by offset 3
+  EXPECT_EQ(e.replaceAll("a", "x", true, TextOffset(), stop), 2u);
   EXPECT_EQ(e.text(), "x-x-a-a");
 }
 
-TEST(EditorUndo, TypedWordsAreStepsAndPastesAreOne) {
-  Editor e("");
+TEST(TextModelUndo, TypedWordsAreStepsAndPastesAreOne) {
+  TextModel e("");
   type(e, "hello world");
   e.pasteText("pasted\r\ntext");
   e.backspace();
@@ -312,11 +241,31 @@ TEST(EditorUndo, TypedWordsAreStepsAndPastesAreOne) {
   EXPECT_EQ(e.text(), "hello world");
 }
 
-TEST(EditorUndo, UndoingEverythingGivesBackTheTextAsLoaded) {
+// Del and Backspace at the same place join only their own kind: the other
+// key starts a step of its own.
+TEST(TextModelUndo, DelAndBackspaceAtOnePlaceAreStepsOfTheirOwn) {
+  for (bool delFirst : {true, false}) {
+    TextModel e("abcd");
+    e.moveRight(false);
+    e.moveRight(false);
+    if (delFirst) {
+      e.deleteForward();  // c
+      e.backspace();      // b
+    } else {
+      e.backspace();      // b
+      e.deleteForward();  // c
+    }
+    EXPECT_EQ(e.text(), "ad");
+    e.undo();
+    EXPECT_EQ(e.text(), delFirst ? "abd" : "acd");
+  }
+}
+
+TEST(TextModelUndo, UndoingEverythingGivesBackTheTextAsLoaded) {
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
   all += "\r\n\t end";
-  Editor e(all, TextOffset(40));
+  TextModel e(all, TextOffset(40));
   type(e, "abc def\n");
   e.insertMode = false;
   type(e, "over");
@@ -328,8 +277,8 @@ TEST(EditorUndo, UndoingEverythingGivesBackTheTextAsLoaded) {
   e.deleteLine();
   e.selectAll();
   e.tab();
-  std::size_t limit = e.buffer().size();
-  e.replaceAll("\t", "", true, 0, limit);
+  TextOffset limit = e.textEnd();
+  e.replaceAll("\t", "", true, TextOffset(), limit);
   Text edited = e.text();
   EXPECT_NE(edited, all);
   while (e.undo()) {
@@ -340,31 +289,31 @@ TEST(EditorUndo, UndoingEverythingGivesBackTheTextAsLoaded) {
   EXPECT_EQ(e.text(), edited);
 }
 
-TEST(EditorUndo, DiffersFromDiskMeansByteForByte) {
+TEST(TextModelUndo, DiffersFromDiskMeansByteForByte) {
   struct Case {
     const char* what;
-    void (*edit)(Editor&);
+    void (*edit)(TextModel&);
     bool changed;
   };
   const Case cases[] = {
-      {"nothing done", [](Editor&) {}, false},
-      {"a letter typed", [](Editor& e) { e.typeChar('x'); }, true},
-      {"typed and rubbed out", [](Editor& e) { e.typeChar('x'); e.backspace(); }, false},
-      {"typed and undone", [](Editor& e) { e.typeChar('x'); e.undo(); }, false},
-      {"undone and redone", [](Editor& e) { e.deleteLine(); e.undo(); e.redo(); }, true},
-      {"a byte overwritten by itself", [](Editor& e) { e.insertMode = false; e.typeChar('o'); }, false},
-      {"a byte overwritten", [](Editor& e) { e.insertMode = false; e.typeChar('O'); }, true},
+      {"nothing done", [](TextModel&) {}, false},
+      {"a letter typed", [](TextModel& e) { e.typeByte('x'); }, true},
+      {"typed and rubbed out", [](TextModel& e) { e.typeByte('x'); e.backspace(); }, false},
+      {"typed and undone", [](TextModel& e) { e.typeByte('x'); e.undo(); }, false},
+      {"undone and redone", [](TextModel& e) { e.deleteLine(); e.undo(); e.redo(); }, true},
+      {"a byte overwritten by itself", [](TextModel& e) { e.insertMode = false; e.typeByte('o'); }, false},
+      {"a byte overwritten", [](TextModel& e) { e.insertMode = false; e.typeByte('O'); }, true},
       {"one byte more at the front, one fewer at the end",
-       [](Editor& e) { e.typeChar('o'); e.moveTextEnd(false); e.backspace(); }, true},
+       [](TextModel& e) { e.typeByte('o'); e.moveTextEnd(false); e.backspace(); }, true},
       {"the same bytes cut and pasted back",
-       [](Editor& e) { e.moveDown(true); e.cut(); e.paste(); }, false},
-      {"saved after a change", [](Editor& e) { e.typeChar('x'); e.markSaved(); }, false},
+       [](TextModel& e) { e.moveDown(true); e.cut(); e.paste(); }, false},
+      {"saved after a change", [](TextModel& e) { e.typeByte('x'); e.markSaved(); }, false},
       {"saved, then typed and rubbed out",
-       [](Editor& e) { e.typeChar('x'); e.markSaved(); e.typeChar('y'); e.backspace(); }, false},
-      {"saved, then undone past the save", [](Editor& e) { e.typeChar('x'); e.markSaved(); e.undo(); }, true},
+       [](TextModel& e) { e.typeByte('x'); e.markSaved(); e.typeByte('y'); e.backspace(); }, false},
+      {"saved, then undone past the save", [](TextModel& e) { e.typeByte('x'); e.markSaved(); e.undo(); }, true},
   };
   for (const Case& c : cases) {
-    Editor e("one\ntwo\nthree");
+    TextModel e("one\ntwo\nthree");
     c.edit(e);
     EXPECT_EQ(e.differsFromDisk(), c.changed) << c.what;
   }
@@ -375,8 +324,8 @@ TEST(EditorUndo, DiffersFromDiskMeansByteForByte) {
 // "Changed" is measured from the text on disk: loaded, or saved last; undo
 // and redo back to it make it unchanged again, an edit after undoing past
 // it leaves no way back.
-TEST(EditorUndo, ChangedIsMeasuredFromTheTextOnDisk) {
-  Editor e("text");
+TEST(TextModelUndo, ChangedIsMeasuredFromTheTextOnDisk) {
+  TextModel e("text");
   EXPECT_FALSE(e.changed());
   type(e, "a ");
   EXPECT_TRUE(e.changed());
@@ -400,11 +349,11 @@ TEST(EditorUndo, ChangedIsMeasuredFromTheTextOnDisk) {
   EXPECT_TRUE(e.changed());
 }
 
-TEST(EditorUndo, RandomCommandsUndoAndRedoExactly) {
+TEST(TextModelUndo, RandomCommandsUndoAndRedoExactly) {
   std::string original = "first line\n\tsecond\n\nfourth line here\r\n";
   original += std::string("\0\xff\x1a end", 7);
-  Editor e(original, TextOffset(5));
-  e.setViewSize(3, 10);
+  TextModel e(original, TextOffset(5));
+  EditorView view(e, Rect{0, 0, 4, 10});  // 3 rows of 10 columns
   std::uint32_t seed = 12345;
   auto next = [&seed](std::uint32_t n) {
     seed = seed * 1103515245u + 12345u;
@@ -418,8 +367,8 @@ TEST(EditorUndo, RandomCommandsUndoAndRedoExactly) {
       case 2: e.moveUp(shift); break;
       case 3: e.moveDown(shift); break;
       case 4: e.moveWordRight(shift); break;
-      case 5: e.movePageDown(shift); break;
-      case 6: e.typeChar(static_cast<std::uint8_t>("ab \t\x82"[next(5)])); break;
+      case 5: view.pageDown(shift); break;
+      case 6: e.typeByte(static_cast<std::uint8_t>("ab \t\x82"[next(5)])); break;
       case 7: e.newLine(); break;
       case 8: e.backspace(); break;
       case 9: e.deleteForward(); break;
@@ -433,15 +382,15 @@ TEST(EditorUndo, RandomCommandsUndoAndRedoExactly) {
       case 17: e.undo(); break;
       case 18: e.pasteText("p\r\nq"); break;
       default: {
-        std::size_t limit = TextBuffer::npos;
-        e.replaceAll("a", "xy", false, 0, limit);
+        TextOffset limit = TextModel::noLimit;
+        e.replaceAll("a", "xy", false, TextOffset(), limit);
       }
     }
-    e.ensureCursorVisible();
+    view.ensureCursorVisible();
     ASSERT_LE(e.cursor().value, e.buffer().size());
     ASSERT_EQ(e.differsFromDisk(), e.text() != original) << "after command " << i;
   }
-  e.typeChar('z');  // a change last, so that nothing is left to redo
+  e.typeByte('z');  // a change last, so that nothing is left to redo
   Text edited = e.text();
   while (e.undo()) {
   }
@@ -451,7 +400,7 @@ TEST(EditorUndo, RandomCommandsUndoAndRedoExactly) {
   EXPECT_EQ(e.text(), edited);
 }
 
-TEST(EditorPaste, ControlBytesGoAndLineEndsBecomeLineFeeds) {
+TEST(TextModelPaste, ControlBytesGoAndLineEndsBecomeLineFeeds) {
   struct Case {
     std::string pasted;
     std::string kept;
@@ -464,8 +413,8 @@ TEST(EditorPaste, ControlBytesGoAndLineEndsBecomeLineFeeds) {
       {std::string("t\tl\nz\0\x03\x7f\x1a", 9), "t\tl\nz"},
       {"\x80\xff\x81", "\x80\xff\x81"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Editor::filterPaste(c.pasted), c.kept) << c.pasted;
-  Editor e("    x");
+  for (const Case& c : cases) EXPECT_EQ(TextModel::filterPaste(c.pasted), c.kept) << c.pasted;
+  TextModel e("    x");
   e.moveLineEnd(false);
   e.pasteText("1\n2");  // no auto-indent inside a paste
   EXPECT_EQ(e.text(), "    x1\n2");
@@ -480,8 +429,8 @@ namespace {
 // Grüße, e + combining acute, 漢, a thumbs-up with a skin tone, a flag.
 const std::string utf8Line = "Gr\xC3\xBC\xC3\x9F" "e e\xCC\x81 \xE6\xBC\xA2 \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD \xF0\x9F\x87\xA9\xF0\x9F\x87\xAA.";
 
-TEST(EditorUtf8, TheCursorStepsByCharacterAndCountsDisplayColumns) {
-  Editor e(utf8Line, TextOffset(), CharsetKind::utf8);
+TEST(TextModelUtf8, TheCursorStepsByCharacterAndCountsDisplayColumns) {
+  TextModel e(utf8Line, TextOffset(), CharsetKind::utf8);
   struct Step {
     std::size_t offset;
     std::size_t column;
@@ -501,8 +450,8 @@ TEST(EditorUtf8, TheCursorStepsByCharacterAndCountsDisplayColumns) {
   }
 }
 
-TEST(EditorUtf8, BackspaceAndDelTakeWholeCharactersAndUndoGivesTheBytesBack) {
-  Editor e(utf8Line, TextOffset(), CharsetKind::utf8);
+TEST(TextModelUtf8, BackspaceAndDelTakeWholeCharactersAndUndoGivesTheBytesBack) {
+  TextModel e(utf8Line, TextOffset(), CharsetKind::utf8);
   e.moveTo(TextOffset(24), false);  // after the thumbs-up
   e.backspace();
   EXPECT_EQ(e.text(), utf8Line.substr(0, 16) + utf8Line.substr(24));
@@ -514,8 +463,8 @@ TEST(EditorUtf8, BackspaceAndDelTakeWholeCharactersAndUndoGivesTheBytesBack) {
   EXPECT_EQ(e.text(), utf8Line);
 }
 
-TEST(EditorUtf8, WordsHoldAccentedAndNonLatinLetters) {
-  Editor e("x Gr\xC3\xBC\xC3\x9F" "e \xD0\x9C\xD0\xB8\xD1\x80 end", TextOffset(), CharsetKind::utf8);
+TEST(TextModelUtf8, WordsHoldAccentedAndNonLatinLetters) {
+  TextModel e("x Gr\xC3\xBC\xC3\x9F" "e \xD0\x9C\xD0\xB8\xD1\x80 end", TextOffset(), CharsetKind::utf8);
   e.moveWordRight(false);
   EXPECT_EQ(e.cursor().value, 2u);
   e.moveWordRight(false);
@@ -529,58 +478,58 @@ TEST(EditorUtf8, WordsHoldAccentedAndNonLatinLetters) {
   EXPECT_EQ(e.text(), "x Gr\xC3\xBC\xC3\x9F" "e  end");
 }
 
-TEST(EditorUtf8, TypedCharactersGoInAsUtf8AndJoinWhatTheyBelongTo) {
-  Editor e("K\xC3\xB6ln", TextOffset(5), CharsetKind::utf8);
-  EXPECT_TRUE(e.typeCharacter(U' '));
-  EXPECT_TRUE(e.typeCharacter(U'\u00E9'));
-  EXPECT_TRUE(e.typeCharacter(U'\u20AC'));
-  EXPECT_TRUE(e.typeCharacter(U'\u6F22'));
+TEST(TextModelUtf8, TypedCharactersGoInAsUtf8AndJoinWhatTheyBelongTo) {
+  TextModel e("K\xC3\xB6ln", TextOffset(5), CharsetKind::utf8);
+  EXPECT_TRUE(e.tryTypeCharacter(U' '));
+  EXPECT_TRUE(e.tryTypeCharacter(U'\u00E9'));
+  EXPECT_TRUE(e.tryTypeCharacter(U'\u20AC'));
+  EXPECT_TRUE(e.tryTypeCharacter(U'\u6F22'));
   EXPECT_EQ(e.text(), "K\xC3\xB6ln \xC3\xA9\xE2\x82\xAC\xE6\xBC\xA2");
-  e.typeCharacter(U'e');
-  e.typeCharacter(U'\u0301');  // a combining accent joins the e
+  e.tryTypeCharacter(U'e');
+  e.tryTypeCharacter(U'\u0301');  // a combining accent joins the e
   e.moveLeft(false);
   EXPECT_EQ(e.cursor().value, 14u);
   e.insertMode = false;
   e.moveTo(TextOffset(1), false);
-  e.typeCharacter(U'o');  // overwrites ö, both of its bytes
+  e.tryTypeCharacter(U'o');  // overwrites ö, both of its bytes
   EXPECT_EQ(e.text().substr(0, 5), "Koln ");
-  Editor pc("K\x94ln", TextOffset(4));
-  EXPECT_TRUE(pc.typeCharacter(U'\u00E9'));
-  EXPECT_FALSE(pc.typeCharacter(U'\u20AC'));
+  TextModel pc("K\x94ln", TextOffset(4));
+  EXPECT_TRUE(pc.tryTypeCharacter(U'\u00E9'));
+  EXPECT_FALSE(pc.tryTypeCharacter(U'\u20AC'));
   EXPECT_EQ(pc.text(), "K\x94ln\x82");
 }
 
-TEST(EditorUtf8, FindFoldsCaseAndReplaceAllReplacesWholeCharacters) {
-  Editor e("\xC3\x9C" "ber \xC3\x9C" "BER \xC3\xBC" "ber", TextOffset(), CharsetKind::utf8);
-  EXPECT_TRUE(e.findFrom("\xC3\xBC" "ber", 0, TextBuffer::npos, false));
+TEST(TextModelUtf8, FindFoldsCaseAndReplaceAllReplacesWholeCharacters) {
+  TextModel e("\xC3\x9C" "ber \xC3\x9C" "BER \xC3\xBC" "ber", TextOffset(), CharsetKind::utf8);
+  EXPECT_TRUE(e.findFrom("\xC3\xBC" "ber", TextOffset(), TextModel::noLimit, false));
   EXPECT_EQ(e.selection()->start.value, 0u);
   EXPECT_EQ(e.selection()->end.value, 5u);
-  EXPECT_TRUE(e.findBefore("\xC3\xBC" "ber", TextBuffer::npos, false));  // backwards: the last one
+  EXPECT_TRUE(e.findBefore("\xC3\xBC" "ber", TextModel::noLimit, false));  // backwards: the last one
   EXPECT_EQ(e.selection()->start.value, 12u);
-  EXPECT_TRUE(e.findBefore("\xC3\xBC" "ber", 12, false));
+  EXPECT_TRUE(e.findBefore("\xC3\xBC" "ber", TextOffset(12), false));
   EXPECT_EQ(e.selection()->start.value, 6u);
-  EXPECT_TRUE(e.findBefore("\xC3\x9C" "ber", 12, true));
+  EXPECT_TRUE(e.findBefore("\xC3\x9C" "ber", TextOffset(12), true));
   EXPECT_EQ(e.selection()->start.value, 0u);
-  std::size_t limit = TextBuffer::npos;
-  EXPECT_EQ(e.replaceAll("\xC3\xBC" "ber", "x", false, 0, limit), 3u);
+  TextOffset limit = TextModel::noLimit;
+  EXPECT_EQ(e.replaceAll("\xC3\xBC" "ber", "x", false, TextOffset(), limit), 3u);
   EXPECT_EQ(e.text(), "x x x");
   e.undo();
   EXPECT_EQ(e.text(), "\xC3\x9C" "ber \xC3\x9C" "BER \xC3\xBC" "ber");
 }
 
-TEST(EditorUtf8, SwitchingNeedsValidUtf8AndChangesNoByte) {
-  Editor e("K\xC3\xB6ln", TextOffset(2));  // PC: the cursor inside ö
+TEST(TextModelUtf8, SwitchingNeedsValidUtf8AndChangesNoByte) {
+  TextModel e("K\xC3\xB6ln", TextOffset(2));  // PC: the cursor inside ö
   EXPECT_TRUE(e.useCharacterSet(CharsetKind::utf8));
   EXPECT_EQ(e.cursor().value, 1u);
   EXPECT_EQ(e.characters().kind(), CharsetKind::utf8);
-  Editor pc("K\x94ln");
+  TextModel pc("K\x94ln");
   EXPECT_FALSE(pc.useCharacterSet(CharsetKind::utf8));
   EXPECT_EQ(pc.characters().kind(), CharsetKind::pc);
   EXPECT_EQ(pc.text(), "K\x94ln");
 }
 
-TEST(EditorUtf8, BytesCopiedInThePcSetArePastedIntoUtf8AsTheirCharacters) {
-  Editor e("K\xC3\xB6ln", TextOffset(), CharsetKind::utf8);
+TEST(TextModelUtf8, BytesCopiedInThePcSetArePastedIntoUtf8AsTheirCharacters) {
+  TextModel e("K\xC3\xB6ln", TextOffset(), CharsetKind::utf8);
   ASSERT_TRUE(e.useCharacterSet(CharsetKind::pc));
   e.moveTo(TextOffset(2), false);
   e.moveRight(true);  // the second byte of ö alone, ╢ in the PC set
@@ -592,12 +541,12 @@ TEST(EditorUtf8, BytesCopiedInThePcSetArePastedIntoUtf8AsTheirCharacters) {
   EXPECT_TRUE(isValidUtf8(e.buffer()));
 }
 
-TEST(EditorUtf8, UndoThatBringsBackBytesThatAreNoUtf8GoesBackToThePcSet) {
-  Editor e("K\x94ln");
+TEST(TextModelUtf8, UndoThatBringsBackBytesThatAreNoUtf8GoesBackToThePcSet) {
+  TextModel e("K\x94ln");
   e.moveRight(false);
   e.deleteForward();
   ASSERT_TRUE(e.useCharacterSet(CharsetKind::utf8));
-  e.typeCharacter(U'\u00F6');
+  e.tryTypeCharacter(U'\u00F6');
   EXPECT_TRUE(e.undo());
   EXPECT_EQ(e.characters().kind(), CharsetKind::utf8);  // Kln is UTF-8 still
   EXPECT_TRUE(e.undo());
@@ -605,55 +554,19 @@ TEST(EditorUtf8, UndoThatBringsBackBytesThatAreNoUtf8GoesBackToThePcSet) {
   EXPECT_EQ(e.characters().kind(), CharsetKind::pc);
 }
 
-TEST(EditorUtf8, ColumnsStayTrueOnALongLineWhileTypingAndMovingBack) {
+TEST(TextModelUtf8, ColumnsStayTrueOnALongLineWhileTypingAndMovingBack) {
   std::string line;
   for (int i = 0; i < 2000; ++i) line += i % 3 ? "a" : "\xE6\xBC\xA2";  // 漢 a a ...
-  Editor e(line + "\tz", TextOffset(), CharsetKind::utf8);
+  TextModel e(line + "\tz", TextOffset(), CharsetKind::utf8);
   e.moveLineEnd(false);
   EXPECT_EQ(e.column().value, 2673u);  // 667 wide, 1333 narrow, the tab to 2672, z
   for (int i = 0; i < 5; ++i) e.moveLeft(false);
-  e.typeCharacter(U'\u6F22');
+  e.tryTypeCharacter(U'\u6F22');
   e.backspace();
-  e.typeCharacter(U'b');
+  e.tryTypeCharacter(U'b');
   // The same as counted afresh from the line start.
-  Editor fresh(e.text(), e.cursor(), CharsetKind::utf8);
+  TextModel fresh(e.text(), e.cursor(), CharsetKind::utf8);
   EXPECT_EQ(e.column(), fresh.column());
-}
-
-}  // namespace
-}  // namespace vorn
-
-#include "runtime/engine/EditorView.h"
-
-namespace vorn {
-namespace {
-
-TEST(EditorUtf8View, WideCharactersTakeTwoCellsAndAreNeverCutInHalf) {
-  Screen screen;
-  Editor e("ab\xE6\xBC\xA2\xE5\xAD\x97\n\x01" "x", TextOffset(), CharsetKind::utf8);
-  drawEditor(screen, Rect{0, 0, 3, 5}, e, "t", 0x07);
-  const auto& row = screen.cells()[1];
-  EXPECT_EQ(row[1].ch, 'b');
-  EXPECT_EQ(row[2].unicode, U'\u6F22');
-  EXPECT_TRUE(row[3].wideTail);
-  EXPECT_EQ(row[4].ch, '?');  // 字 would reach past the window's edge
-  EXPECT_EQ(row[4].unicode, 0u);
-  const auto& second = screen.cells()[2];
-  EXPECT_EQ(second[0].ch, 1);  // a control byte: its PC glyph, colours swapped
-  EXPECT_EQ(second[0].attr, controlAttribute(0x07));
-  EXPECT_EQ(second[1].attr, 0x07);
-  std::string wide;
-  for (int i = 0; i < 20; ++i) wide += "\xE6\xBC\xA2";
-  Editor scrolled(wide, TextOffset(wide.size()), CharsetKind::utf8);
-  drawEditor(screen, Rect{0, 0, 3, 8}, scrolled, "t", 0x07);
-  ASSERT_EQ(scrolled.leftColumn().value, 35u);  // inside the wide character at 34
-  EXPECT_EQ(screen.cells()[1][0].ch, '?');
-  EXPECT_EQ(screen.cells()[1][1].unicode, U'\u6F22');
-  EXPECT_TRUE(screen.cells()[1][2].wideTail);
-  Editor pc("\x01\xE6", TextOffset());
-  drawEditor(screen, Rect{0, 0, 3, 5}, pc, "t", 0x07);
-  EXPECT_EQ(screen.cells()[1][0], (Cell{1, 0x07}));
-  EXPECT_EQ(screen.cells()[1][1], (Cell{0xE6, 0x07}));
 }
 
 }  // namespace

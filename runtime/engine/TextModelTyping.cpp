@@ -1,91 +1,88 @@
-// The editor's changes to the text: the undoable primitive, typing, deleting,
+// The text model's changes to the text: the undoable primitive, typing, deleting,
 // pasting, undo and redo.
 #include <algorithm>
 
-#include "runtime/engine/Editor.h"
+#include "runtime/engine/TextModel.h"
 
 namespace vorn {
 
-UndoStep& Editor::beginStep(EditKind kind, bool continues) {
+UndoStep& TextModel::beginStep(EditKind kind, bool continues) {
   goalColumn_.reset();
-  return history_.begin(kind, continues, cursor_);
+  return history_.begin(kind, continues, cursor_.value);
 }
 
-void Editor::replaceBytes(std::size_t pos, std::size_t removeLength, std::string_view insert) {
-  lineColumns_.beforeEdit(buffer_, *characters_, pos, removeLength);
-  buffer_.erase(pos, removeLength);
-  buffer_.insert(pos, insert);
-  lineColumns_.afterEdit(buffer_, *characters_, pos, insert.size());
-  if (pos < viewTop_) viewTop_ = pos + removeLength <= viewTop_ ? viewTop_ - removeLength + insert.size() : pos;
-  viewTop_ = buffer_.lineStart(std::min(viewTop_, buffer_.size()));
+void TextModel::replaceBytes(TextOffset pos, std::size_t removeLength, std::string_view insert) {
+  lineColumns_.beforeEdit(buffer_, *characters_, pos.value, removeLength);
+  buffer_.erase(pos.value, removeLength);
+  buffer_.insert(pos.value, insert);
+  lineColumns_.afterEdit(buffer_, *characters_, pos.value, insert.size());
+  if (changeListener_) changeListener_(pos, removeLength, insert.size());
 }
 
-void Editor::apply(UndoStep& step, std::size_t pos, std::size_t removeLength, Text insert) {
+void TextModel::apply(UndoStep& step, TextOffset pos, std::size_t removeLength, Text insert) {
   if (removeLength == 0 && insert.empty()) return;
   history_.clearRedo();
-  TextChange change{pos, buffer_.slice(pos, removeLength), std::move(insert)};
+  TextChange change{pos.value, buffer_.slice(pos.value, removeLength), std::move(insert)};
   replaceBytes(pos, removeLength, change.inserted);
   history_.add(step, std::move(change), buffer_.size());
 }
 
-void Editor::endStep(UndoStep& step, std::size_t cursor) {
+void TextModel::endStep(UndoStep& step, TextOffset cursor) {
   // What went in may have joined the character after it: the cursor goes past both.
-  if (!characters_->isBoundary(buffer_, cursor))
-    cursor = characters_->next(buffer_, characters_->previous(buffer_, cursor));
+  if (!characters_->isBoundary(buffer_, cursor.value)) cursor = nextCharacter(previousCharacter(cursor));
   cursor_ = cursor;
-  step.cursorAfter = cursor;
+  step.cursorAfter = cursor.value;
   anchor_.reset();
   mark_ = false;
   if (step.changes.empty()) history_.dropEmptyStep();
 }
 
-void Editor::deleteRange(std::size_t start, std::size_t end, EditKind kind) {
+void TextModel::deleteRange(TextOffset start, TextOffset end, EditKind kind) {
   if (start >= end) return;
   bool continues = false;
   if (const UndoStep* last = history_.last(); last && !last->changes.empty())
-    continues = last->changes.back().pos == (kind == EditKind::backspace ? end : start);
+    continues = TextOffset(last->changes.back().pos) == (kind == EditKind::backspace ? end : start);
   UndoStep& step = beginStep(kind, continues);
   apply(step, start, end - start, {});
   endStep(step, start);
 }
 
-bool Editor::deleteSelection() {
+bool TextModel::deleteSelection() {
   auto s = selection();
   if (!s) return false;
-  asOwnStep([&] { deleteRange(s->start.value, s->end.value, EditKind::other); });
+  asOwnStep([&] { deleteRange(s->start, s->end, EditKind::other); });
   return true;
 }
 
-void Editor::insertReplacingSelection(Text insert, EditKind kind, bool continues) {
+void TextModel::insertReplacingSelection(Text insert, EditKind kind, bool continues) {
   auto s = selection();
   if (s) continues = false;
   UndoStep& step = beginStep(kind, continues);
-  std::size_t pos = cursor_;
+  TextOffset pos = cursor_;
   if (s) {
-    apply(step, s->start.value, s->length(), {});
-    pos = s->start.value;
+    apply(step, s->start, s->length(), {});
+    pos = s->start;
   }
-  std::size_t end = pos + insert.size();
+  TextOffset end = pos + insert.size();
   apply(step, pos, 0, std::move(insert));
   endStep(step, end);
 }
 
-bool Editor::typingContinues(std::string_view typed) const {
+bool TextModel::typingContinues(std::string_view typed) const {
   const UndoStep* last = history_.last();
   if (!last || last->kind != EditKind::typing || last->changes.empty()) return false;
   const TextChange& change = last->changes.back();
-  if (change.inserted.empty() || change.pos + change.inserted.size() != cursor_) return false;
+  if (change.inserted.empty() || TextOffset(change.pos + change.inserted.size()) != cursor_) return false;
   // A new word starts a new step: the word and the blanks after it are one.
   const CharacterSet& set = *characters_;
-  bool wordBefore = set.isWordCharacter(buffer_, set.previous(buffer_, cursor_));
+  bool wordBefore = set.isWordCharacter(buffer_, previousCharacter(cursor_).value);
   return !(set.isWordCharacter(TextBuffer(Text(typed), 1), 0) && !wordBefore);
 }
 
-void Editor::typeBytes(std::string_view bytes) {
+void TextModel::typeBytes(std::string_view bytes) {
   bool continues = typingContinues(bytes);
   if (!insertMode && !selection()) {
-    std::size_t end = lineEndAt(cursor_);
-    std::size_t replaced = cursor_ < end ? characters_->next(buffer_, cursor_) - cursor_ : 0;
+    std::size_t replaced = cursor_ < lineEndAt(cursor_) ? nextCharacter(cursor_) - cursor_ : 0;
     UndoStep& step = beginStep(EditKind::typing, continues);
     apply(step, cursor_, replaced, Text(bytes));
     endStep(step, cursor_ + bytes.size());
@@ -94,74 +91,74 @@ void Editor::typeBytes(std::string_view bytes) {
   insertReplacingSelection(Text(bytes), EditKind::typing, continues);
 }
 
-void Editor::typeChar(std::uint8_t c) {
-  const char byte = static_cast<char>(c);
-  typeBytes(std::string_view(&byte, 1));
+void TextModel::typeByte(std::uint8_t byte) {
+  const char typed = static_cast<char>(byte);
+  typeBytes(std::string_view(&typed, 1));
 }
 
-bool Editor::typeCharacter(char32_t c) {
+bool TextModel::tryTypeCharacter(char32_t c) {
   std::optional<Text> bytes = characters_->encode(c);
   if (!bytes) return false;
   typeBytes(*bytes);
   return true;
 }
 
-std::size_t Editor::indentEnd(std::size_t lineStart) const {
-  std::size_t pos = lineStart;
+TextOffset TextModel::indentEnd(TextOffset lineStart) const {
+  std::size_t pos = lineStart.value;
   while (pos < buffer_.size() && (buffer_.at(pos) == ' ' || buffer_.at(pos) == '\t')) ++pos;
-  return pos;
+  return TextOffset(pos);
 }
 
-void Editor::newLine() {
+void TextModel::newLine() {
   Text inserted = "\n";
   if (autoIndent) {
-    std::size_t start = buffer_.lineStart(cursor_);
-    std::size_t indent = std::min(indentEnd(start), cursor_);
-    inserted += buffer_.slice(start, indent - start);
+    TextOffset start = lineStartAt(cursor_);
+    TextOffset indent = std::min(indentEnd(start), cursor_);
+    inserted += buffer_.slice(start.value, indent - start);
   }
   asOwnStep([&] { insertReplacingSelection(inserted, EditKind::other, false); });
 }
 
-void Editor::tab() {
+void TextModel::tab() {
   if (selection()) return indentLines();
-  typeChar('\t');
+  typeByte('\t');
 }
 
-void Editor::backTab() { unindentLines(); }
+void TextModel::backTab() { unindentLines(); }
 
-void Editor::backspace() {
-  if (deleteSelection() || cursor_ == 0) return;
-  deleteRange(characters_->previous(buffer_, cursor_), cursor_, EditKind::backspace);
+void TextModel::backspace() {
+  if (deleteSelection() || cursor_ == TextOffset()) return;
+  deleteRange(previousCharacter(cursor_), cursor_, EditKind::backspace);
 }
 
-void Editor::deleteForward() {
-  if (deleteSelection() || cursor_ >= buffer_.size()) return;
-  deleteRange(cursor_, characters_->next(buffer_, cursor_), EditKind::deleteForward);
+void TextModel::deleteForward() {
+  if (deleteSelection() || cursor_ >= textEnd()) return;
+  deleteRange(cursor_, nextCharacter(cursor_), EditKind::deleteForward);
 }
 
-void Editor::deleteLine() {
-  std::size_t start = buffer_.lineStart(cursor_);
-  std::size_t end = lineEndAt(cursor_);
-  if (end < buffer_.size()) ++end;
+void TextModel::deleteLine() {
+  TextOffset start = lineStartAt(cursor_);
+  TextOffset end = lineEndAt(cursor_);
+  if (end < textEnd()) end = end + 1;
   asOwnStep([&] { deleteRange(start, end, EditKind::other); });
 }
 
-void Editor::deleteWordLeft() {
-  if (deleteSelection() || cursor_ == 0) return;
-  std::size_t start = buffer_.lineStart(cursor_);
-  std::size_t from = start == cursor_ ? cursor_ - 1 : std::max(wordLeftOf(cursor_), start);
+void TextModel::deleteWordLeft() {
+  if (deleteSelection() || cursor_ == TextOffset()) return;
+  TextOffset start = lineStartAt(cursor_);
+  TextOffset from = start == cursor_ ? cursor_ - 1 : std::max(wordLeftOf(cursor_), start);
   asOwnStep([&] { deleteRange(from, cursor_, EditKind::other); });
 }
 
-void Editor::deleteWordRight() {
-  if (deleteSelection() || cursor_ >= buffer_.size()) return;
-  std::size_t end = lineEndAt(cursor_);
-  std::size_t to = end == cursor_ ? cursor_ + 1 : std::min(wordRightOf(cursor_), end);
+void TextModel::deleteWordRight() {
+  if (deleteSelection() || cursor_ >= textEnd()) return;
+  TextOffset end = lineEndAt(cursor_);
+  TextOffset to = end == cursor_ ? cursor_ + 1 : std::min(wordRightOf(cursor_), end);
   asOwnStep([&] { deleteRange(cursor_, to, EditKind::other); });
 }
 
 // What is kept is never longer than what came: filtered where it lies.
-Text Editor::filterPaste(Text pasted) {
+Text TextModel::filterPaste(Text pasted) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < pasted.size(); ++i) {
     auto c = static_cast<std::uint8_t>(pasted[i]);
@@ -176,7 +173,7 @@ Text Editor::filterPaste(Text pasted) {
   return pasted;
 }
 
-void Editor::pasteText(Text pasted) {
+void TextModel::pasteText(Text pasted) {
   Text filtered = filterPaste(std::move(pasted));
   if (filtered.empty()) return;
   asOwnStep([&] { insertReplacingSelection(std::move(filtered), EditKind::other, false); });
@@ -184,13 +181,13 @@ void Editor::pasteText(Text pasted) {
 
 // A step made while the text was in the PC set may bring back bytes that are
 // no UTF-8: the text then goes back to the PC set, the only one it fits.
-void Editor::replay(const UndoStep& step, bool backwards) {
+void TextModel::replay(const UndoStep& step, bool backwards) {
   bool utf8 = characters_->kind() == CharsetKind::utf8;
   bool maybeBroken = false;
   auto replayChange = [&](const TextChange& change) {
     const Text& now = backwards ? change.inserted : change.removed;
     const Text& then = backwards ? change.removed : change.inserted;
-    replaceBytes(change.pos, now.size(), then);
+    replaceBytes(TextOffset(change.pos), now.size(), then);
     if (utf8 && !isValidUtf8Around(buffer_, change.pos, change.pos + then.size())) maybeBroken = true;
   };
   if (backwards)
@@ -198,7 +195,7 @@ void Editor::replay(const UndoStep& step, bool backwards) {
   else
     std::for_each(step.changes.begin(), step.changes.end(), replayChange);
   if (maybeBroken && !isValidUtf8(buffer_)) useCharacterSet(CharsetKind::pc);
-  cursor_ = characterStartAt(std::min(backwards ? step.cursorBefore : step.cursorAfter, buffer_.size()));
+  cursor_ = characterStartAt(std::min(TextOffset(backwards ? step.cursorBefore : step.cursorAfter), textEnd()));
   anchor_.reset();
   mark_ = false;
   goalColumn_.reset();
@@ -210,8 +207,9 @@ void Editor::replay(const UndoStep& step, bool backwards) {
 // compared. A span too long to copy lightly (a replace-all across a big text)
 // counts as a difference: at worst an unchanged text is kept once more than
 // needed.
-bool Editor::differsFromDisk() const {
+bool TextModel::differsFromDisk() const {
   constexpr std::size_t longestCompared = 1 << 20;
+  if (lineEnds_ != lineEndsOnDisk_) return true;
   if (history_.atClean()) return false;
   std::optional<std::size_t> clean = history_.cleanSteps();
   if (!clean) return true;
@@ -236,13 +234,13 @@ bool Editor::differsFromDisk() const {
   return !buffer_.holds(front, span);
 }
 
-bool Editor::undo() {
+bool TextModel::undo() {
   if (!history_.canUndo()) return false;
   replay(history_.takeUndo(), true);
   return true;
 }
 
-bool Editor::redo() {
+bool TextModel::redo() {
   if (!history_.canRedo()) return false;
   replay(history_.takeRedo(), false);
   return true;

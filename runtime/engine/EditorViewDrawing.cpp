@@ -1,0 +1,102 @@
+// The editor view drawn: the title line, the text rows, the cursor.
+#include "runtime/engine/EditorView.h"
+
+#include "runtime/engine/DisplayColumns.h"
+
+namespace vorn {
+
+Cell glyphCell(const Glyph& glyph, std::uint8_t attr) {
+  if (glyph.pcByte) return Cell{static_cast<std::uint8_t>(glyph.shown), attr};
+  return Cell{' ', attr, false, false, glyph.shown};
+}
+
+namespace {
+
+// One text row of the view on the screen: the columns from `firstColumn` on
+// show from `start`.
+struct RowPainter {
+  Screen& screen;
+  ScreenPos start;
+  DisplayColumn firstColumn;
+  std::size_t columns;
+
+  bool shows(DisplayColumn column) const { return column >= firstColumn && column < firstColumn + columns; }
+  void blank(std::uint8_t attr) { screen.fillRow(start, static_cast<int>(columns), {}, attr); }
+  void put(DisplayColumn column, Cell cell) {
+    if (shows(column)) screen.at(start.row, start.col + static_cast<int>(column - firstColumn)) = cell;
+  }
+};
+
+// A wide character in two cells, or a stand-in in what shows of it when the
+// window's edge cuts it: never half a glyph.
+void putWide(RowPainter& painter, DisplayColumn column, Cell cell) {
+  DisplayColumn second = column + 1;
+  if (painter.shows(column) && painter.shows(second)) {
+    cell.wide = true;
+    painter.put(column, cell);
+    painter.put(second, Cell{' ', cell.attr, true});
+    return;
+  }
+  Cell standIn{static_cast<std::uint8_t>(standInGlyph), cell.attr};
+  painter.put(column, standIn);
+  painter.put(second, standIn);
+}
+
+// The line [lineStart, lineEnd) on one row.
+void drawRow(const TextModel& text, RowPainter& painter, TextOffset lineStart, TextOffset lineEnd,
+             std::uint8_t textAttribute) {
+  const TextBuffer& buffer = text.buffer();
+  const CharacterSet& set = text.characters();
+  painter.blank(textAttribute);
+  auto selection = text.selection();
+  auto attrAt = [&](TextOffset pos) {
+    return selection && selection->contains(pos) ? selectionAttribute : textAttribute;
+  };
+  ColumnSpot spot = text.spotInLine(lineStart, lineEnd, painter.firstColumn);
+  DisplayColumn column = spot.column;
+  TextOffset pos(spot.offset);
+  DisplayColumn lastColumn = painter.firstColumn + painter.columns;
+  while (pos < lineEnd && column < lastColumn) {
+    TextOffset next(set.next(buffer, pos.value));
+    std::uint8_t attr = attrAt(pos);
+    if (buffer.at(pos.value) == '\t') {
+      DisplayColumn stop = nextTabStop(column);
+      for (; column < stop; column = column + 1) painter.put(column, Cell{' ', attr});
+    } else {
+      Glyph glyph = set.glyph(buffer, pos.value, next.value);
+      Cell cell = glyphCell(glyph, glyph.control ? controlAttribute(attr) : attr);
+      if (glyph.width == 2)
+        putWide(painter, column, cell);
+      else
+        painter.put(column, cell);
+      column = column + static_cast<std::size_t>(glyph.width);
+    }
+    pos = next;
+  }
+  // A selected line end shows as one highlighted blank.
+  if (pos == lineEnd && lineEnd < text.textEnd() && attrAt(lineEnd) == selectionAttribute)
+    painter.put(column, Cell{' ', selectionAttribute});
+}
+
+}  // namespace
+
+void EditorView::draw(Screen& screen, const Text& title, std::uint8_t textAttribute, CharsetKind titleCharset) {
+  ensureCursorVisible();
+  screen.fillRow(window_.toScreen({0, 0}), window_.width, title, titleAttribute, titleCharset);
+  const Rect rows = textRows();
+  std::optional<TextOffset> line = place_.top;
+  for (int r = 0; r < rows.height; ++r) {
+    RowPainter painter{screen, rows.toScreen({r, 0}), place_.left, columns_};
+    if (!line) {
+      painter.blank(textAttribute);
+      continue;
+    }
+    TextOffset lineEnd = text_.lineEndAt(*line);
+    drawRow(text_, painter, *line, lineEnd, textAttribute);
+    line = lineEnd < text_.textEnd() ? std::optional(lineEnd + 1) : std::nullopt;
+  }
+  screen.gotoXY(screen.interior().toWindow(rows.toScreen(cursorInView())));
+  screen.setCursorVisible(true);
+}
+
+}  // namespace vorn

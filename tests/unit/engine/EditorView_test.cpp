@@ -1,0 +1,165 @@
+#include "runtime/engine/EditorView.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+// A window of `rows` text rows below its title line.
+Rect window(int rows, int columns) { return Rect{0, 0, rows + 1, columns}; }
+
+std::string numberedLines(int count) {
+  std::string lines;
+  for (int i = 1; i <= count; ++i) lines += "line " + std::to_string(i) + "\n";
+  return lines;
+}
+
+int cursorRow(const EditorView& view) { return view.cursorInView().row; }
+
+std::array<int, 4> placeAndSize(const Rect& r) { return {r.top, r.left, r.height, r.width}; }
+
+TEST(EditorView, PagesAndGoToLine) {
+  TextModel text(numberedLines(50));
+  EditorView view(text, window(10, 20));
+  view.pageDown(false);
+  EXPECT_EQ(text.line(), LineNumber(10));
+  view.ensureCursorVisible();
+  EXPECT_EQ(cursorRow(view), 0);  // the page scrolled with the cursor
+  view.pageUp(false);
+  EXPECT_EQ(text.line(), LineNumber(0));
+  // Go to line puts its line a third from the top, near or far, as far as
+  // the text's end allows.
+  view.gotoLine(LineNumber(2));
+  view.ensureCursorVisible();
+  EXPECT_EQ(cursorRow(view), 2);
+  view.gotoLine(LineNumber(41));
+  EXPECT_EQ(text.line(), LineNumber(41));
+  view.ensureCursorVisible();
+  EXPECT_EQ(cursorRow(view), 3);
+  view.gotoLine(LineNumber(50));
+  EXPECT_EQ(text.line(), LineNumber(50));  // the empty last line
+  view.ensureCursorVisible();
+  EXPECT_EQ(cursorRow(view), 9);  // on the last row: the view stops at the end
+  for (int i = 0; i < 10; ++i) text.moveUp(false);
+  view.ensureCursorVisible();
+  EXPECT_EQ(cursorRow(view), 0);  // near: the view follows line by line
+  text.moveTextEnd(false);
+  text.moveTextStart(false);
+  view.ensureCursorVisible();
+  EXPECT_EQ(cursorRow(view), 0);
+}
+
+TEST(EditorView, LongLineScrollsSidewaysWithTheCursor) {
+  TextModel text(std::string(1000, 'x') + "\nshort");
+  EditorView view(text, window(5, 78));
+  text.moveLineEnd(false);
+  view.ensureCursorVisible();
+  EXPECT_GT(view.place().left.value, 1000u - 78);
+  EXPECT_LE(view.place().left.value, 1000u);
+  text.moveDown(false);
+  view.ensureCursorVisible();
+  EXPECT_EQ(view.place().left.value, 0u);
+}
+
+// PgDn, the wheel and Ctrl-Down stop where the last line stands on the
+// view's last row; a text shorter than the view does not scroll at all.
+TEST(EditorView, ScrollingStopsAtTheTextsEnd) {
+  const std::string lines = numberedLines(30);
+  struct Case {
+    std::string text;
+    std::function<void(TextModel&, EditorView&)> scroll;
+    std::size_t firstLineShown;  // from 0
+  };
+  // 7 lines, or 31 lines in 10 rows.
+  const std::vector<Case> cases = {
+      {"1\n2\n3\n4\n5\n6\n7", [](TextModel&, EditorView& v) { v.pageDown(false); }, 0},
+      {"1\n2\n3\n4\n5\n6\n7", [](TextModel&, EditorView& v) { v.scroll(3); v.scroll(3); v.scroll(3); }, 0},
+      {"1\n2\n3\n4\n5\n6\n7", [](TextModel&, EditorView& v) { for (int i = 0; i < 10; ++i) v.scroll(1); }, 0},
+      {lines, [](TextModel&, EditorView& v) { for (int i = 0; i < 5; ++i) v.pageDown(false); }, 21},
+      {lines, [](TextModel&, EditorView& v) { v.scroll(100); }, 21},
+      {lines, [](TextModel& t, EditorView&) { t.moveTextEnd(false); }, 21},
+  };
+  for (const Case& c : cases) {
+    TextModel text(c.text);
+    EditorView view(text, window(10, 78));
+    view.ensureCursorVisible();
+    c.scroll(text, view);
+    view.ensureCursorVisible();
+    EXPECT_EQ(text.buffer().lineOf(view.place().top.value), c.firstLineShown) << c.text.size();
+    EXPECT_LT(cursorRow(view), 10);
+  }
+}
+
+// The first line shown stays the same line when edits above it add or take
+// lines; one that takes the line itself leaves the line the edit reached.
+TEST(EditorView, EditsAboveTheViewKeepItsFirstLine) {
+  TextModel text(numberedLines(30));
+  EditorView view(text, window(10, 78));
+  text.moveTextEnd(false);
+  view.ensureCursorVisible();
+  ASSERT_EQ(text.buffer().lineOf(view.place().top.value), 21u);
+  text.moveTextStart(false);
+  text.pasteText("new\nlines\n");
+  EXPECT_EQ(text.buffer().slice(view.place().top.value, 7), "line 22");
+  text.moveDown(true);
+  text.moveDown(true);
+  text.moveDown(true);
+  text.cut();
+  EXPECT_EQ(text.buffer().slice(view.place().top.value, 7), "line 22");
+  text.selectAll();
+  text.deleteSelection();
+  EXPECT_EQ(view.place().top, TextOffset());
+}
+
+// A window of another size lays the view out again: the text rows and the
+// cursor's cell follow the new size.
+TEST(EditorView, AResizedWindowLaysTheViewOutAgain) {
+  TextModel text(numberedLines(50) + std::string(100, 'x'));
+  EditorView view(text, Rect{1, 1, 22, 78});
+  text.moveTextEnd(false);
+  view.ensureCursorVisible();
+  EXPECT_EQ(placeAndSize(view.textRows()), (std::array{2, 1, 21, 78}));
+  EXPECT_EQ(view.cursorInView(), (WindowPos{20, 58}));
+  view.resize(Rect{0, 0, 6, 30});
+  view.ensureCursorVisible();
+  EXPECT_EQ(placeAndSize(view.textRows()), (std::array{1, 0, 5, 30}));
+  // The text's last line stands on the last of the fewer rows.
+  EXPECT_EQ(view.cursorInView(), (WindowPos{4, 22}));
+}
+
+TEST(EditorViewUtf8, WideCharactersTakeTwoCellsAndAreNeverCutInHalf) {
+  Screen screen;
+  TextModel e("ab\xE6\xBC\xA2\xE5\xAD\x97\n\x01" "x", TextOffset(), CharsetKind::utf8);
+  EditorView(e, Rect{0, 0, 3, 5}).draw(screen, "t", 0x07);
+  const auto& row = screen.cells()[1];
+  EXPECT_EQ(row[1].ch, 'b');
+  EXPECT_EQ(row[2].unicode, U'\u6F22');
+  EXPECT_TRUE(row[3].wideTail);
+  EXPECT_EQ(row[4].ch, '?');  // 字 would reach past the window's edge
+  EXPECT_EQ(row[4].unicode, 0u);
+  const auto& second = screen.cells()[2];
+  EXPECT_EQ(second[0].ch, 1);  // a control byte: its PC glyph, colours swapped
+  EXPECT_EQ(second[0].attr, controlAttribute(0x07));
+  EXPECT_EQ(second[1].attr, 0x07);
+  std::string wide;
+  for (int i = 0; i < 20; ++i) wide += "\xE6\xBC\xA2";
+  TextModel scrolled(wide, TextOffset(wide.size()), CharsetKind::utf8);
+  EditorView scrolledView(scrolled, Rect{0, 0, 3, 8});
+  scrolledView.draw(screen, "t", 0x07);
+  ASSERT_EQ(scrolledView.place().left.value, 35u);  // inside the wide character at 34
+  EXPECT_EQ(screen.cells()[1][0].ch, '?');
+  EXPECT_EQ(screen.cells()[1][1].unicode, U'\u6F22');
+  EXPECT_TRUE(screen.cells()[1][2].wideTail);
+  TextModel pc("\x01\xE6", TextOffset());
+  EditorView(pc, Rect{0, 0, 3, 5}).draw(screen, "t", 0x07);
+  EXPECT_EQ(screen.cells()[1][0], (Cell{1, 0x07}));
+  EXPECT_EQ(screen.cells()[1][1], (Cell{0xE6, 0x07}));
+}
+
+}  // namespace
+}  // namespace vorn
