@@ -379,6 +379,26 @@ TEST(KeyDecoder, AnAnswerCutShortIsDroppedWhole) {
   }
 }
 
+// A control string longer than any answer is not held: its rest is dropped
+// up to its end as it comes, asked for or not.
+TEST(KeyDecoder, AStringTooLongToHoldIsDroppedToItsEnd) {
+  const std::string body(3 * longestControlString, 'x');
+  for (const std::string& string : {"\x1bP" + body + "\x1b\\", "\x1b]" + body + "\x07", "\x90" + body + "\x9c",
+                                    "\x1b[?" + repeated("1;", 3 * longestControlString) + "c"}) {
+    for (bool due : {false, true}) {
+      KeyDecoder decoder;
+      decoder.expectAnswers(due);
+      std::string typed = "a" + string + "b";
+      Events events;
+      for (std::size_t at = 0; at < typed.size(); at += 1000) {
+        decoder.feed(std::string_view(typed).substr(at, 1000));
+        for (auto& e : drain(decoder)) events.push_back(e);
+      }
+      EXPECT_EQ(events, (Events{"'a'", "'b'"})) << testing::PrintToString(string.substr(0, 3)) << " due " << due;
+    }
+  }
+}
+
 // Only while an answer is due does an Esc wait for one: the device
 // attributes answer (the last one asked) ends that, and so does the caller.
 TEST(KeyDecoder, AnEscWaitsForAnAnswerOnlyWhileOneIsDue) {
