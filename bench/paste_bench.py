@@ -2,9 +2,9 @@
 """`make bench`: the editor's peak memory (VmHWM) for a bracketed paste of
 50 MB into a small text, and for Ctrl-A Ctrl-C Ctrl-V over and over on a
 16 KB text (the text stays as it is; its undo history must not grow with
-every round). Fails when the paste costs more than twice its size beyond
-the text it becomes (the undo step keeps it once), or the rounds more than
-the undo allowance and a few times the text.
+every round). Fails when the paste costs more than about twice its size
+(2.2 times) beyond the text it becomes (the undo step keeps it once), or the
+rounds more than the undo allowance and a few times the text.
 Usage: paste_bench.py VORNED DATA_DIR. Python 3 standard library only."""
 import os, select, sys, tempfile
 
@@ -63,7 +63,7 @@ def main():
     print("\nA bracketed paste of %d MB: peak %.1f MB (at the start %.1f MB), %.2f times the paste beyond the text"
           % (PASTE // 10**6, peak, start, beyond / (PASTE / MB)))
     if beyond > 2.2 * PASTE / MB:
-        print("  more than twice the paste beyond the text")
+        print("  more than about twice the paste beyond the text")
         failed = True
 
     start, peak = peak_of(exe, pasted[:ROUNDS_TEXT], [b"\x01\x03\x16" * 100] * (ROUNDS // 100))
