@@ -76,6 +76,7 @@ bench: deps
 	cmake --build $(BUILD)-bench --target run-engine-bench
 	cmake --build $(BUILD)-bench --target run-bench
 	cmake --build $(BUILD)-bench --target run-editor-bench
+	cmake --build $(BUILD)-bench --target run-paste-bench
 
 # Installs what was built, stripped (the debug information stays in the build
 # tree); builds first only when there is no build.

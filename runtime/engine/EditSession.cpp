@@ -378,12 +378,12 @@ void EditSession::typeUnmappable(char32_t codePoint) {
 }
 
 void EditSession::handlePaste(const KeyEvent& e) {
+  std::size_t omitted = 0;
   if (!inUtf8()) {
-    editor_.pasteText(e.text);
-    if (e.omitted > 0) message_ = pastedNotInCodePage(static_cast<std::size_t>(e.omitted));
+    editor_.pasteText(cp437::fromUtf8Pasted(e.utf8, omitted));
+    if (omitted > 0) message_ = pastedNotInCodePage(omitted);
     return;
   }
-  std::size_t omitted = 0;
   editor_.pasteText(validUtf8Part(e.utf8, omitted));
   if (omitted > 0) message_ = pastedNotUtf8(omitted);
 }

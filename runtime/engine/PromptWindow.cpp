@@ -69,7 +69,7 @@ void eraseLast(const PromptSpec& spec, Answer& answer) {
 void typeDigits(const KeyEvent& e, Answer& answer) {
   Text digits;
   if (e.kind == KeyEvent::Kind::paste) {
-    for (char c : e.text)
+    for (char c : e.utf8)  // digits are the same bytes in either set
       if (isDigit(static_cast<std::uint8_t>(c))) digits += c;
   } else if (e.kind == KeyEvent::Kind::character && isDigit(e.ch)) {
     digits += static_cast<char>(e.ch);

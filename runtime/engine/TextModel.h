@@ -148,9 +148,10 @@ class TextModel {
   void deleteLine();
   void deleteWordLeft();
   void deleteWordRight();
-  // A bracketed paste: literal, one step, without auto-indent.
-  void pasteText(std::string_view pasted);
-  static Text filterPaste(std::string_view pasted);
+  // A bracketed paste: literal, one step, without auto-indent. The pasted
+  // bytes are filtered where they lie and kept by the undo step itself.
+  void pasteText(Text pasted);
+  static Text filterPaste(Text pasted);
 
   // Blocks.
   void toggleMark();
@@ -206,13 +207,14 @@ class TextModel {
     history_.seal();
   }
   UndoStep& beginStep(EditKind kind, bool continues);
-  void apply(UndoStep& step, TextOffset pos, std::size_t removeLength, std::string_view insert);
+  // The text that goes in becomes the undo step's own: no copy of it stays.
+  void apply(UndoStep& step, TextOffset pos, std::size_t removeLength, Text insert);
   void endStep(UndoStep& step, TextOffset cursor);
   void replaceBytes(TextOffset pos, std::size_t removeLength, std::string_view insert);
   // Deletes [start, end) as one step of `kind`.
   void deleteRange(TextOffset start, TextOffset end, EditKind kind);
   // Replaces the selection (if any) and the given range by `insert`.
-  void insertReplacingSelection(std::string_view insert, EditKind kind, bool continues);
+  void insertReplacingSelection(Text insert, EditKind kind, bool continues);
   void typeBytes(std::string_view bytes);
   bool typingContinues(std::string_view typed) const;
   DisplayColumn columnOf(TextOffset lineStart, TextOffset pos) const {

@@ -43,7 +43,7 @@ void TextModel::paste() {
   if (clipboard_.empty()) return;
   bool convert = characters_->kind() == CharsetKind::utf8 && !isValidUtf8(clipboard_);
   Text pasted = convert ? cp437::toUtf8KeepingControls(clipboard_) : clipboard_;
-  asOwnStep([&] { insertReplacingSelection(pasted, EditKind::other, false); });
+  asOwnStep([&] { insertReplacingSelection(std::move(pasted), EditKind::other, false); });
 }
 
 Selection TextModel::selectionOrCursor() const { return selection().value_or(Selection{cursor(), cursor()}); }

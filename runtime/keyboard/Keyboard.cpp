@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "runtime/core/CodePage437.h"
 #include "runtime/core/Deadline.h"
 #include "runtime/core/ProgramStop.h"
 
@@ -70,7 +71,7 @@ std::optional<char> Keyboard::readChar() {
       pendingScan_ = e.scan;
       return 0;
     }
-    if (e.kind == KeyEvent::Kind::paste) startPaste(e.text);
+    if (e.kind == KeyEvent::Kind::paste) startPaste(e.utf8);
     // Unmappable characters are no keys here.
   }
 }
@@ -101,12 +102,13 @@ std::optional<char> Keyboard::characterKey(std::uint8_t ch) {
   return static_cast<char>(ch);
 }
 
-// A paste is typed in byte by byte; its line ends and other control bytes
-// would act as keys, so only tabs of them stay.
-void Keyboard::startPaste(const std::string& text) {
+// A paste is typed in byte by byte, in the code page; its line ends and other
+// control bytes would act as keys, so only tabs of them stay.
+void Keyboard::startPaste(std::string_view utf8) {
   pasted_.clear();
   pastedAt_ = 0;
-  for (char c : text)
+  std::size_t omitted = 0;
+  for (char c : cp437::fromUtf8Pasted(utf8, omitted))
     if (static_cast<std::uint8_t>(c) >= ' ' || c == tab) pasted_ += c;
 }
 

@@ -8,6 +8,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/screen/Screen.h"
 #include "runtime/terminal/Terminal.h"
@@ -68,7 +69,7 @@ class Keyboard {
   void pause();                                      // Ctrl-S: until the next key
   void keep(const KeyEvent& e);
   std::optional<char> characterKey(std::uint8_t ch);
-  void startPaste(const std::string& text);
+  void startPaste(std::string_view utf8);
   std::optional<char> takePasted();
 
   Terminal& terminal_;

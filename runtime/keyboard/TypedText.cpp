@@ -30,9 +30,11 @@ TypedText pastedUtf8(std::string_view pasted) {
   return typed;
 }
 
-TypedText pastedPc(const KeyEvent& e) {
-  TypedText typed{withoutControls(e.text), std::nullopt};
-  if (e.omitted > 0) typed.refusal = pastedNotInCodePage(static_cast<std::size_t>(e.omitted));
+// In the code page, what it lacks (and NUL) is counted.
+TypedText pastedPc(std::string_view pasted) {
+  std::size_t omitted = 0;
+  TypedText typed{withoutControls(cp437::fromUtf8Pasted(pasted, omitted)), std::nullopt};
+  if (omitted > 0) typed.refusal = pastedNotInCodePage(omitted);
   return typed;
 }
 
@@ -66,7 +68,7 @@ TypedText typedText(const KeyEvent& e, CharsetKind set) {
       if (!utf8) return {{}, Text(notInCodePage)};
       if (e.codePoint == 0) return {{}, Text(notUtf8Character)};
       return {asUtf8(e), std::nullopt};
-    case KeyEvent::Kind::paste: return utf8 ? pastedUtf8(e.utf8) : pastedPc(e);
+    case KeyEvent::Kind::paste: return utf8 ? pastedUtf8(e.utf8) : pastedPc(e.utf8);
     default: return {};
   }
 }

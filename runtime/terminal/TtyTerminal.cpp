@@ -34,6 +34,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t readChunk = 4096;
 // How long after the question an answer is looked for before each frame.
 constexpr auto answerLookout = std::chrono::seconds(1);
+// How long after the question an Esc may be the start of an answer: past
+// this, a terminal that has not answered is taken to answer nothing.
+constexpr auto answersDueFor = std::chrono::seconds(3);
 
 // What the terminal is given back: the whole screen to scroll where the
 // painter may have set a scroll region, the end of any half-sent
@@ -181,6 +184,9 @@ struct TtyTerminal::State {
   }
 
   void feed(std::string_view bytes) {
+    auto heldFor = Clock::now() - incompleteSince;
+    if (decoder.incomplete() && heldFor >= std::chrono::milliseconds(bareEscWaitMs) && decoder.escEndsBefore(bytes))
+      takeHeldAsItStands();
     bool wasIncomplete = decoder.incomplete();
     lastInput = Clock::now();
     bool soonAfterLoneEsc = loneEscTaken && lastInput - *loneEscTaken <= std::chrono::milliseconds(lateKeyRestMs);
@@ -198,8 +204,15 @@ struct TtyTerminal::State {
   // marker has not come after the paste wait; -1 when nothing is held.
   int holdWaitLeftMs() const {
     if (decoder.pasting()) return msUntil(lastInput + std::chrono::milliseconds(unendedPasteWaitMs));
-    if (decoder.incomplete()) return msUntil(incompleteSince + std::chrono::milliseconds(bareEscWaitMs));
+    if (decoder.incomplete()) return msUntil(incompleteSince + std::chrono::milliseconds(decoder.holdWaitMs()));
     return -1;
+  }
+
+  // An Esc is an Esc again once the terminal had time enough to answer; not
+  // while an answer begun is held.
+  void stopExpectingAnswersWhenLate() {
+    if (decoder.expectingAnswers() && !decoder.incomplete() && Clock::now() - askedAt >= answersDueFor)
+      decoder.expectAnswers(false);
   }
 
   void takeHeldAsItStands() {
@@ -309,6 +322,7 @@ std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
       options.synchronizedOutput && state->abilities.answersQueries && terminfo::numberCap("colors") >= 8;
   state->send(startSequence(*state));
   state->askedAt = Clock::now();
+  state->decoder.expectAnswers(state->syncAnswerAwaited);
   return std::unique_ptr<TtyTerminal>(new TtyTerminal(std::move(state)));
 }
 
@@ -337,6 +351,7 @@ std::optional<KeyEvent> TtyTerminal::readKey(int timeoutMs) {
   const Deadline deadline = deadlineIn(timeoutMs);
   for (;;) {
     if (auto event = s.readyEvent()) return event;
+    s.stopExpectingAnswersWhenLate();
     int holdLeft = s.holdWaitLeftMs();
     if (holdLeft == 0) {
       if (!s.takeInputCameMeanwhile()) s.takeHeldAsItStands();

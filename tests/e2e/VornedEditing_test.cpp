@@ -422,6 +422,22 @@ TEST(EditorTerminal, AConsoleOrAnOldTerminalIsAskedNothing) {
   }
 }
 
+// A slow link splits the terminal's answer to a question asked at start:
+// none of it reaches the text, and the keys typed around it do.
+TEST(EditorTerminal, AnAnswerSplitByASlowLinkIsNoKeys) {
+  Editing e("first\n", {.program = "vorned"});
+  e.session.type("x\x1b[?2026;2");
+  std::this_thread::sleep_for(Milliseconds(150));  // the link's delay: longer than the bare-Esc wait
+  e.session.type("$yy");
+  ASSERT_TRUE(e.session.waitForText("xyfirst"));
+  EXPECT_EQ(e.session.screen().find("WARNING"), std::string::npos);
+  ASSERT_TRUE(saveWith(e.session, keys::enter));
+  ASSERT_TRUE(e.session.waitForExit());
+  std::string saved = e.dir.read("REPORT.TXT");
+  EXPECT_TRUE(saved.starts_with("xyfirst")) << saved;
+  EXPECT_EQ(saved.find('$'), std::string::npos) << saved;
+}
+
 // On a terminal smaller than 80x25 the editor works in the space it has:
 // the cursor stands on its own cell, visible.
 TEST(EditorTerminal, ASmallTerminalShowsTheCursorWhereItIs) {

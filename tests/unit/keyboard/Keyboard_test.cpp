@@ -175,7 +175,7 @@ TEST_F(KeyboardTest, ReadEventPassesPasteAndMouseAsTheyCame) {
   std::optional<KeyEvent> paste = keyboard.readEvent();
   ASSERT_TRUE(paste);
   EXPECT_EQ(paste->kind, KeyEvent::Kind::paste);
-  EXPECT_EQ(paste->text, "x\ny");
+  EXPECT_EQ(paste->utf8, "x\ny");
   std::optional<KeyEvent> mouse = keyboard.readEvent();
   ASSERT_TRUE(mouse);
   EXPECT_EQ(mouse->kind, KeyEvent::Kind::mouse);

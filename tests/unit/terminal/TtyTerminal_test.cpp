@@ -224,6 +224,26 @@ TEST_F(PtyTest, SynchronizedOutputOnceTheTerminalSaysSo) {
   EXPECT_LT(output_.find('B'), output_.find("\x1b[?2026l", begin));
 }
 
+// While the answers to the questions are due, an answer split by a slow link
+// is no keys, and an Esc typed before a key is still the Esc key.
+TEST_F(PtyTest, ASlowAnswerIsNoKeysAndAnEscBeforeAKeyIsStillEsc) {
+  startChild(
+      [](TtyTerminal& terminal, std::string& out) {
+        while (auto key = terminal.readKey(5000)) {
+          out += describe(*key);
+          if (key->kind == KeyEvent::Kind::inputClosed || key->ch == 'q') break;
+        }
+      },
+      TtyOptions{true});
+  ASSERT_TRUE(readUntil("\x1b[c"));
+  type("a\x1b[?2026;2");
+  usleep(150'000);  // the link's delay: longer than the bare-Esc wait
+  type("$yb\x1b");
+  usleep(150'000);
+  type("q");
+  EXPECT_EQ(childReport(), "c97 c98 c27 c113 ");
+}
+
 // A terminal that reads nothing more: its output fills up, and the restore
 // at the end waits for it the promised second, not longer (three is the
 // bound that says so on a loaded machine).
