@@ -4,9 +4,12 @@
 // an emergency.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -123,6 +126,70 @@ TEST(VornedBigFiles, AHangUpKeepsAChangedLongTextWhole) {
   ASSERT_TRUE(s.waitForExit(Milliseconds(60000)));
   EXPECT_EQ(dir.read("REPORT.TXT"), text);
   EXPECT_TRUE(dir.read("REPORT.TXT.save") == "x" + text) << "the emergency copy differs";
+}
+
+// A directory for the editor's own files on another file system than
+// `dir`'s where the machine has one in memory, as /tmp often is.
+TempDir apartFrom(const TempDir& dir) {
+  struct stat here {}, memory {};
+  if (stat(dir.path().c_str(), &here) == 0 && stat("/dev/shm", &memory) == 0 && here.st_dev != memory.st_dev &&
+      access("/dev/shm", W_OK) == 0)
+    return TempDir("/dev/shm");
+  return TempDir();
+}
+
+// Saved in place, over the file's own bytes (a rename would cut off its
+// second link, or the directory may not be written in), a text held as
+// pieces is read on from a private copy of the file, in TMPDIR: what the
+// second save writes, most of it the file's first bytes, is as they were,
+// in the file and in its link alike, and no copy is left behind.
+TEST(VornedBigFiles, SavesInPlaceNeverReadTheBytesTheyWroteOver) {
+  const Wrapper asUser = unprivileged();
+  std::string text;  // just over the size held as pieces; a line out of place shows
+  for (int i = 0; text.size() <= (32u << 20); ++i) text += "line " + std::to_string(i) + " held as pieces\r\n";
+  for (bool linked : {true, false}) {
+    SCOPED_TRACE(linked ? "a second link, TMPDIR on another file system" : "a directory the editor may not write in");
+    if (!linked && !asUser.missing.empty()) GTEST_SKIP() << "the read-only directory's case: " << asUser.missing;
+    TempDir dir;
+    TempDir temp = linked ? apartFrom(dir) : TempDir();
+    dir.write("BIG.TXT", text);
+    ASSERT_EQ(chmod(temp.path().c_str(), 0777), 0);
+    std::vector<std::string> wrapper;
+    if (linked) {
+      ASSERT_EQ(link(dir.path("BIG.TXT").c_str(), dir.path("OTHER.LNK").c_str()), 0);
+    } else if (geteuid() == 0) {
+      // Root writes anywhere: the editor runs as another user, the directory stays root's.
+      ASSERT_TRUE(giveToUnprivilegedUser(dir.path("BIG.TXT")));
+      ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+      wrapper = asUser.words;
+    } else {
+      ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    }
+    auto holds = [&](const std::string& expected) {
+      std::string now = dir.read("BIG.TXT");
+      EXPECT_TRUE(!linked || dir.read("OTHER.LNK") == now) << "the link is another file now";
+      return now == expected;
+    };
+    PtySession s(editorOptions(dir, {.args = {"big.txt"}, .env = {{"TMPDIR", temp.path()}}, .wrapper = wrapper}));
+    ASSERT_TRUE(s.waitForText("line 0 held")) << s.screen();
+    s.type(keys::down + "A");
+    ASSERT_TRUE(s.waitForText("Aline 1 held")) << s.screen();
+    s.type(keys::ctrl('S'));
+    ASSERT_TRUE(s.waitForText("Saved", Milliseconds(60000))) << s.screen();
+    std::string first = text;
+    first.insert(first.find("line 1 "), "A");
+    EXPECT_TRUE(holds(first)) << "the first save differs";
+    s.type("\x1b[1;5F" "Z");  // Ctrl-End
+    ASSERT_TRUE(s.waitForText("Z")) << s.screen();
+    ASSERT_TRUE(saveWith(s, keys::enter));
+    ASSERT_TRUE(s.waitForExit(Milliseconds(60000))) << s.screen();
+    EXPECT_TRUE(holds(first + "Z")) << "the second save differs";
+    auto entries = [](const TempDir& place) {
+      return std::distance(std::filesystem::directory_iterator(place.path()), {});
+    };
+    EXPECT_EQ(entries(dir), linked ? 2 : 1);
+    EXPECT_EQ(entries(temp), 0);
+  }
 }
 
 }  // namespace

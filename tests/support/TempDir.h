@@ -8,6 +8,7 @@ namespace vorn::test {
 class TempDir {
  public:
   TempDir();   // under $TMPDIR or /tmp; throws std::runtime_error when it cannot
+  explicit TempDir(const std::string& parent);  // under `parent`
   ~TempDir();  // removes the directory tree, whatever permissions a test took away
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
