@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/host/FileCopy.h"
 #include "runtime/host/HostFile.h"
 #include "runtime/host/SafeReplace.h"
 #include "runtime/host/SafeReplaceTarget.h"
@@ -60,18 +61,6 @@ int privateCopyIn(const std::string& directory) {
   fd = ::mkostemp(path.data(), O_CLOEXEC);
   if (fd >= 0) ::unlink(path.c_str());
   return fd;
-}
-
-Status copyWhole(int from, int to, std::uint64_t size) {
-  std::uint64_t done = 0;
-  while (done < size) {
-    loff_t in = static_cast<loff_t>(done);
-    ssize_t n = ::copy_file_range(from, &in, to, nullptr, static_cast<std::size_t>(size - done), 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Status::systemError(n < 0 ? errno : EIO);
-    done += static_cast<std::uint64_t>(n);
-  }
-  return {};
 }
 
 }  // namespace
@@ -211,7 +200,8 @@ Status FileTextSource::keepReadableThrough(const std::string& hostPath) {
     if (copy >= 0) break;
   }
   if (copy < 0) return Status::systemError(errno);
-  Status copied = copyWhole(fd_, copy, fileSize());
+  // TMPDIR is often on another file system: the copy is then read and written.
+  Status copied = appendFileBytes(fd_, 0, fileSize(), copy);
   Result<FileIdentity> identity = identityOf(copy);
   if (copied.ok() && !identity.ok()) copied = identity.status();
   if (!copied.ok()) {
