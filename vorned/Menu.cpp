@@ -1,5 +1,6 @@
 #include "vorned/Menu.h"
 
+#include <limits>
 #include <vector>
 
 #include "vorned/CutSaveQuestion.h"
@@ -45,9 +46,11 @@ MenuOutcome selectFromDirectory() {
   clearWindow();
   for (const Text& path : buildPickedPath(*directory, *pickedName)) {
     settleCutSaves(path);
-    if (Result<FileText> read = readFileText(path); read.ok()) {
+    // Whole when short; one too long to read whole is held as pieces over
+    // the file, as one named on the command line is.
+    if (Result<FileTextStart> read = readFileTextStart(path, std::numeric_limits<std::size_t>::max()); read.ok()) {
       openEditWindow();
-      return ended(runEditor(std::move(read->text), path, path, read->origin));
+      return ended(runEditorOnFile(std::move(*read), path, path) == EditingOutcome::completed);
     }
   }
   return ended(false);

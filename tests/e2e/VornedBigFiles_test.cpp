@@ -128,6 +128,37 @@ TEST(VornedBigFiles, AHangUpKeepsAChangedLongTextWhole) {
   EXPECT_TRUE(dir.read("REPORT.TXT.save") == "x" + text) << "the emergency copy differs";
 }
 
+// Picked from the missing-file menu's listing, a file too long to read whole
+// is held as pieces as one named on the command line is: in less memory
+// than its size (in the plain build: the sanitizers reserve far more), its
+// first line shows, then its last, and it is saved byte for byte.
+TEST(VornedBigFiles, AFilePickedFromTheListingIsHeldAsPieces) {
+  constexpr std::uint64_t size = 64u << 20;
+  TempDir dir;
+  std::string head = numberedLines("first", 100);
+  std::string tail = numberedLines("last", 100);
+  ASSERT_TRUE(writeSparse(dir.path("BIG.TXT"), head, size, tail));
+  struct stat before {}, after {};
+  ASSERT_EQ(stat(dir.path("BIG.TXT").c_str(), &before), 0);
+  Wrapper limit;
+#ifndef VORN_SANITIZED
+  limit = limited({"--as=" + std::to_string(48 << 20), "--"});
+  if (!limit.missing.empty()) GTEST_SKIP() << limit.missing;
+#endif
+  PtySession s(editorOptions(dir, {.args = {"missing.txt"}, .wrapper = limit.words}));
+  ASSERT_TRUE(typeWhenShown(s, "Selection?", "3")) << s.screen();
+  ASSERT_TRUE(typeWhenShown(s, "Enter directory or <ENTER> for default:", keys::enter)) << s.screen();
+  ASSERT_TRUE(typeWhenShown(s, "BIG.TXT", keys::enter)) << s.screen();
+  ASSERT_TRUE(s.waitForText("first line 0")) << s.screen();
+  s.type("\x1b[1;5F");  // Ctrl-End
+  ASSERT_TRUE(s.waitForText("last line 99", Milliseconds(60000))) << s.screen();
+  ASSERT_TRUE(saveWith(s, keys::enter));
+  ASSERT_TRUE(s.waitForExit(Milliseconds(60000))) << s.screen();
+  ASSERT_EQ(stat(dir.path("BIG.TXT").c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "not saved: a save renames a new file over the old";
+  EXPECT_TRUE(holdsSparse(dir.path("BIG.TXT"), head, size, tail)) << "the saved file differs";
+}
+
 // A directory for the editor's own files on another file system than
 // `dir`'s where the machine has one in memory, as /tmp often is.
 TempDir apartFrom(const TempDir& dir) {
