@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -38,20 +40,28 @@ bool writeSparse(const std::string& path, const std::string& head, std::uint64_t
   return ::close(fd) == 0 && written;
 }
 
-// Whether the file at `path` is `head`, zeros, then `tail`, `size` bytes in all.
+// Whether the file at `path` is `head`, zeros, then `tail`, `size` bytes in
+// all; compared a block at a time, gigabytes take a second.
 bool holdsSparse(const std::string& path, const std::string& head, std::uint64_t size, const std::string& tail) {
   int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) return false;
-  std::string block(1 << 20, '\0');
+  std::string block(1 << 20, '\0'), expected(block.size(), '\0');
   std::uint64_t at = 0;
   bool same = true;
   while (same) {
     ssize_t n = ::read(fd, block.data(), block.size());
     if (n <= 0) break;
-    for (ssize_t i = 0; i < n && same; ++i, ++at) {
-      char expected = at < head.size() ? head[at] : at >= size - tail.size() ? tail[at - (size - tail.size())] : '\0';
-      same = block[static_cast<std::size_t>(i)] == expected;
-    }
+    auto length = static_cast<std::size_t>(n);
+    std::memset(expected.data(), 0, length);
+    // What of `part`, at `start` in the file, falls in this block.
+    auto place = [&](const std::string& part, std::uint64_t start) {
+      std::uint64_t from = std::max(at, start), to = std::min(at + length, start + part.size());
+      if (from < to) std::memcpy(expected.data() + (from - at), part.data() + (from - start), to - from);
+    };
+    place(head, 0);
+    place(tail, size - tail.size());
+    same = std::memcmp(block.data(), expected.data(), length) == 0;
+    at += length;
   }
   ::close(fd);
   return same && at == size;
