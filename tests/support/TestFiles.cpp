@@ -1,7 +1,6 @@
 #include "tests/support/TestFiles.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace vorn::test {
 
@@ -11,9 +10,14 @@ bool writeFile(const std::string& path, std::string_view bytes) {
   return static_cast<bool>(out);
 }
 
+// A block at a time: tests read files of many megabytes.
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes;
+  std::string block(1 << 16, '\0');
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+    bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 }  // namespace vorn::test
