@@ -1,7 +1,7 @@
 // Files too long to read whole: held as pieces over the file, they open at
-// once, are edited and saved exactly in a little memory, are never mixed
-// with another version of the file written meanwhile, and are kept whole in
-// an emergency.
+// once (picked from the listing too), are edited and saved exactly in a
+// little memory, in place too, are never mixed with another version of the
+// file written meanwhile, and are kept whole in an emergency.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -41,7 +41,7 @@ bool writeSparse(const std::string& path, const std::string& head, std::uint64_t
 }
 
 // Whether the file at `path` is `head`, zeros, then `tail`, `size` bytes in
-// all; compared a block at a time, gigabytes take a second.
+// all; compared a block at a time, as gigabytes need.
 bool holdsSparse(const std::string& path, const std::string& head, std::uint64_t size, const std::string& tail) {
   int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) return false;
@@ -160,7 +160,7 @@ TEST(VornedBigFiles, AFilePickedFromTheListingIsHeldAsPieces) {
   ASSERT_TRUE(typeWhenShown(s, "Enter directory or <ENTER> for default:", keys::enter)) << s.screen();
   ASSERT_TRUE(typeWhenShown(s, "BIG.TXT", keys::enter)) << s.screen();
   ASSERT_TRUE(s.waitForText("first line 0")) << s.screen();
-  s.type("\x1b[1;5F");  // Ctrl-End
+  s.type(keys::ctrlEnd);
   ASSERT_TRUE(s.waitForText("last line 99", Milliseconds(60000))) << s.screen();
   ASSERT_TRUE(saveWith(s, keys::enter));
   ASSERT_TRUE(s.waitForExit(Milliseconds(60000))) << s.screen();
@@ -220,7 +220,7 @@ TEST(VornedBigFiles, SavesInPlaceNeverReadTheBytesTheyWroteOver) {
     std::string first = text;
     first.insert(first.find("line 1 "), "A");
     EXPECT_TRUE(holds(first)) << "the first save differs";
-    s.type("\x1b[1;5F" "Z");  // Ctrl-End
+    s.type(keys::ctrlEnd + "Z");
     ASSERT_TRUE(s.waitForText("Z")) << s.screen();
     ASSERT_TRUE(saveWith(s, keys::enter));
     ASSERT_TRUE(s.waitForExit(Milliseconds(60000))) << s.screen();

@@ -140,7 +140,6 @@ TEST(VornedUtf8Text, VornCharsetPcForcesThePcSet) {
 // would be taken for the other set: the picture is the whole text's, and
 // the text is saved as read.
 TEST(VornedLongText, TheSetIsChosenForTheWholeText) {
-  const std::string ctrlEnd = "\x1b[1;5F";
   std::string lines;
   while (lines.size() < 600'000) lines += "plain line\r\n";
   struct Case {
@@ -151,7 +150,7 @@ TEST(VornedLongText, TheSetIsChosenForTheWholeText) {
     std::string shown;
   };
   const std::vector<Case> cases = {
-      {"UTF-8 only after the start", lines + accented + "\r\n", "UTF-8", ctrlEnd + keys::up, accented + " "},
+      {"UTF-8 only after the start", lines + accented + "\r\n", "UTF-8", keys::ctrlEnd + keys::up, accented + " "},
       {"no UTF-8 after the start", accented + "\r\n" + lines + "\xFF\r\n", "PC-437", "",
        "Gr\xE2\x94\x9C\xE2\x95\x9D"},  // ü's two bytes as PC glyphs: ├╝
   };

@@ -307,7 +307,7 @@ TEST(EditorMouse, DragBeyondTheBottomScrollsAndTheSelectionFollows) {
   ASSERT_TRUE(e.waitForTitle([](const std::string& title) { return lineIn(title) > 26; }));
   e.session.type("\x1b[<0;2;25m");
   e.session.type(keys::ctrl('X'));
-  e.session.type("\x1b[1;5H");  // Ctrl-Home
+  e.session.type(keys::ctrlHome);
   ASSERT_TRUE(e.waitForTitle("Line 1 "));
   std::string first = e.session.row(2);
   ASSERT_EQ(first.rfind("│line ", 0), 0u) << first;

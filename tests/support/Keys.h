@@ -12,6 +12,7 @@ inline const std::string backspace = "\x7f";
 
 inline const std::string up = "\x1b[A", down = "\x1b[B", right = "\x1b[C", left = "\x1b[D";
 inline const std::string home = "\x1b[H", end = "\x1b[F";
+inline const std::string ctrlHome = "\x1b[1;5H", ctrlEnd = "\x1b[1;5F";
 inline const std::string insert = "\x1b[2~", del = "\x1b[3~";
 inline const std::string pageUp = "\x1b[5~", pageDown = "\x1b[6~";
 
