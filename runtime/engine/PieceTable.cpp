@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "runtime/core/Utf8.h"
-#include "runtime/engine/ByteCount.h"
+#include "runtime/core/ByteCount.h"
 #include "runtime/engine/CharacterSet.h"
 
 namespace vorn {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "runtime/core/CodePage437.h"
-#include "runtime/engine/ByteCount.h"
+#include "runtime/core/ByteCount.h"
 
 namespace vorn {
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/core/ByteCount.h"
 #include "runtime/core/DescriptorWait.h"
 #include "runtime/host/HostFile.h"
 
@@ -32,7 +33,7 @@ std::size_t dropLineEndCarriageReturns(char* data, std::size_t size, LineEndCoun
   char* end = data + size;
   char* in = static_cast<char*>(std::memchr(data, '\r', size));
   // Up to the first CR every line ends in LF alone, and no byte moves.
-  counts.lf += static_cast<std::uint64_t>(std::count(data, in ? in : end, '\n'));
+  counts.lf += countByteIn(data, static_cast<std::size_t>((in ? in : end) - data), '\n');
   if (!in) return size;
   char* out = in;
   while (in < end) {

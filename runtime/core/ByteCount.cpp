@@ -1,4 +1,4 @@
-#include "runtime/engine/ByteCount.h"
+#include "runtime/core/ByteCount.h"
 
 #include <cstring>
 
