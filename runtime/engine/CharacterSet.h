@@ -11,22 +11,11 @@
 
 #include "runtime/core/Text.h"
 #include "runtime/engine/TextBuffer.h"
+#include "runtime/screen/Utf8Cells.h"
 
 namespace vorn {
 
 enum class CharsetKind { pc, utf8 };
-
-// What shows for a character that cannot: a lone combining mark, a wide
-// character cut by the window's edge.
-inline constexpr char32_t standInGlyph = U'?';
-
-// What one character shows as, in one or two cells.
-struct Glyph {
-  char32_t shown = ' ';  // a code page 437 byte when `pcByte`, else a Unicode scalar
-  bool pcByte = true;
-  int width = 1;         // columns: 1, or 2 for a wide character
-  bool control = false;  // a control byte, shown as its PC glyph set apart
-};
 
 // How far a walk over columns got: to `offset`, over `columns` columns.
 struct ColumnStep {

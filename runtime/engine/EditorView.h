@@ -18,15 +18,6 @@ namespace vorn {
 inline constexpr std::uint8_t titleAttribute = 0x70;      // black on grey
 inline constexpr std::uint8_t selectionAttribute = 0x1F;  // bright white on blue
 
-// A control byte in a UTF-8 text shows as its PC glyph in the text's colours
-// swapped, so that it is not taken for the character the glyph looks like.
-constexpr std::uint8_t controlAttribute(std::uint8_t attr) {
-  return static_cast<std::uint8_t>(((attr & 0x07) << 4) | ((attr >> 4) & 0x07));
-}
-
-// The cell a character shows in (the first of two for a wide one).
-Cell glyphCell(const Glyph& glyph, std::uint8_t attr);
-
 // The part of the text in view.
 struct ViewPlace {
   TextOffset top;      // the start of the first line shown

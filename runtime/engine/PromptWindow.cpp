@@ -38,19 +38,7 @@ void putText(Screen& screen, int row, std::string_view text) {
 // cell per column; the columns it took.
 std::size_t putUtf8Answer(Screen& screen, ScreenPos start, std::size_t room, const Text& answer,
                           std::uint8_t attr) {
-  const CharacterSet& set = utf8Characters();
-  TextBuffer text(answer, 1);
-  std::vector<Cell> cells;
-  for (std::size_t p = 0; p < text.size();) {
-    std::size_t end = set.next(text, p);
-    Glyph glyph = set.glyph(text, p, end);
-    cells.push_back(glyphCell(glyph, attr));
-    if (glyph.width == 2) {
-      cells.back().wide = true;
-      cells.push_back(Cell{' ', attr, true});
-    }
-    p = end;
-  }
+  std::vector<Cell> cells = utf8Cells(answer, attr);
   std::size_t first = cells.size() > room ? cells.size() - room : 0;
   if (first > 0 && cells[first].wideTail) cells[first] = Cell{static_cast<std::uint8_t>(standInGlyph), attr};
   for (std::size_t i = first; i < cells.size(); ++i)

@@ -1,5 +1,7 @@
 #include "runtime/terminal/CellShift.h"
 
+#include "runtime/terminal/CellContent.h"
+
 namespace vorn {
 namespace {
 
@@ -11,10 +13,11 @@ bool movedBy(const ShownScreen& shown, const CellGrid& target, int row, int firs
 }
 
 // Terminals differ on what inserting or deleting characters does to a wide
-// character, so cells from `first` to the right margin (all those the
-// terminal moves) must hold none, nor half of one.
+// character, and on the cells a character of unsteady width covers, so
+// cells from `first` to the right margin (all those the terminal moves)
+// must hold none of either, nor half of one.
 bool holdsWide(const ShownScreen& shown, const CellGrid& target, int row, int first) {
-  auto isWide = [](const Cell& cell) { return cell.wide || cell.wideTail; };
+  auto isWide = [](const Cell& cell) { return cell.wide || cell.wideTail || !hasSteadyWidth(cell); };
   for (int c = first; c < screenCols; ++c)
     if (isWide(target[row][c]) || (shown.known(row, c) && isWide(shown.at(row, c)))) return true;
   return false;

@@ -1,6 +1,6 @@
 #include "runtime/terminal/MemoryTerminal.h"
 
-#include "runtime/core/CodePage437.h"
+#include "runtime/terminal/CellContent.h"
 
 namespace vorn {
 
@@ -40,7 +40,7 @@ std::optional<KeyEvent> MemoryTerminal::readKey(int timeoutMs) {
 std::string MemoryTerminal::rowText(int row) const {
   std::string text;
   for (const Cell& cell : shown_[row])
-    if (!cell.wideTail) cp437::appendUtf8(text, cell.unicode != 0 ? cell.unicode : cp437::toUnicode(cell.ch));
+    if (!cell.wideTail) appendCellUtf8(text, cell);
   return text;
 }
 

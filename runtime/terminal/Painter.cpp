@@ -5,6 +5,8 @@
 #include <bitset>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/terminal/CellContent.h"
+#include "runtime/terminal/ClusterTable.h"
 #include "runtime/terminal/EscapeSequences.h"
 
 namespace vorn {
@@ -102,6 +104,7 @@ std::string Painter::paint(const CellGrid& cells, ScreenPos cursor, bool cursorV
 
 int Painter::visibleRows() const { return std::min(rows_, screenRows); }
 int Painter::visibleCols() const { return std::min(cols_, screenCols); }
+int Painter::lastColumn() const { return visibleCols() - 1; }
 
 // On a terminal smaller than the screen, what fits is shown and the last
 // visible row says why the rest is missing.
@@ -289,24 +292,30 @@ void Painter::overwriting(ScreenPos at) {
   if (wideAt(at.col - 1)) state_.shown.forget(at.row, at.col - 1);
 }
 
+// From `fromCol` round to the column before it; then once more over the
+// cells that became unknown behind the round, where a cluster written late
+// in it may have spread.
 void Painter::paintRowCells(const CellGrid& target, int row, int fromCol) {
   int cols = visibleCols();
-  for (int i = 0; i < cols; ++i) {
-    int col = (fromCol + i) % cols;
-    Cell cell = target[row][col];
-    // A wide character's second half goes out with its first.
-    if (col > 0 && isWideAt(target, row, col - 1)) continue;
-    if (isWideAt(target, row, col)) {
-      Cell tail = target[row][col + 1];
-      if (state_.shown.shows(row, col, cell) && state_.shown.shows(row, col + 1, tail)) continue;
-      moveTo(ScreenPos{row, col});
-      writeWide(ScreenPos{row, col}, cell, tail);
-      continue;
-    }
-    if (state_.shown.shows(row, col, cell)) continue;
+  for (int i = 0; i < cols; ++i) paintCell(target, row, (fromCol + i) % cols);
+  for (int col = 0; col < fromCol; ++col)
+    if (!state_.shown.known(row, col)) paintCell(target, row, col);
+}
+
+void Painter::paintCell(const CellGrid& target, int row, int col) {
+  Cell cell = target[row][col];
+  // A wide character's second half goes out with its first.
+  if (col > 0 && isWideAt(target, row, col - 1)) return;
+  if (isWideAt(target, row, col)) {
+    Cell tail = target[row][col + 1];
+    if (state_.shown.shows(row, col, cell) && state_.shown.shows(row, col + 1, tail)) return;
     moveTo(ScreenPos{row, col});
-    writeCell(ScreenPos{row, col}, cell);
+    writeWide(ScreenPos{row, col}, cell, tail);
+    return;
   }
+  if (state_.shown.shows(row, col, cell)) return;
+  moveTo(ScreenPos{row, col});
+  writeCell(ScreenPos{row, col}, cell);
 }
 
 void Painter::placeCursor(ScreenPos cursor) {
@@ -455,10 +464,23 @@ void Painter::moveTo(ScreenPos to) {
   if (state_.at == to) return;
   std::string move = route(to);
   if (state_.at && state_.at->row == to.row && state_.at->col != unknownColumn && to.col > state_.at->col &&
-      skipByRewriting(to, move.size()))
+      countsOn(to) && skipByRewriting(to, move.size()))
     return;
   out_ += move;
   state_.at = to;
+}
+
+// Whether the cursor's column may be counted on to get to `to` by a
+// relative move. A terminal may measure some characters otherwise than the
+// painter does even among those of steady width (in a setting that makes
+// Greek or CJK punctuation wide), so the last column, where a window's right
+// frame stands, is reached that way only over PC glyphs; otherwise at an
+// absolute position.
+bool Painter::countsOn(ScreenPos to) const {
+  if (to.col != lastColumn()) return true;
+  for (int col = 0; col < state_.at->col; ++col)
+    if (state_.shown.at(to.row, col).unicode != 0) return false;
+  return true;
 }
 
 // The shortest way the terminal's cursor gets to `to`.
@@ -470,18 +492,19 @@ std::string Painter::route(ScreenPos to) const {
   const auto& at = state_.at;
   if (!at) return best;
   bool colKnown = at->col != unknownColumn;
+  bool relative = colKnown && countsOn(to);
   if (at->row == to.row) {
-    if (colKnown && to.col > at->col) consider(counted(to.col - at->col, 'C'));  // CUF: forward
+    if (relative && to.col > at->col) consider(counted(to.col - at->col, 'C'));  // CUF: forward
     if (to.col == 0) consider(std::string(esc::carriageReturn));
-    if (colKnown && to.col < at->col && abilities_.cursorBack) consider(counted(at->col - to.col, 'D'));  // CUB
+    if (relative && to.col < at->col && abilities_.cursorBack) consider(counted(at->col - to.col, 'D'));  // CUB
     if (abilities_.columnAddress) consider(counted(to.col + 1, 'G'));  // CHA: to the column
     if (to.col > 0) consider(std::string(esc::carriageReturn) + counted(to.col, 'C'));
-    if (colKnown && to.col > at->col && abilities_.tabs)
+    if (relative && to.col > at->col && abilities_.tabs)
       if (auto tabs = tabsTo(at->col, to.col)) consider(*tabs);
   } else if (at->row + 1 == to.row && at->row != regionBottom()) {
     // Not from the scroll region's bottom: there a line feed scrolls.
     if (to.col == 0) consider(std::string(esc::carriageReturnLineFeed));
-    if (colKnown && to.col == at->col) consider(std::string(esc::lineFeed));
+    if (relative && to.col == at->col) consider(std::string(esc::lineFeed));
   }
   return best;
 }
@@ -523,7 +546,7 @@ void Painter::writeCell(ScreenPos at, Cell cell) {
   overwriting(at);
   appendGlyph(cell);
   state_.shown.set(at.row, at.col, cell);
-  advance(at, 1);
+  advance(at, 1, cell);
 }
 
 // A wide character takes two columns; where the terminal has only one left
@@ -537,13 +560,24 @@ void Painter::writeWide(ScreenPos at, Cell head, Cell tail) {
   if (!utf8_) out_.push_back('?');  // the stand-in is narrow: one for each half
   state_.shown.set(at.row, at.col, head);
   state_.shown.set(at.row, at.col + 1, tail);
-  advance(at, 2);
+  advance(at, 2, head);
 }
 
-// In the last column the cursor stays in its row (wrapping is off), but
-// whether on that column or past it depends on the terminal.
-void Painter::advance(ScreenPos at, int columns) {
-  state_.at = ScreenPos{at.row, at.col + columns < cols_ ? at.col + columns : unknownColumn};
+// Where the cursor went is trusted after a character whose width every
+// terminal agrees on (into the last column, as far as countsOn says). After
+// any other character the next cell is placed afresh; and a cluster that
+// the terminal may have laid out as one glyph after another may have
+// covered the cells after it, so those are unknown. (Past the last column
+// the cursor stays in its row, wrapping being off, but whether on that
+// column or past it depends on the terminal.)
+void Painter::advance(ScreenPos at, int columns, const Cell& cell) {
+  int next = at.col + columns;
+  state_.at = ScreenPos{at.row, next};
+  bool trusted = next <= lastColumn() && hasSteadyWidth(cell) && countsOn(*state_.at);
+  if (!trusted) state_.at->col = unknownColumn;
+  if (!isClusterCode(cell.unicode)) return;
+  int spreadEnd = std::min(at.col + clusterSpread(cell.unicode), visibleCols());
+  for (int col = next; col < spreadEnd; ++col) state_.shown.forget(at.row, col);
 }
 
 void Painter::setAttribute(std::uint8_t attr) {
@@ -555,16 +589,10 @@ void Painter::setAttribute(std::uint8_t attr) {
 // The one place where a cell becomes what the terminal shows: its glyph, so
 // that no byte of a text ever reaches the terminal as a control code.
 void Painter::appendGlyph(const Cell& cell) {
-  if (cell.unicode != 0) {
-    if (utf8_)
-      cp437::appendUtf8(out_, cell.unicode);
-    else
-      out_.push_back('?');
-  } else if (utf8_) {
-    cp437::appendUtf8(out_, cp437::toUnicode(cell.ch));
-  } else {
-    out_.push_back(cp437::asciiFallback(cell.ch));
-  }
+  if (utf8_)
+    appendCellUtf8(out_, cell);
+  else
+    out_.push_back(cell.unicode != 0 ? '?' : cp437::asciiFallback(cell.ch));
 }
 
 }  // namespace vorn

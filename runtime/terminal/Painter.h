@@ -89,6 +89,7 @@ class Painter {
 
   int visibleRows() const;
   int visibleCols() const;
+  int lastColumn() const;
   bool wholeScreenVisible() const { return rows_ >= screenRows && cols_ >= screenCols; }
   void addNotice(CellGrid& target) const;
 
@@ -99,6 +100,7 @@ class Painter {
   bool needsMoreThan(std::size_t bytes, const ShownScreen& shown, const CellGrid& target) const;
   void paintRow(const CellGrid& target, int row, int fromCol);
   void paintRowCells(const CellGrid& target, int row, int fromCol);
+  void paintCell(const CellGrid& target, int row, int col);
   RowMark markRow(int row) const;
   void backTo(const RowMark& mark, int row);
   void placeCursor(ScreenPos cursor);
@@ -120,13 +122,14 @@ class Painter {
 
   bool inside(ScreenPos pos) const;
   void moveTo(ScreenPos to);
+  bool countsOn(ScreenPos to) const;
   std::string route(ScreenPos to) const;
   std::optional<std::string> tabsTo(int from, int to) const;
   bool skipByRewriting(ScreenPos to, std::size_t moveLength);
   void writeCell(ScreenPos at, Cell cell);
   void writeWide(ScreenPos at, Cell head, Cell tail);
   void overwriting(ScreenPos at);
-  void advance(ScreenPos at, int columns);
+  void advance(ScreenPos at, int columns, const Cell& cell);
   static bool isWideAt(const CellGrid& cells, int row, int col);
   static void putStandIns(CellGrid& cells);
   void setAttribute(std::uint8_t attr);

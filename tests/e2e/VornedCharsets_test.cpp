@@ -34,7 +34,7 @@ TEST(VornedUtf8, ShowsTheCharactersAndSavesTypedOnesAsUtf8) {
   EXPECT_TRUE(e.session.waitForText("\xE2\x94\x82" + accented + " ")) << e.session.screen();  // after the frame
   EXPECT_NE(e.session.row(1).find("UTF-8"), std::string::npos);
   EXPECT_NE(e.session.row(3).find("\xE6\xBC\xA2\xE5\xAD\x97 \xC3\xA9 \xF0\x9F\x91\x8D"), std::string::npos)
-      << e.session.row(3);  // the accent composed; the emoji without its modifier
+      << e.session.row(3);  // the accent composed; libvterm gives the modifier a cell of its own, which the blank covers
   e.session.type(keys::end + " \xC3\xA9");
   EXPECT_TRUE(e.session.waitForText("Col 22 "));
   EXPECT_TRUE(e.saved(accented + " \xC3\xA9\r\n" + mixed + "\r\n"));
