@@ -564,18 +564,18 @@ void Painter::writeWide(ScreenPos at, Cell head, Cell tail) {
 }
 
 // Where the cursor went is trusted after a character whose width every
-// terminal agrees on (into the last column, as far as countsOn says). After
-// any other character the next cell is placed afresh; and a cluster that
-// the terminal may have laid out as one glyph after another may have
-// covered the cells after it, so those are unknown. (Past the last column
-// the cursor stays in its row, wrapping being off, but whether on that
-// column or past it depends on the terminal.)
+// terminal agrees on, or an ASCII stand-in (into the last column, as far as
+// countsOn says). After any other character the next cell is placed afresh;
+// and a cluster that the terminal may have laid out as one glyph after
+// another may have covered the cells after it, so those are unknown. (Past
+// the last column the cursor stays in its row, wrapping being off, but
+// whether on that column or past it depends on the terminal.)
 void Painter::advance(ScreenPos at, int columns, const Cell& cell) {
   int next = at.col + columns;
   state_.at = ScreenPos{at.row, next};
-  bool trusted = next <= lastColumn() && hasSteadyWidth(cell) && countsOn(*state_.at);
+  bool trusted = next <= lastColumn() && (!utf8_ || hasSteadyWidth(cell)) && countsOn(*state_.at);
   if (!trusted) state_.at->col = unknownColumn;
-  if (!isClusterCode(cell.unicode)) return;
+  if (!utf8_ || !isClusterCode(cell.unicode)) return;
   int spreadEnd = std::min(at.col + clusterSpread(cell.unicode), visibleCols());
   for (int col = next; col < spreadEnd; ++col) state_.shown.forget(at.row, col);
 }
