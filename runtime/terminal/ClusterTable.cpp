@@ -31,11 +31,13 @@ Table& table() {
   return instance;
 }
 
+// Every code point in a cell of its own, as a terminal that knows none of
+// them as marks or joiners shows them.
 int spreadOf(std::string_view utf8) {
   int columns = 0;
   for (std::size_t p = 0; p < utf8.size();) {
     CodePoint point = firstCodePoint(utf8.substr(p));
-    columns += std::max(libraryColumns(point.c), 0);
+    columns += std::max(libraryColumns(point.c), 1);
     p += point.length;
   }
   return columns;

@@ -178,7 +178,7 @@ bool Painter::needsMoreThan(std::size_t bytes, const ShownScreen& shown, const C
     std::size_t differ = 0;
     for (int col = 0; col < visibleCols(); ++col)
       if (!shown.shows(row, col, target[row][col])) ++differ;
-    if (differ > 0 && !(canShiftCells() && findCellShift(shown, target, row))) least += differ;
+    if (differ > 0 && !(canShiftCells(row) && findCellShift(shown, target, row))) least += differ;
   }
   return least > bytes;
 }
@@ -222,7 +222,7 @@ bool Painter::paintRows(const CellGrid& target, ScreenPos cursor, Order order) {
 // out shorter than writing the cells again.
 void Painter::paintRow(const CellGrid& target, int row, int fromCol) {
   std::optional<CellShift> shift;
-  if (canShiftCells()) shift = findCellShift(state_.shown, target, row);
+  if (canShiftCells(row)) shift = findCellShift(state_.shown, target, row);
   if (!shift) {
     paintRowCells(target, row, fromCol);
     return;
@@ -298,7 +298,7 @@ void Painter::overwriting(ScreenPos at) {
 void Painter::paintRowCells(const CellGrid& target, int row, int fromCol) {
   int cols = visibleCols();
   for (int i = 0; i < cols; ++i) paintCell(target, row, (fromCol + i) % cols);
-  for (int col = 0; col < fromCol; ++col)
+  for (int col = 0; col < cols; ++col)
     if (!state_.shown.known(row, col)) paintCell(target, row, col);
 }
 
@@ -393,9 +393,11 @@ void Painter::setRegion(int top, int bottom) {
 int Painter::regionBottom() const { return state_.region ? state_.region->bottom : rows_ - 1; }
 
 // Inserting and deleting characters moves every cell up to the terminal's
-// right margin: only where that is the screen's last column.
-bool Painter::canShiftCells() const {
-  return abilities_.insertChars && abilities_.deleteChars && rows_ >= screenRows && cols_ == screenCols;
+// right margin: only where that is the screen's last column. Outside the
+// scroll region terminals (xterm, libvterm) ignore both.
+bool Painter::canShiftCells(int row) const {
+  bool inRegion = !state_.region || (row >= state_.region->top && row <= state_.region->bottom);
+  return abilities_.insertChars && abilities_.deleteChars && rows_ >= screenRows && cols_ == screenCols && inRegion;
 }
 
 // The cells between the shift's columns move; those to the right of them

@@ -112,7 +112,7 @@ class Painter {
   static std::uint8_t commonBlankAttribute(const CellGrid& target, const RowScroll& scroll);
   void setRegion(int top, int bottom);
   int regionBottom() const;
-  bool canShiftCells() const;
+  bool canShiftCells(int row) const;
   void shiftCells(const CellShift& shift);
   void deleteCells(int row, int col, int count);
   void insertCells(int row, int col, int count);

@@ -10,7 +10,7 @@ root=$(cd "$here/../.." && pwd)
 build=${FUZZ_BUILD:-$root/build-fuzz}
 mkdir -p "$build" && build=$(cd "$build" && pwd)  # the targets change directory
 seconds=${FUZZ_SECONDS:-60}
-targets=${*:-keydecoder hostnames textreader printloop editor editsession}
+targets=${*:-keydecoder hostnames textreader printloop editor editsession drawing}
 
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 for target in $targets; do

@@ -540,12 +540,14 @@ TEST(PainterClusters, ACharacterGoesOutWholeAndTheCellAfterAnUnsteadyOneIsPlaced
   struct Case {
     const char* what;
     Cell cell;
-    const char* utf8;
+    std::string utf8;
     const char* pc;
   };
   const std::vector<Case> cases = {
       {"a letter with a mark", clusterCell("q\xCC\x87"), "q\xCC\x87\x1b[2Gx", "?x"},
-      {"an emoji sequence", clusterCell(family, true), "", "??x"},
+      // Five code points, each of which a terminal may show in cells of its
+      // own: the blanks they may have covered are written again.
+      {"an emoji sequence", clusterCell(family, true), family + "\x1b[3Gx     \x1b[4G", "??x"},
       {"a letter of unsteady width", scalarCell(U'\u05D0'), "\xD7\x90\x1b[2Gx", "?x"},
       {"an emoji", scalarCell(U'\U0001F600', true), "\xF0\x9F\x98\x80\x1b[3Gx", "??x"},
       {"a letter of steady width", scalarCell(U'\u0436'), "\xD0\xB6x", "?x"},
@@ -560,9 +562,7 @@ TEST(PainterClusters, ACharacterGoesOutWholeAndTheCellAfterAnUnsteadyOneIsPlaced
       int after = c.cell.wide ? 2 : 1;
       if (c.cell.wide) grid[0][1] = Cell{' ', 7, true};
       grid[0][after] = Cell{'x', 7};
-      std::string expected = utf8 ? c.utf8 : c.pc;
-      if (utf8 && expected.empty()) expected = family + "\x1b[3Gx";
-      EXPECT_EQ(f.paint(grid, {0, after + 1}), expected + "\x1b[?25h") << utf8;
+      EXPECT_EQ(f.paint(grid, {0, after + 1}), (utf8 ? c.utf8 : std::string(c.pc)) + "\x1b[?25h") << utf8;
     }
   }
 }
@@ -605,7 +605,7 @@ TEST(PainterClusters, TheCellsAClusterMayHaveCoveredAreWrittenAgain) {
   f.paint(grid, {0, 8});
   grid[0][0] = clusterCell(family, true);
   grid[0][1] = Cell{' ', 7, true};
-  EXPECT_EQ(f.paint(grid, {0, 8}), "\r" + family + "\x1b[3Gcdefgh");  // three emoji: up to six columns
+  EXPECT_EQ(f.paint(grid, {0, 8}), "\r" + family + "\x1b[3Gcdefgh");  // up to eight columns
 }
 
 }  // namespace
