@@ -27,6 +27,8 @@ locale_t utf8CLocale() {
   return locale;
 }
 
+int columnsOf(const utf8proc_property_t& property) { return isSpacingMark(property) ? 1 : property.charwidth; }
+
 }  // namespace
 
 CodePoint firstCodePoint(std::string_view utf8) {
@@ -41,15 +43,12 @@ bool clusterBreak(char32_t before, char32_t after, std::int32_t& state) {
                                           &state);
 }
 
-int codePointColumns(char32_t c) {
-  if (isSpacingMark(propertyOf(c))) return 1;
-  return utf8proc_charwidth(static_cast<utf8proc_int32_t>(c));
-}
+int codePointColumns(char32_t c) { return columnsOf(propertyOf(c)); }
 
 int joinedColumns(char32_t c) {
   const utf8proc_property_t& property = propertyOf(c);
   if (isSpacingMark(property) || property.boundclass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR)
-    return codePointColumns(c);
+    return columnsOf(property);
   return 0;  // a mark, a joiner, a modifier, a joined pictograph, a vowel or final jamo
 }
 

@@ -48,19 +48,20 @@ struct ClusterExtent {
 };
 
 // The cluster starting at `pos` of a text `size` bytes long, whose code
-// points `decodeAt(p)` gives (a CodePoint, for p < size).
-template <typename DecodeAt>
+// points `decodeAt(p)` gives (a CodePoint, for p < size); without
+// `countColumns`, its end alone.
+template <bool countColumns = true, typename DecodeAt>
 ClusterExtent clusterAt(DecodeAt decodeAt, std::size_t pos, std::size_t size) {
   CodePoint first = decodeAt(pos);
   if (!first.valid) return {pos + 1, 1};
   std::int32_t state = 0;
   char32_t before = first.c;
-  int columns = codePointColumns(first.c);
+  int columns = countColumns ? codePointColumns(first.c) : 1;
   std::size_t p = pos + first.length;
   while (p < size) {
     CodePoint next = decodeAt(p);
     if (!next.valid || clusterBreak(before, next.c, state)) break;
-    columns += joinedColumns(next.c);
+    if (countColumns) columns += joinedColumns(next.c);
     before = next.c;
     p += next.length;
   }

@@ -23,8 +23,9 @@ CodePoint decodeAt(const TextBuffer& text, std::size_t pos) {
   return firstCodePoint(std::string_view(bytes.data(), n));
 }
 
+template <bool countColumns = true>
 ClusterExtent clusterOf(const TextBuffer& text, std::size_t pos) {
-  return clusterAt([&text](std::size_t p) { return decodeAt(text, p); }, pos, text.size());
+  return clusterAt<countColumns>([&text](std::size_t p) { return decodeAt(text, p); }, pos, text.size());
 }
 
 // The start of the code point ending at `pos`, or the byte before it when
@@ -107,7 +108,7 @@ class Utf8Characters final : public CharacterSet {
     // ASCII followed by ASCII is a character of its own, but for CR LF.
     std::uint8_t b = text.at(pos);
     if (b < 0x80 && b != '\r' && (pos + 1 == text.size() || text.at(pos + 1) < 0x80)) return pos + 1;
-    return clusterOf(text, pos).end;
+    return clusterOf<false>(text, pos).end;
   }
 
   std::size_t previous(const TextBuffer& text, std::size_t pos) const override {
@@ -127,6 +128,8 @@ class Utf8Characters final : public CharacterSet {
   }
 
   Glyph glyph(const TextBuffer& text, std::size_t pos, std::size_t end) const override {
+    CodePoint lead = decodeAt(text, pos);
+    if (lead.valid && pos + lead.length == end) return codePointGlyph(lead.c);
     return utf8Glyph(text.slice(pos, end - pos));
   }
 

@@ -15,34 +15,58 @@ bool isControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 // the character in the columns utf8proc gives it: every code point is
 // assigned, the first measured alike, the others known to the library, and
 // the whole no wider than two columns.
-bool measuredAlike(std::string_view character) {
-  int columns = 0;
-  for (std::size_t p = 0; p < character.size();) {
+bool leadMeasuredAlike(char32_t lead, int columns) { return isAssigned(lead) && libraryColumns(lead) == columns; }
+
+bool measuredAlike(std::string_view character, const CodePoint& lead, int leadColumns) {
+  if (!leadMeasuredAlike(lead.c, leadColumns)) return false;
+  int columns = leadColumns;
+  for (std::size_t p = lead.length; p < character.size();) {
     CodePoint point = firstCodePoint(character.substr(p));
-    bool first = p == 0;
-    int library = libraryColumns(point.c);
-    if (!isAssigned(point.c) || (first ? library != codePointColumns(point.c) : library < 0)) return false;
-    columns += first ? codePointColumns(point.c) : joinedColumns(point.c);
+    if (!isAssigned(point.c) || libraryColumns(point.c) < 0) return false;
+    columns += joinedColumns(point.c);
     p += point.length;
   }
   return columns <= 2;
 }
 
 Glyph standIns(int width) { return Glyph{standInGlyph, true, width, true, true}; }
+Glyph controlGlyph(std::uint8_t byte) { return Glyph{byte, true, 1, true}; }
+const Glyph loneMark{standInGlyph, false, 1, false};
+
+Glyph glyphOf(char32_t c) {
+  if (isControl(c)) return controlGlyph(static_cast<std::uint8_t>(c));
+  if (c < 0x80) return Glyph{c, true, 1, false};
+  int columns = codePointColumns(c);
+  if (columns <= 0) return loneMark;
+  if (!leadMeasuredAlike(c, columns)) return standIns(columns);
+  return Glyph{c, false, columns, false};
+}
 
 }  // namespace
 
+Glyph codePointGlyph(char32_t c) {
+  struct Entry {
+    char32_t c = 0;
+    Glyph glyph;
+  };
+  static std::array<Entry, 4096> recent;  // as many as the characters a CJK text uses most
+  Entry& entry = recent[c % recent.size()];
+  if (entry.c != c) entry = Entry{c, glyphOf(c)};
+  return entry.glyph;
+}
+
 Glyph utf8Glyph(std::string_view character) {
   CodePoint lead = firstCodePoint(character);
-  if (!lead.valid || isControl(lead.c)) return Glyph{static_cast<std::uint8_t>(character[0]), true, 1, true};
-  if (lead.c < 0x80 && character.size() == 1) return Glyph{lead.c, true, 1, false};
-  if (codePointColumns(lead.c) <= 0) return Glyph{standInGlyph, false, 1, false};  // a mark with nothing to join
+  if (!lead.valid) return controlGlyph(static_cast<std::uint8_t>(character[0]));
+  if (lead.length == character.size()) return codePointGlyph(lead.c);
+  if (isControl(lead.c)) return controlGlyph(static_cast<std::uint8_t>(lead.c));  // CR LF
+  int leadColumns = codePointColumns(lead.c);
+  if (leadColumns <= 0) return loneMark;
   int width = clusterAt(character, 0).columns;
-  if (!measuredAlike(character)) return standIns(width);
-  if (lead.length == character.size()) return Glyph{lead.c, false, width, false};
+  if (!measuredAlike(character, lead, leadColumns)) return standIns(width);
   std::string shown = composed(character);
-  CodePoint single = firstCodePoint(shown);
-  if (single.length == shown.size()) return Glyph{single.c, single.c < 0x80, width, false};
+  CodePoint composedLead = firstCodePoint(shown);
+  if (composedLead.length == shown.size()) return Glyph{composedLead.c, composedLead.c < 0x80, width, false};
   if (std::optional<char32_t> code = clusterCode(shown)) return Glyph{*code, false, width, false};
   return standIns(width);
 }

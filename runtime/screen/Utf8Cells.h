@@ -36,6 +36,9 @@ constexpr std::uint8_t controlAttribute(std::uint8_t attr) {
 // The glyph of one character: a grapheme cluster of valid UTF-8, or one
 // byte that is none.
 Glyph utf8Glyph(std::string_view character);
+// The same for a character of one code point, kept for the code points met
+// last: every picture asks for the same ones again.
+Glyph codePointGlyph(char32_t c);
 
 // The cells a glyph shows in, in `attr` (swapped when it is set apart); the
 // second only for a glyph two columns wide.
