@@ -6,27 +6,20 @@
 // each PC glyph of the picture in its own column, the frames' right column
 // among them, so no row came out wider or narrower than the window; and the
 // cursor stands where the editor put it.
-#include <unistd.h>
 #include <vterm.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "runtime/core/CodePage437.h"
-#include "runtime/core/ProgramStop.h"
-#include "runtime/engine/EditText.h"
-#include "runtime/services/Platform.h"
-#include "runtime/services/Services.h"
 #include "runtime/terminal/MemoryTerminal.h"
 #include "runtime/terminal/Painter.h"
+#include "tests/fuzz/EditorRun.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/RunDirectory.h"
 
 namespace vorn::fuzz {
 namespace {
-
-std::string directory;
 
 char32_t inRange(Bytes& input, char32_t first, char32_t count) {
   char32_t pick = (static_cast<char32_t>(input.next()) << 8) | input.next();
@@ -137,34 +130,16 @@ class PaintedTerminal : public MemoryTerminal {
   VTermScreen* screen_;
 };
 
-void editRun(std::string_view text, const std::string& typed) {
-  PaintedTerminal terminal;
-  Platform platform(terminal, {}, directory, directory);
-  PlatformScope scope(platform);
-  terminal.feed(typed);
-  openWindow(5, 7, 15, "", 0, 0, 24, 80);
-  try {
-    editText(Text(text), "VORN Editor", "REPORT.TXT", "", 0, "vorned.hlp");
-  } catch (const ProgramStop& stop) {
-    check(stop.reason == ProgramStop::Reason::inputClosed, "stopped for another reason than the end of the input");
-  }
-}
-
 }  // namespace
 }  // namespace vorn::fuzz
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  using vorn::fuzz::directory;
-  directory = vorn::fuzz::runDirectory();
-  if (::chdir(directory.c_str()) != 0) std::abort();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vorn::fuzz;
   Bytes input(data, size);
   std::string text;
   for (int count = input.next(); count > 0 && !input.empty(); --count) text += utf8(codePoint(input));
-  editRun(text, keys(input));
+  PaintedTerminal terminal;
+  terminal.feed(keys(input));
+  runEditor(terminal, text, runDirectory());
   return 0;
 }
