@@ -476,10 +476,10 @@ void Painter::moveTo(ScreenPos to) {
 // relative move. A terminal may measure some characters otherwise than the
 // painter does even among those of steady width (in a setting that makes
 // Greek or CJK punctuation wide), so the last column, where a window's right
-// frame stands, is reached that way only over PC glyphs; otherwise at an
-// absolute position.
+// frame stands, is reached that way only over PC glyphs (or ASCII
+// stand-ins); otherwise at an absolute position.
 bool Painter::countsOn(ScreenPos to) const {
-  if (to.col != lastColumn()) return true;
+  if (to.col != lastColumn() || !utf8_) return true;
   for (int col = 0; col < state_.at->col; ++col)
     if (state_.shown.at(to.row, col).unicode != 0) return false;
   return true;
