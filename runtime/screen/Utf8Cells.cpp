@@ -45,14 +45,23 @@ Glyph glyphOf(char32_t c) {
 }  // namespace
 
 Glyph codePointGlyph(char32_t c) {
+  // As many as the characters a CJK text uses most, without initial values
+  // so that the table takes no room in the program file: an empty entry
+  // holds code point 0, which is therefore never taken from it.
   struct Entry {
-    char32_t c = 0;
-    Glyph glyph;
+    char32_t c;
+    char32_t shown;
+    std::int8_t width;
+    bool pcByte, control, standIn;
   };
-  static std::array<Entry, 4096> recent;  // as many as the characters a CJK text uses most
+  static std::array<Entry, 4096> recent;
+  if (c == 0) return glyphOf(c);
   Entry& entry = recent[c % recent.size()];
-  if (entry.c != c) entry = Entry{c, glyphOf(c)};
-  return entry.glyph;
+  if (entry.c != c) {
+    Glyph glyph = glyphOf(c);
+    entry = Entry{c, glyph.shown, static_cast<std::int8_t>(glyph.width), glyph.pcByte, glyph.control, glyph.standIn};
+  }
+  return Glyph{entry.shown, entry.pcByte, entry.width, entry.control, entry.standIn};
 }
 
 Glyph utf8Glyph(std::string_view character) {
