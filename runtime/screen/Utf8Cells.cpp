@@ -1,6 +1,9 @@
 #include "runtime/screen/Utf8Cells.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <tuple>
 
 #include "runtime/core/Graphemes.h"
 #include "runtime/terminal/ClusterTable.h"
@@ -33,6 +36,7 @@ Glyph standIns(int width) { return Glyph{standInGlyph, true, width, true, true};
 Glyph controlGlyph(std::uint8_t byte) { return Glyph{byte, true, 1, true}; }
 const Glyph loneMark{standInGlyph, false, 1, false};
 
+// Of one code point, looked up afresh.
 Glyph glyphOf(char32_t c) {
   if (isControl(c)) return controlGlyph(static_cast<std::uint8_t>(c));
   if (c < 0x80) return Glyph{c, true, 1, false};
@@ -42,32 +46,22 @@ Glyph glyphOf(char32_t c) {
   return Glyph{c, false, columns, false};
 }
 
-}  // namespace
+// Pictures ask for the same glyphs again and again: those of the
+// characters met last are kept, in tables without initial values so that
+// they take no room in the program file (an empty entry is all zero).
+struct StoredGlyph {
+  char32_t shown;
+  std::int8_t width;
+  bool pcByte, control, standIn;
 
-Glyph codePointGlyph(char32_t c) {
-  // As many as the characters a CJK text uses most, without initial values
-  // so that the table takes no room in the program file: an empty entry
-  // holds code point 0, which is therefore never taken from it.
-  struct Entry {
-    char32_t c;
-    char32_t shown;
-    std::int8_t width;
-    bool pcByte, control, standIn;
-  };
-  static std::array<Entry, 4096> recent;
-  if (c == 0) return glyphOf(c);
-  Entry& entry = recent[c % recent.size()];
-  if (entry.c != c) {
-    Glyph glyph = glyphOf(c);
-    entry = Entry{c, glyph.shown, static_cast<std::int8_t>(glyph.width), glyph.pcByte, glyph.control, glyph.standIn};
+  static StoredGlyph of(const Glyph& glyph) {
+    return {glyph.shown, static_cast<std::int8_t>(glyph.width), glyph.pcByte, glyph.control, glyph.standIn};
   }
-  return Glyph{entry.shown, entry.pcByte, entry.width, entry.control, entry.standIn};
-}
+  Glyph glyph() const { return Glyph{shown, pcByte, width, control, standIn}; }
+};
 
-Glyph utf8Glyph(std::string_view character) {
-  CodePoint lead = firstCodePoint(character);
-  if (!lead.valid) return controlGlyph(static_cast<std::uint8_t>(character[0]));
-  if (lead.length == character.size()) return codePointGlyph(lead.c);
+// Of several code points, looked up afresh.
+Glyph clusterGlyph(std::string_view character, const CodePoint& lead) {
   if (isControl(lead.c)) return controlGlyph(static_cast<std::uint8_t>(lead.c));  // CR LF
   int leadColumns = codePointColumns(lead.c);
   if (leadColumns <= 0) return loneMark;
@@ -78,6 +72,40 @@ Glyph utf8Glyph(std::string_view character) {
   if (composedLead.length == shown.size()) return Glyph{composedLead.c, composedLead.c < 0x80, width, false};
   if (std::optional<char32_t> code = clusterCode(shown)) return Glyph{*code, false, width, false};
   return standIns(width);
+}
+
+}  // namespace
+
+Glyph codePointGlyph(char32_t c) {
+  struct Entry {
+    char32_t c;  // an empty entry's 0 is never taken from it
+    StoredGlyph glyph;
+  };
+  static std::array<Entry, 4096> recent;  // as many as the characters a CJK text uses most
+  if (c == 0) return glyphOf(c);
+  Entry& entry = recent[c % recent.size()];
+  if (entry.c != c) entry = Entry{c, StoredGlyph::of(glyphOf(c))};
+  return entry.glyph.glyph();
+}
+
+Glyph utf8Glyph(std::string_view character) {
+  CodePoint lead = firstCodePoint(character);
+  if (!lead.valid) return controlGlyph(static_cast<std::uint8_t>(character[0]));
+  if (lead.length == character.size()) return codePointGlyph(lead.c);
+  struct Entry {
+    std::uint8_t length;  // an empty entry's 0 is never taken from it
+    std::array<char, 23> bytes;
+    StoredGlyph glyph;
+  };
+  static std::array<Entry, 1024> recent;
+  if (character.size() > std::tuple_size_v<decltype(Entry::bytes)>) return clusterGlyph(character, lead);
+  Entry& entry = recent[std::hash<std::string_view>{}(character) % recent.size()];
+  if (std::string_view(entry.bytes.data(), entry.length) != character) {
+    entry.length = static_cast<std::uint8_t>(character.size());
+    std::copy(character.begin(), character.end(), entry.bytes.begin());
+    entry.glyph = StoredGlyph::of(clusterGlyph(character, lead));
+  }
+  return entry.glyph.glyph();
 }
 
 std::array<Cell, 2> glyphCells(const Glyph& glyph, std::uint8_t attr) {
