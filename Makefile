@@ -63,7 +63,7 @@ test-asan: deps
 # Each fuzz target for FUZZ_SECONDS (default 60) with clang's libFuzzer; an
 # input that breaks a target is kept in tests/fuzz/regressions/.
 fuzz: deps
-	tests/fuzz/run.sh
+	JOBS=$(JOBS) tests/fuzz/run.sh
 
 # The sample is copied first, so that saving it never changes the bundled one.
 run: build
@@ -76,6 +76,7 @@ bench: deps
 	cmake --build $(BUILD)-bench --target run-engine-bench
 	cmake --build $(BUILD)-bench --target run-bench
 	cmake --build $(BUILD)-bench --target run-editor-bench
+	cmake --build $(BUILD)-bench --target run-paste-bench
 
 # Installs what was built, stripped (the debug information stays in the build
 # tree); builds first only when there is no build.

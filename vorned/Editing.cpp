@@ -29,8 +29,8 @@ Finish endProgram() {
 // The save steps after the answer was accepted (window 5 current again). A
 // save that cannot be carried out is reported and the text edited further,
 // so that it can be saved under another name.
-Finish saveAndEnd(const Text& name, const Text& text) {
-  SaveOutcome saved = saveText(name, text);
+Finish saveAndEnd(const Text& name, TextParts text, LineEnds lineEnds) {
+  SaveOutcome saved = saveText(name, text, lineEnds);
   if (saved.status.ok()) return endProgram();
   reportSaveFailure(name, saved.status.reason());
   return Finish::resume;
@@ -39,12 +39,12 @@ Finish saveAndEnd(const Text& name, const Text& text) {
 // F10, first choice: save under the name typed at the prompt. Nothing when
 // the user gave no name (Esc, Ctrl-Z, a blank answer); window 3 is then still
 // open.
-std::optional<Finish> saveUnderTypedName(const Text& text) {
+std::optional<Finish> saveUnderTypedName(TextParts text, LineEnds lineEnds) {
   openSaveWindow("Save Option");
   std::optional<Text> typedName = readLine();
   if (!typedName || isBlankAnswer(*typedName)) return std::nullopt;
   removeWindow();
-  return saveAndEnd(*typedName, text);
+  return saveAndEnd(*typedName, text, lineEnds);
 }
 
 // The save under the name the text came from, F10's without a typed name
@@ -52,11 +52,12 @@ std::optional<Finish> saveUnderTypedName(const Text& text) {
 // followed a Ctrl-Z, only a Y replaces the file; a save that cannot be
 // carried out is reported. The file as written, or nothing when the text
 // was not saved.
-std::optional<FileOrigin> saveUnderItsName(TextParts text, const Text& saveName, const FileOrigin& asRead) {
-  SaveOutcome saved = saveText(saveName, text, &asRead);
+std::optional<FileOrigin> saveUnderItsName(TextParts text, LineEnds lineEnds, const Text& saveName,
+                                           const FileOrigin& asRead) {
+  SaveOutcome saved = saveText(saveName, text, lineEnds, &asRead);
   if (saved.risk != ReplaceRisk::none) {
     if (!confirmReplace(saveName, saved.risk, asRead)) return std::nullopt;
-    saved = saveText(saveName, text);
+    saved = saveText(saveName, text, lineEnds);
   }
   if (!saved.status.ok()) {
     reportSaveFailure(saveName, saved.status.reason());
@@ -66,9 +67,9 @@ std::optional<FileOrigin> saveUnderItsName(TextParts text, const Text& saveName,
 }
 
 // F10 without a typed name: the save under the save name, then the end.
-Finish saveUnderSaveName(const Text& text, const Text& saveName, const FileOrigin& origin) {
+Finish saveUnderSaveName(TextParts text, LineEnds lineEnds, const Text& saveName, const FileOrigin& origin) {
   removeWindow();
-  return saveUnderItsName(text, saveName, origin) ? endProgram() : Finish::resume;
+  return saveUnderItsName(text, lineEnds, saveName, origin) ? endProgram() : Finish::resume;
 }
 
 // Esc: the warning; true when the user confirmed with q or Q.
@@ -105,18 +106,19 @@ void openSaveWindow(const Text& header) {
   writeText("\n  Filename: ");
 }
 
-EditorRun resumeEditing(HandedText&& text, const Text& saveName) {
+EditorRun resumeEditing(HandedText&& text, const EditorRun& last) {
   pollKeyboard();
   // Removing the warning left window 5 current; it is not opened again.
-  return {std::move(text), saveName, saveName};
+  return {std::move(text), stripLeadingBlanks(last.headerName), last.saveName};
 }
 
-Finish finishEditing(EndCode endCode, const Text& text, const Text& saveName, const FileOrigin& origin) {
+Finish finishEditing(EndCode endCode, TextParts text, LineEnds lineEnds, const Text& saveName,
+                     const FileOrigin& origin) {
   pollKeyboard();
   if (endCode == EndCode::save) {
-    namePrintout(saveName);  // a save to PRN or LPT1 prints under it
-    if (std::optional<Finish> saved = saveUnderTypedName(text)) return *saved;
-    return saveUnderSaveName(text, saveName, origin);
+    namePrintout(toUpperCase(saveName));  // a save to PRN or LPT1 prints under it, as shown
+    if (std::optional<Finish> saved = saveUnderTypedName(text, lineEnds)) return *saved;
+    return saveUnderSaveName(text, lineEnds, saveName, origin);
   }
   if (endCode == EndCode::quit) {
     if (confirmQuit()) return endProgram();
@@ -126,14 +128,18 @@ Finish finishEditing(EndCode endCode, const Text& text, const Text& saveName, co
 }
 
 bool runEditor(Text text, const Text& headerName, const Text& saveName, const FileOrigin& origin) {
-  return runEditorOnFile(FileTextStart{FileText{std::move(text), origin}, FileRest()}, headerName, saveName) ==
-         EditingOutcome::completed;
+  FileTextStart read{FileText{std::move(text), origin}, FileRest(), nullptr};
+  return runEditorOnFile(std::move(read), headerName, saveName) == EditingOutcome::completed;
 }
 
-EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName) {
+EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName,
+                               std::size_t cursorOffset) {
   pollKeyboard();
-  // One copy of the text at a time: it moves into the editor and back.
-  EditorRun run{HandedText(std::move(file.read.text)), headerName, saveName};
+  // One copy of the text at a time: it moves into the editor and back. A
+  // file too long to read whole goes in as pieces over it.
+  EditorRun run{file.source ? HandedText(std::move(file.source))
+                            : HandedText(std::move(file.read.text), file.read.origin.lineEnds),
+                headerName, saveName};
   // A hang-up or termination, in the editor or in the windows after it,
   // keeps a text that differs from the one loaded.
   UnsavedTextKeeper keeper(saveName);
@@ -143,11 +149,13 @@ EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const
   // modes, mark, the last search.
   EditState engine;
   EditHooks hooks;
-  hooks.onInterrupt = [&keeper](TextParts now, bool changed) { keeper.keep(now, changed); };
+  hooks.onInterrupt = [&keeper](TextParts now, LineEnds lineEnds, bool changed) {
+    keeper.keep(now, lineEnds, changed);
+  };
   // Ctrl-S; a stop from outside meanwhile is the engine's, which keeps the text.
-  hooks.save = [&](TextParts now) {
-    namePrintout(run.saveName);
-    std::optional<FileOrigin> written = saveUnderItsName(now, run.saveName, onDisk);
+  hooks.save = [&](TextParts now, LineEnds lineEnds) {
+    namePrintout(toUpperCase(run.saveName));
+    std::optional<FileOrigin> written = saveUnderItsName(now, lineEnds, run.saveName, onDisk);
     if (!written) return false;
     onDisk = *written;
     return true;
@@ -156,26 +164,34 @@ EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const
   // that is known: at once, or when the rest is read.
   Text message;
   if (file.rest.pending()) {
-    hooks.readRest = [&](Text& text) -> std::optional<Text> {
+    hooks.readRest = [&](Text& text) -> std::optional<RestOfText> {
       if (!file.rest.readOnto(text, onDisk).ok()) return std::nullopt;
-      return ctrlZMessage(onDisk);
+      return RestOfText{ctrlZMessage(onDisk), onDisk.lineEnds};
     };
   } else {
     message = ctrlZMessage(onDisk);
   }
+  hooks.fileRead = [&](std::uint64_t bytesAfterCtrlZ, std::optional<LineEnds> lineEnds) {
+    onDisk.bytesAfterCtrlZ = bytesAfterCtrlZ;
+    onDisk.lineEnds = lineEnds;
+    return ctrlZMessage(onDisk);
+  };
   for (;;) {
     KeptEditResult edited =
-        editText(engine, std::move(run.text), "VORN Editor", run.headerName, message, 0, "vorned.hlp", hooks);
+        editText(engine, std::move(run.text), "VORN Editor", run.headerName, message, cursorOffset, "vorned.hlp",
+                 hooks);
     if (edited.endCode == EndCode::unread) return EditingOutcome::unread;
-    keeper.runEnded(edited.changed);
+    keeper.runEnded(edited.changed, edited.lineEnds);
     message.clear();
+    cursorOffset = 0;
     hooks.readRest = {};
-    const Text& text = edited.text.text();
-    Finish finish = keeper.around(text, [&] { return finishEditing(edited.endCode, text, run.saveName, onDisk); });
+    TextParts text = edited.text.parts();
+    Finish finish = keeper.around(
+        text, [&] { return finishEditing(edited.endCode, text, edited.lineEnds, run.saveName, onDisk); });
     if (finish == Finish::completed) return EditingOutcome::completed;
     if (finish == Finish::failed) return EditingOutcome::failed;
     // Moved only after the poll in resumeEditing, which may stop the program.
-    run = keeper.around(text, [&] { return resumeEditing(std::move(edited.text), run.saveName); });
+    run = keeper.around(text, [&] { return resumeEditing(std::move(edited.text), run); });
   }
 }
 

@@ -2,6 +2,8 @@
 // One editor run on a text in the editing window, and what follows it: a
 // save under a typed or the default name, the quit confirmation, or another
 // run of the editor.
+#include <cstddef>
+
 #include "runtime/core/Text.h"
 #include "runtime/engine/EndCode.h"
 #include "runtime/engine/HandedText.h"
@@ -32,9 +34,14 @@ void openEditWindow();
 bool runEditor(Text text, const Text& headerName, const Text& saveName, const FileOrigin& origin);
 // The same on a file of which only the start may be read yet: the editor
 // shows that start and reads the rest before the first key. Unread when the
-// rest could not be read: nothing was edited, and the text is no use.
-EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName);
-Finish finishEditing(EndCode endCode, const Text& text, const Text& saveName, const FileOrigin& origin);
+// rest could not be read: nothing was edited, and the text is no use. The
+// first run starts at `cursorOffset`, a resumed one at the text's start.
+EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName,
+                               std::size_t cursorOffset = 0);
+// After a run: the save (the text's lines ending as `lineEnds` says), the
+// quit warning, or the editor again.
+Finish finishEditing(EndCode endCode, TextParts text, LineEnds lineEnds, const Text& saveName,
+                     const FileOrigin& origin);
 // Window 3 and its "Filename:" prompt.
 void openSaveWindow(const Text& header);
 
@@ -45,7 +52,8 @@ struct EditorRun {
   Text saveName;
 };
 // The run after a resume: the text as it was (moved in once the keyboard was
-// polled), the save name as its header.
-EditorRun resumeEditing(HandedText&& text, const Text& saveName);
+// polled), the save name as the last run's header shows it (without the
+// leading blanks a name given on the command line may have).
+EditorRun resumeEditing(HandedText&& text, const EditorRun& last);
 
 }  // namespace vorn

@@ -8,10 +8,10 @@ UnsavedTextKeeper::UnsavedTextKeeper(Text saveName) : saveName_(std::move(saveNa
 
 UnsavedTextKeeper::~UnsavedTextKeeper() { clearCrashCopy(); }
 
-void UnsavedTextKeeper::keep(TextParts text, bool changedNow) const {
+void UnsavedTextKeeper::keep(TextParts text, LineEnds lineEnds, bool changedNow) const {
   if (!changedNow) return;
   // In an emergency nothing is left to try when no place takes the copy.
-  (void)writeEmergencyCopy(saveName_, text);
+  (void)writeEmergencyCopy(saveName_, text, lineEnds);
 }
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 // beside it, else in the home directory, readable by the owner only).
 #include <new>
 
+#include "runtime/core/LineEnds.h"
 #include "runtime/core/ProgramStop.h"
 #include "runtime/core/Text.h"
 
@@ -27,30 +28,35 @@ class UnsavedTextKeeper {
 
   // Runs `step`, which shows windows over `text` outside the engine.
   template <class Step>
-  auto around(const Text& text, Step step) -> decltype(step()) {
+  auto around(TextParts text, Step step) -> decltype(step()) {
     try {
       return step();
     } catch (const ProgramStop&) {
-      keep(text, changed_);
+      keep(text, lineEnds_, changed_);
       throw;
     } catch (const std::bad_alloc&) {
-      keep(text, changed_);
+      keep(text, lineEnds_, changed_);
       throw;
     }
   }
 
   // An editor run ended; `changed`: it left the text different from the one
   // on disk (the editor keeps its history from run to run, so the last run
-  // knows).
-  void runEnded(bool changed) { changed_ = changed; }
+  // knows), to be saved with `lineEnds`.
+  void runEnded(bool changed, LineEnds lineEnds) {
+    changed_ = changed;
+    lineEnds_ = lineEnds;
+  }
 
-  // Writes `text` to an emergency file when `changedNow` (the engine's
-  // interrupt hook) says it differs from the one on disk.
-  void keep(TextParts text, bool changedNow) const;
+  // Writes `text`, its lines ending as `lineEnds` says, to an emergency file
+  // when `changedNow` (the engine's interrupt hook) says it differs from the
+  // one on disk.
+  void keep(TextParts text, LineEnds lineEnds, bool changedNow) const;
 
  private:
   Text saveName_;
   bool changed_ = false;
+  LineEnds lineEnds_ = LineEnds::crlf;
 };
 
 }  // namespace vorn

@@ -21,16 +21,17 @@ MenuOutcome createNewFile(const Text& givenName) {
   openEditWindow();
   // Read from no file: a file found under the name when it is saved (made
   // since, or there but unreadable now) is not replaced without a question.
-  return ended(runEditor("", givenName, accessName, FileOrigin{}));
+  return ended(runEditor("", toUpperCase(givenName), accessName, FileOrigin{}));
 }
 
-// Choice 2: another name, upper-cased like the command line's.
+// Choice 2: another name, used as typed and shown in upper case like the
+// command line's.
 MenuOutcome enterNewFilename() {
   writeText("\n\n");
   writeText("         Enter new filename: ");
   std::optional<Text> typedName = readLine();
   if (!typedName) return ended(false);
-  return openAgain(toUpperCase(*typedName));
+  return openAgain(*typedName);
 }
 
 // Choice 3: a file picked from a listing, read under the first candidate path
@@ -57,11 +58,12 @@ MenuOutcome selectFromDirectory() {
 MenuOutcome showMissingFileMenu(const Text& givenName) {
   pollKeyboard();
   clearWindow();
+  Text upperName = toUpperCase(givenName);
   writeText("\n\nCannot find file named ");
-  writeText(givenName);
+  writeName(upperName);
   writeText("\n\n");
   writeText("         1. Create a new file called ");
-  writeText(givenName);
+  writeName(upperName);
   writeText("\n");
   writeText("         2. Enter a new filename\n");
   writeText("         3. View directory/select file\n");
@@ -78,7 +80,7 @@ MenuOutcome handleMenuChoice(char key, const Text& givenName) {
     case '1': return createNewFile(givenName);
     case '2': return enterNewFilename();
     case '3': return selectFromDirectory();
-    case '4': return ended(true);
+    case '4': return ended(false);  // nothing was worked on
     default: return openAgain(givenName);  // the zero of an extended key too
   }
 }

@@ -8,12 +8,14 @@
 namespace vorn {
 
 // What a menu choice leads to: the program's end, with the outcome of what
-// ran, or openNamedFile again with a given name (never a deeper call).
+// ran (succeeded: an editor run saved or quit), or openNamedFile again with a
+// given name (never a deeper call).
 struct MenuOutcome {
   bool succeeded = false;
   std::optional<Text> openName;
 };
 
+// The menu for `givenName`, used as given and shown in upper case.
 MenuOutcome showMissingFileMenu(const Text& givenName);
 MenuOutcome handleMenuChoice(char key, const Text& givenName);
 

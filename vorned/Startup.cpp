@@ -1,10 +1,12 @@
 #include "vorned/Startup.h"
 
+#include <limits>
 #include <optional>
 
 #include "vorned/CutSaveQuestion.h"
 #include "vorned/Editing.h"
 #include "vorned/Menu.h"
+#include "vorned/StartPosition.h"
 #include "runtime/services/Services.h"
 
 namespace vorn {
@@ -12,10 +14,11 @@ namespace vorn {
 namespace {
 
 // No name on the command line: nothing to open; the message and a key wait.
-bool reportMissingArgument() {
+ProgramOutcome reportMissingArgument() {
   writeText("\n\nA filename, existing or not, must be given on the command line.");
   writeText("\nStrike any key to continue.");
-  return readChar().has_value();
+  readChar();
+  return ProgramOutcome::nothingDone;
 }
 
 // The file exists: edit it, read whole. Unread when it cannot be read (the
@@ -23,26 +26,30 @@ bool reportMissingArgument() {
 // read to its end the editor's outcome is final. The editing window opens
 // on the file's start: a long file shows while the rest is read, and a read
 // that fails there removes the window again, as if it had failed at once.
-EditingOutcome editExistingFile(const Text& givenName, const Text& accessName) {
-  Result<FileTextStart> start = readFileTextStart(accessName);
-  if (!start.ok()) return EditingOutcome::unread;
+// A start position needs the whole text: its line may lie beyond the start.
+EditingOutcome editExistingFile(const Text& headerName, const Text& accessName, std::optional<LineColumn> start) {
+  Result<FileTextStart> file =
+      readFileTextStart(accessName, start ? std::numeric_limits<std::size_t>::max() : startBytes);
+  if (!file.ok()) return EditingOutcome::unread;
+  std::size_t cursor = start ? startOffset(file->read.text, *start) : 0;
   openEditWindow();
-  EditingOutcome edited = runEditorOnFile(std::move(*start), givenName, accessName);
+  EditingOutcome edited = runEditorOnFile(std::move(*file), headerName, accessName, cursor);
   if (edited == EditingOutcome::unread) removeWindow();
   return edited;
 }
 
+ProgramOutcome workDone(bool completed) { return completed ? ProgramOutcome::done : ProgramOutcome::nothingDone; }
+
 }  // namespace
 
-void editorMain() {
+ProgramOutcome editorMain() {
   pollKeyboard();
   clearWindow();
   setWindowAttribute(7);
-  Text givenName = toUpperCase(commandLine());
-  openNamedFile(givenName);
+  return openNamedFile(commandLine(), startPosition());
 }
 
-bool openNamedFile(const Text& givenName) {
+ProgramOutcome openNamedFile(const Text& givenName, std::optional<LineColumn> start) {
   // The menu may name another file, or the same one again: each is the next
   // pass here, not a deeper call.
   Text name = givenName;
@@ -51,10 +58,10 @@ bool openNamedFile(const Text& givenName) {
     Text accessName = stripLeadingBlanks(name);
     if (accessName.empty()) return reportMissingArgument();
     settleCutSaves(accessName);
-    EditingOutcome edited = editExistingFile(name, accessName);
-    if (edited != EditingOutcome::unread) return edited == EditingOutcome::completed;
+    EditingOutcome edited = editExistingFile(toUpperCase(name), accessName, start);
+    if (edited != EditingOutcome::unread) return workDone(edited == EditingOutcome::completed);
     MenuOutcome outcome = showMissingFileMenu(name);
-    if (!outcome.openName) return outcome.succeeded;
+    if (!outcome.openName) return workDone(outcome.succeeded);
     name = std::move(*outcome.openName);
   }
 }

@@ -1,11 +1,17 @@
 #pragma once
+#include <optional>
+
 #include "runtime/core/Text.h"
+#include "runtime/services/CommandOptions.h"
+#include "runtime/services/ProgramOutcome.h"
 
 namespace vorn {
 
 // The editor program's entry operation.
-void editorMain();
-// Missing argument, existing file, or the missing-file menu.
-bool openNamedFile(const Text& givenName);
+ProgramOutcome editorMain();
+// Missing argument, existing file, or the missing-file menu. The name is
+// used as given (the title line and the menu show it in upper case); `start`
+// places the cursor in a file opened under a given name.
+ProgramOutcome openNamedFile(const Text& givenName, std::optional<LineColumn> start);
 
 }  // namespace vorn

@@ -46,16 +46,43 @@ enum class PrintOutcome {
   refused,   // the printer did not accept it; the report says why
 };
 
-// The file exists: print it.
-PrintOutcome printNamedFile(const Text& accessName) {
+// What is printed, and the names it goes by.
+struct PrintSource {
+  std::optional<Text> accessName;  // the file's name as given, no leading blanks; none: standard input
+  Text shownName;                  // "Printing NAME", the print queue's title
+  Text reportedName;               // "File NAME not found."
+};
+
+PrintSource namedFile(const Text& givenName) {
+  Text accessName = stripLeadingBlanks(givenName);
+  return {accessName, toUpperCase(accessName), toUpperCase(givenName)};
+}
+
+PrintSource standardInput() { return {std::nullopt, "(standard input)", "(standard input)"}; }
+
+// A terminal as standard input gives no text to print: its keys are the
+// keyboard's.
+bool sourceExists(const PrintSource& source) {
+  return source.accessName ? fileExists(*source.accessName) : !standardInputIsTerminal();
+}
+
+Status openSource(const PrintSource& source) {
+  if (source.accessName) return openRead(SymbolicFile::infid, *source.accessName);
+  return openStandardInput(SymbolicFile::infid);
+}
+
+// The source is there: print it.
+PrintOutcome printSource(const PrintSource& source) {
   pollKeyboard();
-  if (!fileExists(accessName)) return PrintOutcome::unopened;
+  if (!sourceExists(source)) return PrintOutcome::unopened;
   writeText("\nPrinting ");
-  writeText(accessName);
+  writeText(source.shownName);
   writeText(" . . .\n");
-  if (!openRead(SymbolicFile::infid, accessName).ok()) return PrintOutcome::unopened;
+  // A pipe may bring nothing for a while: the line shows before the wait.
+  if (!source.accessName) flushFile(SymbolicFile::screen);
+  if (!openSource(source).ok()) return PrintOutcome::unopened;
   selectInput(SymbolicFile::infid);
-  namePrintout(accessName);
+  namePrintout(source.shownName);
   selectOutput(SymbolicFile::printer);
   // Committed: nothing from here on leads to the missing-file report.
   bool linesPrinted = printLines();
@@ -68,31 +95,39 @@ PrintOutcome printNamedFile(const Text& accessName) {
   return PrintOutcome::refused;
 }
 
-// The file cannot be opened, for whatever reason: say so and wait for a key.
-bool reportMissingFile(const Text& givenName) {
+// The source cannot be opened, for whatever reason: say so and wait for a key.
+void reportMissingFile(const Text& reportedName) {
   pollKeyboard();
   selectScreenAndKeyboard();
   writeText("\nFile ");
-  writeText(givenName);
+  writeText(reportedName);
   writeText(" not found.\n");
   writeText("\nStrike any key to continue");
   readChar();  // any key ends the program, the end-of-input key too
-  return true;
+}
+
+ProgramOutcome print(const PrintSource& source) {
+  pollKeyboard();
+  switch (printSource(source)) {
+    case PrintOutcome::printed: return ProgramOutcome::done;
+    case PrintOutcome::refused: return ProgramOutcome::refused;
+    case PrintOutcome::unopened: break;
+  }
+  reportMissingFile(source.reportedName);
+  return ProgramOutcome::nothingDone;
 }
 
 }  // namespace
 
-void printMain() {
+ProgramOutcome printMain() {
   pollKeyboard();
   clearWindow();
-  printFile(toUpperCase(commandLine()));
+  Text givenName = commandLine();
+  // " -": the one argument "-".
+  if (givenName == " -" || (givenName.empty() && !standardInputIsTerminal())) return print(standardInput());
+  return printFile(givenName);
 }
 
-bool printFile(const Text& givenName) {
-  pollKeyboard();
-  PrintOutcome outcome = printNamedFile(stripLeadingBlanks(givenName));
-  if (outcome == PrintOutcome::unopened) return reportMissingFile(givenName);
-  return outcome == PrintOutcome::printed;
-}
+ProgramOutcome printFile(const Text& givenName) { return print(namedFile(givenName)); }
 
 }  // namespace vorn

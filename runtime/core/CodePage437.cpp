@@ -224,6 +224,22 @@ std::string fromUtf8(std::string_view utf8) {
   return out;
 }
 
+std::string fromUtf8Pasted(std::string_view utf8, std::size_t& omitted) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    char32_t c = 0;
+    std::size_t length = decodeUtf8(utf8, c);
+    std::optional<std::uint8_t> byte = length && c != 0 ? fromUnicode(c) : std::nullopt;
+    if (byte)
+      out.push_back(static_cast<char>(*byte));
+    else
+      ++omitted;
+    utf8.remove_prefix(std::max<std::size_t>(length, 1));
+  }
+  return out;
+}
+
 std::uint8_t toUpper(std::uint8_t byte) { return upperTable[byte]; }
 
 }  // namespace vorn::cp437

@@ -42,6 +42,10 @@ std::string toUtf8KeepingControls(std::string_view bytes);
 // byte for byte.
 std::string fromUtf8(std::string_view utf8);
 
+// UTF-8 pasted into a code page 437 text: what the code page lacks, bytes
+// that are not valid UTF-8, and NUL are left out, and `omitted` counts them.
+std::string fromUtf8Pasted(std::string_view utf8, std::size_t& omitted);
+
 // a-z and the accented letters to capitals, as the PC's upper-case table does
 // (letters whose capital the code page lacks lose their accent).
 std::uint8_t toUpper(std::uint8_t byte);

@@ -63,11 +63,6 @@ int libraryColumns(char32_t c) {
 
 bool isAssigned(char32_t c) { return propertyOf(c).category != UTF8PROC_CATEGORY_CN; }
 
-ClusterExtent clusterAt(std::string_view utf8, std::size_t pos) {
-  auto decodeAt = [utf8](std::size_t p) { return firstCodePoint(utf8.substr(p)); };
-  return clusterAt(decodeAt, pos, utf8.size());
-}
-
 std::string composed(std::string_view utf8) {
   utf8proc_uint8_t* out = nullptr;
   utf8proc_ssize_t length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()),

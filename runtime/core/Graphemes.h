@@ -69,7 +69,11 @@ ClusterExtent clusterAt(DecodeAt decodeAt, std::size_t pos, std::size_t size) {
 }
 
 // The cluster at `pos` of `utf8`.
-ClusterExtent clusterAt(std::string_view utf8, std::size_t pos);
+template <bool countColumns = true>
+ClusterExtent clusterAt(std::string_view utf8, std::size_t pos) {
+  auto decodeAt = [utf8](std::size_t p) { return firstCodePoint(utf8.substr(p)); };
+  return clusterAt<countColumns>(decodeAt, pos, utf8.size());
+}
 
 // `utf8` (valid) composed where Unicode has characters for a letter and its
 // marks (NFC): `e` and a combining acute become `é`.

@@ -1,12 +1,19 @@
 #include "runtime/core/Texts.h"
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/core/Utf8.h"
 
 namespace vorn {
 
 Text toUpperCase(std::string_view text) {
   Text upper(text);
-  for (char& c : upper) c = static_cast<char>(cp437::toUpper(static_cast<std::uint8_t>(c)));
+  // A UTF-8 text keeps every byte beyond ASCII: the PC's table would turn
+  // them into other characters.
+  bool pcText = !isValidUtf8(text);
+  for (char& c : upper) {
+    auto byte = static_cast<std::uint8_t>(c);
+    if (pcText || byte < 0x80) c = static_cast<char>(cp437::toUpper(byte));
+  }
   return upper;
 }
 

@@ -7,6 +7,8 @@
 
 namespace vorn {
 
+// a-z to capitals; in a text that is not valid UTF-8 (a PC-set text) the PC's
+// accented letters too. A UTF-8 text keeps its other bytes as they are.
 Text toUpperCase(std::string_view text);
 Text charToString(char c);
 

@@ -29,4 +29,6 @@ bool utf8Locale() {
   return utf8;
 }
 
+CharsetKind nameCharset() { return utf8Locale() ? CharsetKind::utf8 : CharsetKind::pc; }
+
 }  // namespace vorn

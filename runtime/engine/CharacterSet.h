@@ -9,13 +9,13 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/core/CharsetKind.h"
 #include "runtime/core/Text.h"
+#include "runtime/core/Utf8.h"
 #include "runtime/engine/TextBuffer.h"
-#include "runtime/screen/Utf8Cells.h"
+#include "runtime/screen/Glyph.h"
 
 namespace vorn {
-
-enum class CharsetKind { pc, utf8 };
 
 // How far a walk over columns got: to `offset`, over `columns` columns.
 struct ColumnStep {
@@ -71,19 +71,19 @@ const CharacterSet& pcCharacters();
 const CharacterSet& utf8Characters();
 const CharacterSet& characterSet(CharsetKind kind);
 
-// Whether `bytes` are valid, shortest-form UTF-8 throughout.
-bool isValidUtf8(std::string_view bytes);
+// Whether the text is valid, shortest-form UTF-8 throughout (isValidUtf8 of
+// bytes is core's).
 bool isValidUtf8(const TextBuffer& text);
 // Whether the code points that [from, to) touches are valid UTF-8: after a
 // change there to a text that was valid, whether it still is.
 bool isValidUtf8Around(const TextBuffer& text, std::size_t from, std::size_t to);
-// The valid UTF-8 of `bytes`, without NUL; `omitted` counts the bytes left out.
-Text validUtf8Part(std::string_view bytes, std::size_t& omitted);
 
 // The set a text gets when the editor receives it: UTF-8 when it is valid
 // UTF-8 with a character beyond ASCII, the PC set when any byte is no part of
 // valid UTF-8, `plainDefault` for ASCII alone or nothing; `forcePc` wins.
 CharsetKind chooseCharset(std::string_view text, CharsetKind plainDefault, bool forcePc);
+// The same for a text held as pieces, as far as its file is read.
+CharsetKind chooseCharset(const TextBuffer& text, CharsetKind plainDefault, bool forcePc);
 
 // How a text's set is chosen: the set for ASCII alone, and whether the PC
 // set is forced.

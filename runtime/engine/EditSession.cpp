@@ -1,6 +1,7 @@
 #include "runtime/engine/EditSession.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "runtime/core/ScopeGuard.h"
 #include "runtime/engine/EditorView.h"
 #include "runtime/engine/TitleLine.h"
+#include "runtime/keyboard/TypedText.h"
 
 namespace vorn {
 
@@ -30,9 +32,13 @@ EditSession::EditSession(const EditContext& context, TextModel& editor, SearchTe
       arguments_(std::move(arguments)),
       save_(std::move(save)),
       status_(context.screen),
-      view_(editor, textArea(), place) {}
+      view_(editor, textArea(), place),
+      redraw_(context.screen, [this] { layOut(); }) {}
 
-EndCode EditSession::run(const Text& message, const std::function<std::optional<Text>()>& readRest) {
+EndCode EditSession::run(const Text& message, const std::function<std::optional<Text>()>& readRest,
+                         const std::function<Text()>& fileRead) {
+  fileRead_ = fileRead;
+  started_ = std::chrono::steady_clock::now();
   // Mouse reports only while the editor runs.
   context_.terminal.setMouseReporting(true);
   ScopeGuard mouseOff([this] { context_.terminal.setMouseReporting(false); });
@@ -61,19 +67,113 @@ EndCode EditSession::run(const Text& message, const std::function<std::optional<
       keptPlace_ = view_.place();
       return *end;
     }
+    if (editor_.takeRefusal())
+      message_ = " Too long to cut, copy or delete at once: at most 32 MB in a text this long";
+    noteTextState();
   }
 }
 
-// While no key waits, the editor gets ready for the keys to come.
+// While no key waits, the editor gets ready for the keys to come: the file
+// of a text held as pieces read on, the columns of a long line counted. The
+// title shows how far the reading got, again every second.
 std::optional<KeyEvent> EditSession::nextKey() {
-  while (editor_.prepareAhead())
+  if (!keptKeys_.empty()) {
+    KeyEvent kept = keptKeys_.front();
+    keptKeys_.pop_front();
+    return kept;
+  }
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point shown = Clock::now();
+  const PieceTable* pieces = editor_.buffer().pieceTable();
+  bool read = pieces && pieces->reading();
+  while (true) {
+    bool more = readAhead();
+    if (!more && !editor_.prepareAhead()) break;
     if (std::optional<KeyEvent> e = context_.keyboard.readEvent(0)) return e;
+    if (read && Clock::now() - shown >= std::chrono::seconds(1)) {
+      draw();
+      context_.screen.present();
+      shown = Clock::now();
+    }
+  }
+  if (read) {  // the reading ended: the title says so (when it said it was on)
+    draw();
+    context_.screen.present();
+  }
   return context_.keyboard.readEvent(-1);
+}
+
+bool EditSession::readAhead() {
+  if (!editor_.buffer().pieceTable() || !editor_.buffer().pieceTable()->reading()) return false;
+  bool more = editor_.readAhead();
+  noteTextState();
+  return more;
+}
+
+// Keys typed before the wait shows are typed ahead: they wait for it.
+bool EditSession::readUntil(const std::function<bool()>& enough) {
+  const PieceTable* pieces = editor_.buffer().pieceTable();
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point start = Clock::now();
+  Clock::time_point shown = start;
+  bool showing = false;
+  Text before = message_;
+  while (pieces && pieces->reading() && !enough()) {
+    readAhead();
+    if (Clock::now() - shown >= std::chrono::milliseconds(showing ? 100 : 300)) {
+      message_ = " Reading the file: " + std::to_string(pieces->percentRead()) + "%   A key stops the wait";
+      draw();
+      context_.screen.present();
+      shown = Clock::now();
+      showing = true;
+    }
+    if (std::optional<KeyEvent> e = context_.keyboard.readEvent(0)) {
+      keptKeys_.push_back(*e);
+      if (showing) {
+        message_ = before;
+        return false;
+      }
+    }
+  }
+  message_ = before;
+  return true;
+}
+
+// What reading the file brought: bytes that are no UTF-8, its end, a stop
+// because it changed, a part that cannot be read back.
+void EditSession::noteTextState() {
+  const PieceTable* pieces = editor_.buffer().pieceTable();
+  if (!pieces) return;
+  if (inUtf8() && !pieces->readValidUtf8()) {
+    editor_.useCharacterSet(CharsetKind::pc);
+    searchTermsInTextSet();
+    message_ = " Bytes further on are not UTF-8: the text is in the PC set";
+  }
+  if (!pieces->reading() && fileRead_) {
+    Text told = std::exchange(fileRead_, {})();
+    if (!told.empty()) message_ = told;
+  }
+  if (pieces->readStopped() && !toldStopped_) {
+    toldStopped_ = true;
+    message_ = " " + pieces->source().status().reason() + ": the text ends at line " +
+               std::to_string(editor_.lastLine().value + 1);
+  }
+  if (pieces->lost() && !toldLost_) {
+    toldLost_ = true;
+    message_ = " The file was changed by another program: part of the text is lost (shown as NULs)";
+  }
+}
+
+// After a resize: the view for the window as it is now, the cursor on the
+// same character.
+void EditSession::layOut() {
+  view_.resize(textArea());
+  draw();
 }
 
 Rect EditSession::textArea() const {
   Rect area = context_.screen.interior();
-  area.height = std::min(area.height, statusRow - area.top);
+  area.height = std::min(area.height, context_.screen.statusRow() - area.top);
   return area;
 }
 
@@ -82,10 +182,16 @@ void EditSession::draw() {
   const Rect& area = view_.window();
   if (area.height < 1) return;
   TitleInfo info{arguments_.title, editor_.line().value + 1, editor_.column().value + 1, editor_.autoIndent,
-                 editor_.insertMode, arguments_.fileName, editor_.changed(), editor_.characters().name()};
-  view_.draw(screen, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute());
+                 editor_.insertMode, arguments_.fileName, editor_.changed(), editor_.characters().name(),
+                 lineEndsName(editor_.lineEnds()), context_.nameCharset};
+  // A reading done within a second goes without a word.
+  const PieceTable* pieces = editor_.buffer().pieceTable();
+  if (pieces && pieces->reading() && std::chrono::steady_clock::now() - started_ >= std::chrono::seconds(1))
+    info.readPercent = pieces->percentRead();
+  view_.draw(screen, titleLine(info, static_cast<std::size_t>(area.width)), screen.attribute(),
+             context_.nameCharset);
   if (!message_.empty())
-    status_.show(message_);
+    status_.show(message_, editor_.characters().kind());
   else
     status_.show(editor_.markActive() ? markSummary() : keySummary());
 }
@@ -100,7 +206,11 @@ std::optional<EndCode> EditSession::handle(const KeyEvent& e) {
       }
       return handleCharacter(e.ch);
     case Kind::extended:
-      if (e.scan == scan::f10) return EndCode::save;
+      if (e.scan == scan::f10) {
+        if (readToEnd()) return EndCode::save;
+        message_ = " Not saved: the file is still being read";
+        break;
+      }
       handleExtended(e);
       break;
     case Kind::paste: handlePaste(e); break;
@@ -129,17 +239,26 @@ std::optional<EndCode> EditSession::handleCharacter(std::uint8_t ch) {
 
 void EditSession::handleControl(std::uint8_t ch) {
   switch (static_cast<char>(ch)) {
-    case ctrl('A'): editor_.selectAll(); break;
+    case ctrl('A'):
+      readToEnd();
+      editor_.selectAll();
+      break;
     case ctrl('C'): editor_.copy(); break;
     case ctrl('E'): editor_.deleteWordRight(); break;
     case ctrl('F'): find(); break;
     case ctrl('G'): gotoLine(); break;
+    case ctrl('K'): switchLineEnds(); break;
     case ctrl('L'): repaint(); break;
     case ctrl('N'): findNext(); break;
     case ctrl('O'): editor_.backTab(); break;
     case ctrl('P'): findPrevious(); break;
     case ctrl('R'): replace(); break;
-    case ctrl('S'): save(); break;
+    case ctrl('S'):
+      if (readToEnd())
+        save();
+      else
+        message_ = " Not saved: the file is still being read";
+      break;
     case ctrl('T'): editor_.autoIndent = !editor_.autoIndent; break;
     case ctrl('U'): undoOrRedo(false); break;
     case ctrl('V'): editor_.paste(); break;
@@ -166,7 +285,10 @@ bool EditSession::handleMovement(const KeyEvent& e) {
     case scan::ctrlLeft: case scan::f7: editor_.moveWordLeft(extend); break;
     case scan::ctrlRight: case scan::f8: editor_.moveWordRight(extend); break;
     case scan::ctrlHome: case scan::ctrlPgUp: case scan::f5: editor_.moveTextStart(extend); break;
-    case scan::ctrlEnd: case scan::ctrlPgDn: case scan::f6: editor_.moveTextEnd(extend); break;
+    case scan::ctrlEnd: case scan::ctrlPgDn: case scan::f6:
+      readToEnd();  // stopped by a key: the end of what is read
+      editor_.moveTextEnd(extend);
+      break;
     case scan::ctrlUp: view_.scroll(-1); break;
     case scan::ctrlDown: view_.scroll(1); break;
     default: return false;
@@ -179,6 +301,7 @@ void EditSession::handleExtended(const KeyEvent& e) {
   switch (e.scan) {
     case scan::f1: help(); break;
     case scan::f2: switchCharacterSet(); break;
+    case scan::shiftF1 + 1: switchLineEnds(); break;  // Shift-F2
     case scan::f3: findNext(); break;
     case scan::shiftF1 + 2: findPrevious(); break;  // Shift-F3
     case scan::f4: case scan::ctrlAt: editor_.toggleMark(); break;
@@ -232,7 +355,7 @@ void EditSession::dragBeyond(const KeyEvent& e, const Rect& rows, WindowPos cell
 // editing goes on; what is on disk is now the unchanged text.
 void EditSession::save() {
   if (!save_) return;
-  if (!save_(editor_.buffer().parts())) return;
+  if (!save_(editor_.buffer().parts(), editor_.lineEnds())) return;
   editor_.markSaved();
   message_ = " Saved";
 }
@@ -251,19 +374,18 @@ void EditSession::typeKey(std::uint8_t pcByte, char32_t codePoint) {
 void EditSession::typeUnmappable(char32_t codePoint) {
   bool utf8 = inUtf8();
   if (utf8 && codePoint != 0 && editor_.tryTypeCharacter(codePoint)) return;
-  message_ = utf8 ? " Not a UTF-8 character" : " Character not in the code page";
+  message_ = utf8 ? notUtf8Character : notInCodePage;
 }
 
 void EditSession::handlePaste(const KeyEvent& e) {
+  std::size_t omitted = 0;
   if (!inUtf8()) {
-    editor_.pasteText(e.text);
-    if (e.omitted > 0)
-      message_ = " " + std::to_string(e.omitted) + " pasted characters not in the code page were left out";
+    editor_.pasteText(cp437::fromUtf8Pasted(e.utf8, omitted));
+    if (omitted > 0) message_ = pastedNotInCodePage(omitted);
     return;
   }
-  std::size_t omitted = 0;
   editor_.pasteText(validUtf8Part(e.utf8, omitted));
-  if (omitted > 0) message_ = " " + std::to_string(omitted) + " pasted bytes that are not UTF-8 were left out";
+  if (omitted > 0) message_ = pastedNotUtf8(omitted);
 }
 
 void EditSession::undoOrRedo(bool undo) {
@@ -283,6 +405,13 @@ void EditSession::switchCharacterSet() {
     message_ = " Not valid UTF-8: the text stays in the PC set";
   else
     searchTermsInTextSet();
+}
+
+// Shift-F2 or Ctrl-K: the other line ends for this text when it is saved.
+void EditSession::switchLineEnds() {
+  bool toLf = editor_.lineEnds() == LineEnds::crlf;
+  editor_.useLineEnds(toLf ? LineEnds::lf : LineEnds::crlf);
+  message_ = toLf ? " Line ends: LF" : " Line ends: CR LF";
 }
 
 bool EditSession::inUtf8() const { return editor_.characters().kind() == CharsetKind::utf8; }

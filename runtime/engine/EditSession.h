@@ -2,7 +2,9 @@
 // One run of the editor engine on the screen and keyboard it is given: the
 // loop that reads a key, maps it to a command of the text model or its view
 // and redraws.
+#include <chrono>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -14,6 +16,7 @@
 #include "runtime/engine/EndCode.h"
 #include "runtime/engine/TextModel.h"
 #include "runtime/engine/StatusLine.h"
+#include "runtime/screen/WindowRedraw.h"
 #include "runtime/terminal/KeyEvent.h"
 
 namespace vorn {
@@ -32,8 +35,11 @@ class EditSession {
               EditArguments arguments, SaveHook save);
 
   // With `readRest` the editor holds a text's start: it is shown, then the
-  // rest read before the first key (see ReadRestHook).
-  EndCode run(const Text& message, const std::function<std::optional<Text>()>& readRest = {});
+  // rest read before the first key (see ReadRestHook). A text held as pieces
+  // is read on while no key waits; `fileRead` is called once that reading
+  // ends, and gives the message to show.
+  EndCode run(const Text& message, const std::function<std::optional<Text>()>& readRest = {},
+              const std::function<Text()>& fileRead = {});
 
  private:
   std::optional<EndCode> handle(const KeyEvent& e);
@@ -47,15 +53,26 @@ class EditSession {
   void typeKey(std::uint8_t pcByte, char32_t codePoint);
   void typeUnmappable(char32_t codePoint);
   void switchCharacterSet();
+  void switchLineEnds();
   void undoOrRedo(bool undo);
   bool inUtf8() const;
   void searchTermsInTextSet();
-  Text forStatusLine(const Text& term) const;
   void save();
   void repaint();
   Rect textArea() const;
+  void layOut();
   void draw();
   std::optional<KeyEvent> nextKey();
+  // A little more of a text held as pieces read, and what that brought told.
+  bool readAhead();
+  // Reads on until `enough` (or the file's end); the status line shows how
+  // far, and a key stops the wait (it is the next key then): whether the
+  // wait ran its course.
+  bool readUntil(const std::function<bool()>& enough);
+  bool readToEnd() {
+    return readUntil([] { return false; });
+  }
+  void noteTextState();
 
   // Search, replace, go to line and help (EditSessionSearch.cpp).
   std::optional<Text> askSearchText(const Text& header, const Text& label);
@@ -78,7 +95,13 @@ class EditSession {
   Text message_;
   // The last drag report beyond the text rows that scrolled, while no other event came.
   std::optional<KeyEvent> heldDrag_;
+  std::deque<KeyEvent> keptKeys_;  // typed during a wait, the last one stopping it
+  std::function<Text()> fileRead_;
+  std::chrono::steady_clock::time_point started_;
+  bool toldStopped_ = false;
+  bool toldLost_ = false;
   EditorView view_;  // after context_ and editor_, which it is built from
+  WindowRedraw redraw_;  // after view_, which it lays out
 };
 
 }  // namespace vorn

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <string>
 
-#include "runtime/core/CodePage437.h"
 #include "runtime/engine/EditSession.h"
 #include "runtime/engine/HelpWindow.h"
 #include "runtime/engine/PromptWindow.h"
@@ -50,7 +49,7 @@ void EditSession::findNext() {
   Selection before = currentMatch(editor_);
   if (editor_.findFrom(term, before.end, TextModel::noLimit, search_.matchCase)) return;
   if (!editor_.findFrom(term, TextOffset(), TextModel::noLimit, search_.matchCase))
-    message_ = " Not found: " + forStatusLine(term);
+    message_ = " Not found: " + term;
   else if (!editor_.characters().find(editor_.buffer(), term, afterMatchStart(editor_), search_.matchCase))
     message_ = " The only match in the text";
   else
@@ -63,7 +62,7 @@ void EditSession::findPrevious() {
   Selection before = currentMatch(editor_);
   if (editor_.findBefore(term, before.start, search_.matchCase)) return;
   if (!editor_.findBefore(term, TextModel::noLimit, search_.matchCase))
-    message_ = " Not found: " + forStatusLine(term);
+    message_ = " Not found: " + term;
   else if (!editor_.characters().findBack(editor_.buffer(), term, currentMatch(editor_).start.value, search_.matchCase))
     message_ = " The only match in the text";
   else
@@ -156,14 +155,11 @@ void EditSession::replace() {
       range.replaced(match, matched.length(), with->size());
     }
   }
-  message_ = found ? " Replaced: " + std::to_string(count) : " Not found: " + forStatusLine(*pattern);
+  message_ = found ? " Replaced: " + std::to_string(count) : " Not found: " + *pattern;
 }
 
-// The status line shows code page 437: a UTF-8 term in its characters there.
-Text EditSession::forStatusLine(const Text& term) const { return inUtf8() ? cp437::fromUtf8(term) : term; }
-
 void EditSession::gotoLine() {
-  std::size_t lines = editor_.lastLine().value + 1;
+  std::size_t lines = editor_.lastLine().value + 1;  // as far as the text is read
   PromptSpec spec;
   spec.header = "Go to Line";
   spec.label = " Line number: ";
@@ -174,6 +170,8 @@ void EditSession::gotoLine() {
   std::size_t line = 0;
   auto [end, error] = std::from_chars(answer->data(), answer->data() + answer->size(), line);
   if (error == std::errc::result_out_of_range) line = TextBuffer::npos;
+  readUntil([&] { return editor_.lastLine().value + 1 >= line; });
+  lines = editor_.lastLine().value + 1;
   std::size_t nearest = std::clamp<std::size_t>(line, 1, lines);
   if (nearest != line) message_ = " No line " + *answer + " in the text: went to line " + std::to_string(nearest);
   view_.gotoLine(LineNumber(nearest - 1));

@@ -1,9 +1,11 @@
 #pragma once
 // The full-screen editor engine, run in the current window: the first row of
 // its interior is the title line, the rest shows the text; the status line
-// (screen row 24) shows the key summary and gets its content back afterwards.
+// (the screen's bottom row) shows the key summary and gets its content back
+// afterwards.
 #include <cstddef>
 
+#include "runtime/core/LineEnds.h"
 #include "runtime/core/Text.h"
 #include "runtime/engine/EditHooks.h"
 #include "runtime/engine/EditState.h"
@@ -17,6 +19,7 @@ struct EditResult {
   Text text;
   EndCode endCode = EndCode::save;
   bool changed = false;  // the text differs from the one on disk
+  LineEnds lineEnds = LineEnds::crlf;  // how its lines are to end in a file
 };
 
 // The same for a run on a kept state: the text comes back as the state's, to
@@ -25,6 +28,7 @@ struct KeptEditResult {
   HandedText text;
   EndCode endCode;
   bool changed;
+  LineEnds lineEnds;  // how its lines are to end in a file
 };
 
 // Runs the engine on the platform's screen and keyboard, from a fresh state.

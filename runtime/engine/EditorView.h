@@ -12,6 +12,7 @@
 #include "runtime/engine/TextModel.h"
 #include "runtime/engine/TextUnits.h"
 #include "runtime/screen/Screen.h"
+#include "runtime/screen/TextCells.h"
 
 namespace vorn {
 
@@ -45,7 +46,9 @@ class EditorView {
   void ensureCursorVisible();
   // The cursor's cell among the text rows, after ensureCursorVisible.
   WindowPos cursorInView() const;
-  void draw(Screen& screen, const Text& title, std::uint8_t textAttribute);
+  // The title in the terms of `titleCharset` (the set of the name it holds).
+  void draw(Screen& screen, const Text& title, std::uint8_t textAttribute,
+            CharsetKind titleCharset = CharsetKind::pc);
 
   // The mouse: a click on a cell of the text rows (not above or left of
   // them), the wheel.

@@ -76,9 +76,9 @@ void drawRow(const TextModel& text, RowPainter& painter, TextOffset lineStart, T
 
 }  // namespace
 
-void EditorView::draw(Screen& screen, const Text& title, std::uint8_t textAttribute) {
+void EditorView::draw(Screen& screen, const Text& title, std::uint8_t textAttribute, CharsetKind titleCharset) {
   ensureCursorVisible();
-  screen.fillRow(window_.toScreen({0, 0}), window_.width, title, titleAttribute);
+  screen.fillRow(window_.toScreen({0, 0}), window_.width, title, titleAttribute, titleCharset);
   const Rect rows = textRows();
   std::optional<TextOffset> line = place_.top;
   for (int r = 0; r < rows.height; ++r) {

@@ -7,6 +7,7 @@
 #include "runtime/engine/EngineWindows.h"
 #include "runtime/engine/StatusLine.h"
 #include "runtime/host/HostFile.h"
+#include "runtime/screen/WindowRedraw.h"
 
 namespace vorn {
 
@@ -84,19 +85,28 @@ std::vector<Text> helpLines(const Text& text) {
   return lines;
 }
 
+// The help grows with the screen, keeping its margins of the 25x80 one.
 void showHelp(Screen& screen, Keyboard& keyboard, const std::vector<Text>& lines) {
   StatusLine status(screen);
-  status.show(" Up/Down PgUp/PgDn Home/End  Scroll the help        Esc  Back to the text");
-  screen.openWindow(helpWindowNumber, helpAttribute, helpFrameAttribute, "Help", 1, 2, 22, 76);
+  auto showKeys = [&status] {
+    status.show(" Up/Down PgUp/PgDn Home/End  Scroll the help        Esc  Back to the text");
+  };
+  showKeys();
+  screen.openWindow(helpWindowNumber, helpAttribute, helpFrameAttribute, "Help", WindowLayout{{1, 2, 22, 76}, true, true});
   screen.setCursorVisible(false);
   ScopeGuard closeHelp([&screen] {
     screen.removeWindow();
     screen.setCursorVisible(true);
   });
-  auto page = static_cast<std::size_t>(screen.interior().height);
-  std::size_t lastTop = lines.size() > page ? lines.size() - page : 0;
   std::size_t top = 0;
+  WindowRedraw redraw(screen, [&] {
+    showKeys();
+    drawHelp(screen, lines, top);
+  });
   while (true) {
+    auto page = static_cast<std::size_t>(screen.interior().height);
+    std::size_t lastTop = lines.size() > page ? lines.size() - page : 0;
+    top = std::min(top, lastTop);
     drawHelp(screen, lines, top);
     auto next = scrolled(keyboard.readEvent(), top, lastTop, page);
     if (!next) break;

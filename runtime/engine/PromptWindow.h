@@ -1,8 +1,10 @@
 #pragma once
 // A one-line question in a small window over the editor: the answer shows as
 // it is typed (an offered answer highlighted until a key replaces it), Enter
-// gives it, Esc cancels. Tab can switch an option that the
-// second row names (the search's case).
+// gives it, Esc cancels, Backspace takes its last character. Tab can switch
+// an option that the second row names (the search's case). The answer takes
+// what a text in its set takes; a character it cannot take is refused with
+// the text's message on the status row.
 #include <functional>
 #include <optional>
 
@@ -27,8 +29,5 @@ struct PromptSpec {
 inline constexpr std::size_t maxAnswerLength = 127;
 
 std::optional<Text> promptWindow(Screen& screen, Keyboard& keyboard, const PromptSpec& spec);
-
-// Keeps the bytes of a pasted answer that can stand in one line.
-Text pastedAnswer(const Text& pasted, bool digitsOnly);
 
 }  // namespace vorn

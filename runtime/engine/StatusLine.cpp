@@ -3,15 +3,17 @@
 namespace vorn {
 
 std::string_view keySummary() {
-  return " F1 Help  F10 Save+exit  Esc Quit  Ctrl-F Find  Ctrl-R Replace  Ctrl-Z Undo";
+  return " F1 Help  F10 Save+exit  Esc Quit  ^F Find  ^R Replace  ^Z Undo  ^K Line ends";
 }
 
 std::string_view markSummary() {
   return " Mark on: movement selects   Ctrl-X Cut  Ctrl-C Copy  Del Delete  F4 Mark off";
 }
 
-StatusLine::StatusLine(Screen& screen) : screen_(screen), saved_(screen, statusRow) {}
+StatusLine::StatusLine(Screen& screen) : screen_(screen), saved_(screen) {}
 
-void StatusLine::show(std::string_view text) { screen_.fillRow({statusRow, 0}, screenCols, text, statusAttribute); }
+void StatusLine::show(std::string_view text, CharsetKind set) {
+  screen_.fillRow({screen_.statusRow(), 0}, screen_.cols(), text, statusAttribute, set);
+}
 
 }  // namespace vorn

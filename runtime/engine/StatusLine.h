@@ -1,6 +1,6 @@
 #pragma once
-// Screen row 24 while the editor runs: the key summary, a message, a
-// question; what stood there before comes back when the run ends.
+// The screen's bottom row while the editor runs: the key summary, a
+// message, a question; what stood there before comes back when the run ends.
 #include <cstdint>
 #include <string_view>
 
@@ -11,8 +11,8 @@ namespace vorn {
 
 inline constexpr std::uint8_t statusAttribute = 0x70;  // black on grey
 
-// The editor's main keys, within 80 columns; while the mark is on, the keys
-// that use the selection.
+// The editor's main keys, within 80 columns (Ctrl written ^ to fit them);
+// while the mark is on, the keys that use the selection.
 std::string_view keySummary();
 std::string_view markSummary();
 
@@ -20,7 +20,9 @@ class StatusLine {
  public:
   explicit StatusLine(Screen& screen);  // keeps what the row holds now, and puts it back at the end
 
-  void show(std::string_view text);
+  // `text` in the terms of `set`: a message that holds a search term shows
+  // it in the text's own set.
+  void show(std::string_view text, CharsetKind set = CharsetKind::pc);
 
  private:
   Screen& screen_;

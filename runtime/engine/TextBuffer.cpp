@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/engine/ByteCount.h"
 
 namespace vorn {
 
@@ -24,35 +25,6 @@ const std::array<std::uint8_t, 256>& foldTable() {
   return table;
 }
 
-// How many of the `length` bytes at `bytes` are `byte`, eight at a time: in
-// each word the bytes that equal it become zero, and a zero byte, exactly
-// those, gets its top bit set; the top bits, moved down, are summed in each
-// byte of a word for up to 255 words, then the eight sums added up.
-// Counting every line of a big text is then several times quicker than byte
-// by byte (and than a population count where the processor is not known to
-// have one).
-std::size_t countIn(const char* bytes, std::size_t length, std::uint8_t byte) {
-  constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
-  constexpr std::uint64_t ones = 0x0101010101010101ULL;
-  constexpr std::uint64_t lowBytes = 0x00ff00ff00ff00ffULL;
-  const std::uint64_t pattern = ones * byte;
-  std::size_t count = 0;
-  std::size_t i = 0;
-  while (i + 8 <= length) {
-    std::uint64_t sums = 0;
-    for (int words = 0; words < 255 && i + 8 <= length; ++words, i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes + i, 8);
-      std::uint64_t x = word ^ pattern;
-      sums += ~(((x & low7) + low7) | x | low7) >> 7;
-    }
-    std::uint64_t pairSums = (sums & lowBytes) + ((sums >> 8) & lowBytes);
-    count += static_cast<std::size_t>((pairSums * 0x0001000100010001ULL) >> 48);
-  }
-  for (; i < length; ++i) count += static_cast<std::uint8_t>(bytes[i]) == byte;
-  return count;
-}
-
 }  // namespace
 
 TextBuffer::TextBuffer(Text text, std::size_t gap, std::size_t indexBlock)
@@ -65,7 +37,13 @@ TextBuffer::TextBuffer(Text text, std::size_t gap, std::size_t indexBlock)
   gapEnd_ = data_.size();
 }
 
+TextBuffer::TextBuffer(std::unique_ptr<PieceTable> pieces)
+    : growth_(defaultGap), lines_(defaultIndexBlock), pieces_(std::move(pieces)) {}
+
+std::unique_ptr<PieceTable> TextBuffer::releasePieces() { return std::move(pieces_); }
+
 TextParts TextBuffer::parts() const {
+  if (pieces_) return TextParts(*pieces_);
   std::string_view stored = data_;
   return {stored.substr(0, gapStart_), stored.substr(gapEnd_)};
 }
@@ -80,33 +58,39 @@ Text TextBuffer::release() {
   return text;
 }
 
+TextBuffer::Chunk TextBuffer::chunkFrom(std::size_t pos) const {
+  if (pieces_) return pieces_->chunkFrom(pos);
+  if (pos < gapStart_) return {data_.data() + pos, pos, gapStart_ - pos};
+  return {data_.data() + pos + gapLength(), pos, size() - pos};
+}
+
+TextBuffer::Chunk TextBuffer::chunkBefore(std::size_t pos) const {
+  if (pieces_) return pieces_->chunkBefore(pos);
+  if (pos <= gapStart_) return {data_.data(), 0, pos};
+  return {data_.data() + gapEnd_, gapStart_, pos - gapStart_};
+}
+
 Text TextBuffer::slice(std::size_t pos, std::size_t length) const {
   Text out;
   out.reserve(length);
-  Piece p[2];
-  int n = pieces(pos, pos + length, p);
-  for (int i = 0; i < n; ++i) out.append(p[i].bytes, p[i].length);
+  for (std::size_t end = pos + length; pos < end;) {
+    Chunk c = chunkFrom(pos);
+    std::size_t n = std::min(c.length, end - pos);
+    out.append(c.data, n);
+    pos += n;
+  }
   return out;
 }
 
 bool TextBuffer::holds(std::size_t pos, std::string_view bytes) const {
   if (pos + bytes.size() > size()) return false;
-  Piece p[2];
-  int n = pieces(pos, pos + bytes.size(), p);
-  for (int i = 0; i < n; ++i)
-    if (bytes.substr(p[i].offset - pos, p[i].length) != std::string_view(p[i].bytes, p[i].length)) return false;
-  return true;
-}
-
-int TextBuffer::pieces(std::size_t from, std::size_t to, Piece out[2]) const {
-  int n = 0;
-  if (from < gapStart_) {
-    std::size_t end = std::min(to, gapStart_);
-    if (end > from) out[n++] = {data_.data() + from, from, end - from};
+  for (std::size_t at = 0; at < bytes.size();) {
+    Chunk c = chunkFrom(pos + at);
+    std::size_t n = std::min(c.length, bytes.size() - at);
+    if (bytes.substr(at, n) != std::string_view(c.data, n)) return false;
+    at += n;
   }
-  std::size_t start = std::max(from, gapStart_);
-  if (to > start) out[n++] = {data_.data() + start + gapLength(), start, to - start};
-  return n;
+  return true;
 }
 
 void TextBuffer::moveGap(std::size_t pos) {
@@ -142,6 +126,7 @@ void TextBuffer::reserveGap(std::size_t needed) {
 }
 
 void TextBuffer::insert(std::size_t pos, std::string_view bytes) {
+  if (pieces_) return pieces_->insert(pos, bytes);
   if (bytes.empty()) return;
   reserveGap(bytes.size());
   moveGap(pos);
@@ -151,6 +136,7 @@ void TextBuffer::insert(std::size_t pos, std::string_view bytes) {
 }
 
 void TextBuffer::erase(std::size_t pos, std::size_t length) {
+  if (pieces_) return pieces_->erase(pos, length);
   if (length == 0) return;
   moveGap(pos);
   indexStored(gapEnd_, gapEnd_ + length, -1);
@@ -165,7 +151,8 @@ void TextBuffer::indexStored(std::size_t from, std::size_t to, long sign) const 
     std::size_t end = std::min(start + block, to);
     // A whole block whose bytes go holds none afterwards: nothing to count.
     bool wholeBlockGoes = sign < 0 && begin == start && end == start + block;
-    std::size_t count = wholeBlockGoes ? lines_.in(start / block) : countIn(data_.data() + begin, end - begin, '\n');
+    std::size_t count =
+        wholeBlockGoes ? lines_.in(start / block) : countByteIn(data_.data() + begin, end - begin, '\n');
     if (count > 0) lines_.add(start / block, sign * static_cast<long>(count));
   }
 }
@@ -178,35 +165,40 @@ void TextBuffer::buildIndex() const {
 }
 
 void TextBuffer::indexLines() const {
-  if (!indexBuilt_) buildIndex();
+  if (!indexBuilt_ && !pieces_) buildIndex();
 }
 
 std::size_t TextBuffer::findByte(std::uint8_t byte, std::size_t from, std::size_t to) const {
-  Piece p[2];
-  int n = pieces(from, to, p);
-  for (int i = 0; i < n; ++i) {
-    const void* hit = std::memchr(p[i].bytes, byte, p[i].length);
-    if (hit) return p[i].offset + static_cast<std::size_t>(static_cast<const char*>(hit) - p[i].bytes);
+  while (from < to) {
+    Chunk c = chunkFrom(from);
+    std::size_t n = std::min(c.length, to - from);
+    if (const void* hit = std::memchr(c.data, byte, n))
+      return from + static_cast<std::size_t>(static_cast<const char*>(hit) - c.data);
+    from += n;
   }
   return to;
 }
 
 std::size_t TextBuffer::findByteBack(std::uint8_t byte, std::size_t from, std::size_t to) const {
-  Piece p[2];
-  int n = pieces(from, to, p);
-  for (int i = n - 1; i >= 0; --i) {
-    const void* hit = memrchr(p[i].bytes, byte, p[i].length);
-    if (hit) return p[i].offset + static_cast<std::size_t>(static_cast<const char*>(hit) - p[i].bytes);
+  while (to > from) {
+    Chunk c = chunkBefore(to);
+    std::size_t n = std::min(c.length, to - from);
+    const char* start = c.data + (c.length - n);
+    if (const void* hit = memrchr(start, byte, n))
+      return to - n + static_cast<std::size_t>(static_cast<const char*>(hit) - start);
+    to -= n;
   }
   return npos;
 }
 
 std::size_t TextBuffer::countByte(std::uint8_t byte, std::size_t from, std::size_t to) const {
-  Piece p[2];
-  int n = pieces(from, to, p);
   std::size_t count = 0;
-  for (int i = 0; i < n; ++i)
-    count += countIn(p[i].bytes, p[i].length, byte);
+  while (from < to) {
+    Chunk c = chunkFrom(from);
+    std::size_t n = std::min(c.length, to - from);
+    count += countByteIn(c.data, n, byte);
+    from += n;
+  }
   return count;
 }
 
@@ -228,6 +220,7 @@ std::size_t TextBuffer::lineEnd(std::size_t pos) const {
 }
 
 std::size_t TextBuffer::lineOf(std::size_t pos) const {
+  if (pieces_) return pieces_->lineFeedsBefore(pos);
   std::size_t block = lines_.blockSize();
   // Within the first block the bytes are counted: the first screen does not
   // wait for the whole text's lines.
@@ -238,6 +231,10 @@ std::size_t TextBuffer::lineOf(std::size_t pos) const {
 }
 
 std::size_t TextBuffer::startOfLine(std::size_t line) const {
+  if (pieces_) {
+    line = std::min(line, pieces_->lineFeeds());
+    return line == 0 ? 0 : pieces_->afterLineFeed(line - 1);
+  }
   indexLines();
   line = std::min(line, lines_.total());
   if (line == 0) return 0;
@@ -250,6 +247,7 @@ std::size_t TextBuffer::startOfLine(std::size_t line) const {
 }
 
 std::size_t TextBuffer::lineCount() const {
+  if (pieces_) return pieces_->lineFeeds() + 1;
   indexLines();
   return lines_.total() + 1;
 }

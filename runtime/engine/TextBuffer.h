@@ -8,12 +8,16 @@
 // Line numbers come from a LineIndex that every edit keeps true; it is built
 // at the first question that needs it (or by indexLines), so that a text can
 // be shown before its lines are counted.
+// A text too long to read whole is held as pieces over its file instead
+// (PieceTable): the same questions and edits, answered by the pieces.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "runtime/core/Text.h"
 #include "runtime/engine/LineIndex.h"
+#include "runtime/engine/PieceTable.h"
 
 namespace vorn {
 
@@ -26,19 +30,28 @@ class TextBuffer {
   static constexpr std::size_t defaultGap = 64 * 1024;
   static constexpr std::size_t defaultIndexBlock = 4096;
   explicit TextBuffer(Text text = {}, std::size_t gap = defaultGap, std::size_t indexBlock = defaultIndexBlock);
+  explicit TextBuffer(std::unique_ptr<PieceTable> pieces);
 
-  std::size_t size() const { return data_.size() - gapLength(); }
+  std::size_t size() const { return pieces_ ? pieces_->size() : data_.size() - gapLength(); }
   std::uint8_t at(std::size_t pos) const {
+    if (pieces_) return pieces_->at(pos);
     return static_cast<std::uint8_t>(pos < gapStart_ ? data_[pos] : data_[pos + gapLength()]);
   }
+  // The pieces of a text held as pieces; null for one in memory.
+  const PieceTable* pieceTable() const { return pieces_.get(); }
+  PieceTable* pieceTable() { return pieces_.get(); }
   Text slice(std::size_t pos, std::size_t length) const;
   // The text from `pos` on starts with `bytes`.
   bool holds(std::size_t pos, std::string_view bytes) const;
   Text text() const { return slice(0, size()); }
-  // The text as it is stored: the part before the gap and the part after it.
+  // The text as it is stored: the part before the gap and the part after it
+  // (or the pieces).
   TextParts parts() const;
-  // The text itself, the gap closed at its end (the buffer is empty after).
+  // The text itself, the gap closed at its end (the buffer is empty after);
+  // for a text in memory only.
   Text release();
+  // The pieces of a text held as pieces (the buffer is empty after).
+  std::unique_ptr<PieceTable> releasePieces();
 
   void insert(std::size_t pos, std::string_view bytes);
   void erase(std::size_t pos, std::size_t length);
@@ -69,13 +82,11 @@ class TextBuffer {
   std::size_t gapLength() const { return gapEnd_ - gapStart_; }
   void moveGap(std::size_t pos);
   void reserveGap(std::size_t needed);
-  // The stored bytes as up to two contiguous pieces covering [from, to).
-  struct Piece {
-    const char* bytes;
-    std::size_t offset;  // text offset of bytes[0]
-    std::size_t length;
-  };
-  int pieces(std::size_t from, std::size_t to, Piece out[2]) const;
+  // The stored bytes that lie together from `pos` (< size) on, and up to
+  // `pos` (> 0): the walks over the text go from one such run to the next.
+  using Chunk = PieceTable::Chunk;
+  Chunk chunkFrom(std::size_t pos) const;
+  Chunk chunkBefore(std::size_t pos) const;
   bool matchesAt(std::string_view pattern, std::size_t pos, bool matchCase) const;
 
   // Storage positions: where the byte at text offset `pos` is stored, and the
@@ -96,6 +107,7 @@ class TextBuffer {
   std::size_t gapEnd_ = 0;
   mutable LineIndex lines_;
   mutable bool indexBuilt_ = false;
+  std::unique_ptr<PieceTable> pieces_;
 };
 
 }  // namespace vorn

@@ -7,8 +7,15 @@
 
 namespace vorn {
 
-TextModel::TextModel(Text text, TextOffset cursor, CharsetKind charset)
-    : buffer_(std::move(text)), characters_(&pcCharacters()), cursor_(std::min(cursor, textEnd())) {
+TextModel::TextModel(Text text, TextOffset cursor, CharsetKind charset, LineEnds lineEnds)
+    : TextModel(TextBuffer(std::move(text)), cursor, charset, lineEnds) {}
+
+TextModel::TextModel(TextBuffer buffer, TextOffset cursor, CharsetKind charset, LineEnds lineEnds)
+    : buffer_(std::move(buffer)),
+      characters_(&pcCharacters()),
+      lineEnds_(lineEnds),
+      lineEndsOnDisk_(lineEnds),
+      cursor_(std::min(cursor, textEnd())) {
   useCharacterSet(charset);
 }
 
@@ -46,6 +53,15 @@ bool TextModel::prepareAhead() const {
   constexpr std::size_t bytesAtOnce = 16 * 1024;
   columnOf(lineStartAt(cursor_), cursor_);  // the walk goes on along the cursor's line
   return lineColumns_.markAhead(buffer_, *characters_, lineEndAt(cursor_).value, bytesAtOnce);
+}
+
+bool TextModel::readAhead() {
+  PieceTable* pieces = buffer_.pieceTable();
+  if (!pieces || !pieces->reading()) return false;
+  // A block at a time: a key waits no longer than one takes.
+  std::size_t added = pieces->readMore();
+  if (added > 0 && changeListener_) changeListener_(textEnd() - added, 0, added);
+  return pieces->reading();
 }
 
 ColumnSpot TextModel::spotInLine(TextOffset lineStart, TextOffset lineEnd, DisplayColumn column) const {

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <string_view>
 #include <vector>
 
+#include "runtime/core/LineEnds.h"
 #include "runtime/core/Text.h"
 #include "runtime/engine/CharacterSet.h"
 #include "runtime/engine/DisplayColumns.h"
@@ -36,7 +38,11 @@ class TextModel {
   // A search bound past every text's end: it bounds nothing.
   static constexpr TextOffset noLimit{TextBuffer::npos};
 
-  explicit TextModel(Text text, TextOffset cursor = TextOffset(), CharsetKind charset = CharsetKind::pc);
+  explicit TextModel(Text text, TextOffset cursor = TextOffset(), CharsetKind charset = CharsetKind::pc,
+                     LineEnds lineEnds = LineEnds::crlf);
+  // A text held as pieces over its file (or any buffer made before).
+  explicit TextModel(TextBuffer buffer, TextOffset cursor = TextOffset(), CharsetKind charset = CharsetKind::pc,
+                     LineEnds lineEnds = LineEnds::crlf);
 
   const TextBuffer& buffer() const { return buffer_; }
   Text text() const { return buffer_.text(); }
@@ -44,12 +50,16 @@ class TextModel {
   // takes the same text back (its history, clipboard and modes stay), or,
   // before any edit, that text with more after it.
   Text releaseText() { return buffer_.release(); }
-  void takeText(Text text) {
-    buffer_ = TextBuffer(std::move(text));
+  void takeText(Text text) { takeBuffer(TextBuffer(std::move(text))); }
+  // The same for a text held as pieces.
+  std::unique_ptr<PieceTable> releasePieces() { return buffer_.releasePieces(); }
+  void takeBuffer(TextBuffer buffer) {
+    buffer_ = std::move(buffer);
     lineColumns_.forget();  // the text may have grown since it was measured
   }
   // The text differs byte for byte from the one on disk (edits that undo each
-  // other leave it as it was, unless they lie over a megabyte apart).
+  // other leave it as it was, unless they lie over a megabyte apart), or its
+  // line ends do.
   bool differsFromDisk() const;
   TextOffset cursor() const { return cursor_; }
   LineNumber line() const;
@@ -64,6 +74,11 @@ class TextModel {
   // bytes are valid UTF-8 (false otherwise). No byte changes.
   const CharacterSet& characters() const { return *characters_; }
   bool useCharacterSet(CharsetKind kind);
+  // How the text's lines end in its file (the text itself has LF alone). A
+  // switch changes no byte and is no undo step, but until it is switched
+  // back the text differs from the one on disk.
+  LineEnds lineEnds() const { return lineEnds_; }
+  void useLineEnds(LineEnds form) { lineEnds_ = form; }
 
   bool insertMode = true;
   bool autoIndent = true;
@@ -81,6 +96,22 @@ class TextModel {
   // A little of the work later keys would do on a long cursor line (its
   // columns counted on ahead), done while no key waits; whether more is left.
   bool prepareAhead() const;
+  // For a text held as pieces: a little more of its file read onto its end,
+  // while no key waits; whether more is left.
+  bool readAhead();
+  // How its file's lines end, found once it is read to its end: the text
+  // takes that form unless it was switched meanwhile.
+  void useFileLineEnds(LineEnds form) {
+    if (lineEnds_ == lineEndsOnDisk_) lineEnds_ = form;
+    lineEndsOnDisk_ = form;
+  }
+
+  // In a text held as pieces, the most bytes a cut, copy or deletion takes
+  // at once (the clipboard and the undo history hold them in memory): as
+  // much as a text read whole may hold.
+  static constexpr std::size_t longestTakenRange = 32 * 1024 * 1024;
+  // Whether a command since the last call was refused for taking more.
+  bool takeRefusal() { return std::exchange(refused_, false); }
 
   // Movement; `extend` (Shift held, or the mark on) grows the selection,
   // otherwise the selection goes.
@@ -117,9 +148,10 @@ class TextModel {
   void deleteLine();
   void deleteWordLeft();
   void deleteWordRight();
-  // A bracketed paste: literal, one step, without auto-indent.
-  void pasteText(std::string_view pasted);
-  static Text filterPaste(std::string_view pasted);
+  // A bracketed paste: literal, one step, without auto-indent. The pasted
+  // bytes are filtered where they lie and kept by the undo step itself.
+  void pasteText(Text pasted);
+  static Text filterPaste(Text pasted);
 
   // Blocks.
   void toggleMark();
@@ -135,8 +167,11 @@ class TextModel {
   bool redo();
   // Whether the text differs from the one on disk, as far as the history
   // tells: undoing back to it counts as unchanged.
-  bool changed() const { return !history_.atClean(); }
-  void markSaved() { history_.markClean(); }
+  bool changed() const { return !history_.atClean() || lineEnds_ != lineEndsOnDisk_; }
+  void markSaved() {
+    history_.markClean();
+    lineEndsOnDisk_ = lineEnds_;
+  }
 
   // Search: the match is selected, the cursor after it. Searches from
   // `from`; `limit` bounds where a match may end.
@@ -172,13 +207,14 @@ class TextModel {
     history_.seal();
   }
   UndoStep& beginStep(EditKind kind, bool continues);
-  void apply(UndoStep& step, TextOffset pos, std::size_t removeLength, std::string_view insert);
+  // The text that goes in becomes the undo step's own: no copy of it stays.
+  void apply(UndoStep& step, TextOffset pos, std::size_t removeLength, Text insert);
   void endStep(UndoStep& step, TextOffset cursor);
   void replaceBytes(TextOffset pos, std::size_t removeLength, std::string_view insert);
   // Deletes [start, end) as one step of `kind`.
   void deleteRange(TextOffset start, TextOffset end, EditKind kind);
   // Replaces the selection (if any) and the given range by `insert`.
-  void insertReplacingSelection(std::string_view insert, EditKind kind, bool continues);
+  void insertReplacingSelection(Text insert, EditKind kind, bool continues);
   void typeBytes(std::string_view bytes);
   bool typingContinues(std::string_view typed) const;
   DisplayColumn columnOf(TextOffset lineStart, TextOffset pos) const {
@@ -196,6 +232,8 @@ class TextModel {
 
   TextBuffer buffer_;
   const CharacterSet* characters_;
+  LineEnds lineEnds_;
+  LineEnds lineEndsOnDisk_;
   mutable LineColumns lineColumns_;
   UndoHistory history_;
   TextOffset cursor_;
@@ -204,6 +242,13 @@ class TextModel {
   std::optional<DisplayColumn> goalColumn_;
   Text clipboard_;
   TextChangeListener changeListener_;
+  bool refused_ = false;
+  // Whether `length` bytes may be taken at once; noted when not.
+  bool mayTake(std::size_t length) {
+    if (!buffer_.pieceTable() || length <= longestTakenRange) return true;
+    refused_ = true;
+    return false;
+  }
 };
 
 }  // namespace vorn

@@ -27,11 +27,12 @@ void TextModel::selectAll() {
 void TextModel::copy() {
   auto s = selection();
   mark_ = false;
-  if (s) clipboard_ = buffer_.slice(s->start.value, s->length());
+  if (s && mayTake(s->length())) clipboard_ = buffer_.slice(s->start.value, s->length());
 }
 
 void TextModel::cut() {
-  if (!selection()) return;
+  auto s = selection();
+  if (!s || !mayTake(s->length())) return;
   copy();
   deleteSelection();
 }
@@ -42,7 +43,7 @@ void TextModel::paste() {
   if (clipboard_.empty()) return;
   bool convert = characters_->kind() == CharsetKind::utf8 && !isValidUtf8(clipboard_);
   Text pasted = convert ? cp437::toUtf8KeepingControls(clipboard_) : clipboard_;
-  asOwnStep([&] { insertReplacingSelection(pasted, EditKind::other, false); });
+  asOwnStep([&] { insertReplacingSelection(std::move(pasted), EditKind::other, false); });
 }
 
 Selection TextModel::selectionOrCursor() const { return selection().value_or(Selection{cursor(), cursor()}); }

@@ -30,7 +30,7 @@ void TextModel::replaceSelection(std::string_view with) {
   if (!s) return;
   asOwnStep([&] {
     UndoStep& step = beginStep(EditKind::other, false);
-    apply(step, s->start, s->length(), with);
+    apply(step, s->start, s->length(), Text(with));
     endStep(step, s->start + with.size());
   });
 }
@@ -47,7 +47,7 @@ std::size_t TextModel::replaceAll(std::string_view pattern, std::string_view wit
     std::optional<TextMatch> match = characters_->find(buffer_, pattern, pos.value, matchCase);
     if (!match || TextOffset(match->end) > limit) break;
     std::size_t length = match->end - match->start;
-    apply(step, TextOffset(match->start), length, with);
+    apply(step, TextOffset(match->start), length, Text(with));
     if (limit != noLimit) limit = limit - length + with.size();
     pos = TextOffset(match->start + with.size());
     cursor = pos;

@@ -19,11 +19,12 @@ void TextModel::replaceBytes(TextOffset pos, std::size_t removeLength, std::stri
   if (changeListener_) changeListener_(pos, removeLength, insert.size());
 }
 
-void TextModel::apply(UndoStep& step, TextOffset pos, std::size_t removeLength, std::string_view insert) {
+void TextModel::apply(UndoStep& step, TextOffset pos, std::size_t removeLength, Text insert) {
   if (removeLength == 0 && insert.empty()) return;
   history_.clearRedo();
-  step.changes.push_back(TextChange{pos.value, buffer_.slice(pos.value, removeLength), Text(insert)});
-  replaceBytes(pos, removeLength, insert);
+  TextChange change{pos.value, buffer_.slice(pos.value, removeLength), std::move(insert)};
+  replaceBytes(pos, removeLength, change.inserted);
+  history_.add(step, std::move(change), buffer_.size());
 }
 
 void TextModel::endStep(UndoStep& step, TextOffset cursor) {
@@ -37,7 +38,7 @@ void TextModel::endStep(UndoStep& step, TextOffset cursor) {
 }
 
 void TextModel::deleteRange(TextOffset start, TextOffset end, EditKind kind) {
-  if (start >= end) return;
+  if (start >= end || !mayTake(end - start)) return;
   bool continues = false;
   if (const UndoStep* last = history_.last(); last && !last->changes.empty())
     continues = TextOffset(last->changes.back().pos) == (kind == EditKind::backspace ? end : start);
@@ -53,8 +54,9 @@ bool TextModel::deleteSelection() {
   return true;
 }
 
-void TextModel::insertReplacingSelection(std::string_view insert, EditKind kind, bool continues) {
+void TextModel::insertReplacingSelection(Text insert, EditKind kind, bool continues) {
   auto s = selection();
+  if (s && !mayTake(s->length())) return;
   if (s) continues = false;
   UndoStep& step = beginStep(kind, continues);
   TextOffset pos = cursor_;
@@ -62,8 +64,9 @@ void TextModel::insertReplacingSelection(std::string_view insert, EditKind kind,
     apply(step, s->start, s->length(), {});
     pos = s->start;
   }
-  apply(step, pos, 0, insert);
-  endStep(step, pos + insert.size());
+  TextOffset end = pos + insert.size();
+  apply(step, pos, 0, std::move(insert));
+  endStep(step, end);
 }
 
 bool TextModel::typingContinues(std::string_view typed) const {
@@ -82,11 +85,11 @@ void TextModel::typeBytes(std::string_view bytes) {
   if (!insertMode && !selection()) {
     std::size_t replaced = cursor_ < lineEndAt(cursor_) ? nextCharacter(cursor_) - cursor_ : 0;
     UndoStep& step = beginStep(EditKind::typing, continues);
-    apply(step, cursor_, replaced, bytes);
+    apply(step, cursor_, replaced, Text(bytes));
     endStep(step, cursor_ + bytes.size());
     return;
   }
-  insertReplacingSelection(bytes, EditKind::typing, continues);
+  insertReplacingSelection(Text(bytes), EditKind::typing, continues);
 }
 
 void TextModel::typeByte(std::uint8_t byte) {
@@ -155,25 +158,26 @@ void TextModel::deleteWordRight() {
   asOwnStep([&] { deleteRange(cursor_, to, EditKind::other); });
 }
 
-Text TextModel::filterPaste(std::string_view pasted) {
-  Text out;
-  out.reserve(pasted.size());
+// What is kept is never longer than what came: filtered where it lies.
+Text TextModel::filterPaste(Text pasted) {
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < pasted.size(); ++i) {
     auto c = static_cast<std::uint8_t>(pasted[i]);
     if (c == '\r') {
-      out += '\n';
+      pasted[kept++] = '\n';
       if (i + 1 < pasted.size() && pasted[i + 1] == '\n') ++i;
     } else if (c >= 32 ? c != 127 : (c == '\t' || c == '\n')) {
-      out += static_cast<char>(c);
+      pasted[kept++] = static_cast<char>(c);
     }
   }
-  return out;
+  pasted.resize(kept);
+  return pasted;
 }
 
-void TextModel::pasteText(std::string_view pasted) {
-  Text filtered = filterPaste(pasted);
+void TextModel::pasteText(Text pasted) {
+  Text filtered = filterPaste(std::move(pasted));
   if (filtered.empty()) return;
-  asOwnStep([&] { insertReplacingSelection(filtered, EditKind::other, false); });
+  asOwnStep([&] { insertReplacingSelection(std::move(filtered), EditKind::other, false); });
 }
 
 // A step made while the text was in the PC set may bring back bytes that are
@@ -206,10 +210,11 @@ void TextModel::replay(const UndoStep& step, bool backwards) {
 // needed.
 bool TextModel::differsFromDisk() const {
   constexpr std::size_t longestCompared = 1 << 20;
+  if (lineEnds_ != lineEndsOnDisk_) return true;
   if (history_.atClean()) return false;
   std::optional<std::size_t> clean = history_.cleanSteps();
   if (!clean) return true;
-  const std::vector<UndoStep>& steps = history_.done();
+  const std::deque<UndoStep>& steps = history_.done();
   auto since = [&](auto visit) {
     for (auto step = steps.rbegin(); step != steps.rend() - static_cast<long>(*clean); ++step)
       for (auto change = step->changes.rbegin(); change != step->changes.rend(); ++change) visit(*change);

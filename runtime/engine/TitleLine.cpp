@@ -4,13 +4,17 @@
 #include <iterator>
 #include <string>
 
+#include "runtime/screen/TextCells.h"
+
 namespace vorn {
 
 namespace {
 
-constexpr std::size_t lineDigits = 6;
-constexpr std::size_t columnDigits = 4;
-constexpr std::size_t charsetWidth = 6;  // PC-437, UTF-8
+// Narrow enough that at 80 columns a name of 15 keeps its room beside the
+// character set and the line ends.
+constexpr std::size_t lineDigits = 5;
+constexpr std::size_t columnDigits = 3;
+constexpr std::size_t formWidth = 11;  // PC-437 CRLF, UTF-8 LF
 constexpr std::string_view cutMark = "...";
 
 // `text` left-aligned in a field of `width` (a longer one widens it).
@@ -28,13 +32,13 @@ void appendField(Text& line, std::size_t number, std::size_t width) {
 
 // The end of the name, where the file's own name stands, with a mark where
 // it was cut.
-void appendName(Text& line, std::string_view name, std::size_t room) {
-  if (name.size() <= room) {
+void appendName(Text& line, std::string_view name, CharsetKind set, std::size_t room) {
+  if (textColumns(name, set) <= room) {
     line.append(name);
   } else if (room <= cutMark.size()) {
-    line.append(name.substr(name.size() - room));
+    line.append(textEndInColumns(name, set, room));
   } else {
-    line.append(cutMark).append(name.substr(name.size() - (room - cutMark.size())));
+    line.append(cutMark).append(textEndInColumns(name, set, room - cutMark.size()));
   }
 }
 
@@ -44,19 +48,26 @@ void appendName(Text& line, std::string_view name, std::size_t room) {
 Text titleLine(const TitleInfo& info, std::size_t width) {
   Text line;
   line.reserve(width);
-  line.append(" ").append(info.title).append("  Line ");
+  line.append(" ").append(info.title).append(" Line ");
   appendField(line, info.line, lineDigits);
-  line.append("  Col ");
+  line.append(" Col ");
   appendField(line, info.column, columnDigits);
-  line.append("  ").append(info.autoIndent ? "Indent" : "      ").append(" ");
+  line.append(" ").append(info.autoIndent ? "Indent" : "      ").append(" ");
   line.append(info.insertMode ? "Insert   " : "Overwrite").append(" ");
-  appendField(line, info.charset, charsetWidth);
+  std::size_t formEnd = line.size() + formWidth;
+  line.append(info.charset).append(" ").append(info.lineEnds);
+  if (line.size() < formEnd) line.append(formEnd - line.size(), ' ');
   line.append(" ").append(info.changed ? "*" : " ").append(" ");
+  if (info.readPercent) {
+    line.append("Reading ");
+    appendField(line, *info.readPercent, 0);
+    line.append("% ");
+  }
   if (line.size() >= width) {
     line.resize(width);
     return line;
   }
-  appendName(line, info.fileName, width - line.size());
+  appendName(line, info.fileName, info.nameCharset, width - line.size());
   return line;
 }
 

@@ -73,9 +73,8 @@ std::size_t safeStart(const TextBuffer& text, std::size_t pos) {
   return p;
 }
 
-// Case folding of one code point: up to a few (ß folds to "ss").
-std::u32string folded(char32_t c) {
-  if (c < 0x80) return std::u32string(1, c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+// The full case folding of one code point: up to a few (ß folds to "ss").
+std::u32string fullyFolded(char32_t c) {
   std::array<utf8proc_int32_t, 8> out{};
   int boundClass = 0;
   utf8proc_ssize_t n = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(c), out.data(), out.size(),
@@ -84,17 +83,25 @@ std::u32string folded(char32_t c) {
   return std::u32string(out.begin(), out.begin() + n);
 }
 
+// Simple case folding: one code point to one, so that a match is as long in
+// characters as what it matches (ß matches ß and ẞ, never "ss"). Where the
+// full folding gives one code point, that is the simple one too; where it
+// gives several, the simple one is the lower case when that folds the same
+// way (ẞ to ß), else none (İ stays İ).
+char32_t folded(char32_t c) {
+  if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+  std::u32string full = fullyFolded(c);
+  if (full.size() == 1) return full[0];
+  auto lower = static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c)));
+  return lower != c && fullyFolded(lower) == full ? lower : c;
+}
+
 std::u32string foldedText(std::string_view utf8) {
   std::u32string out;
   while (!utf8.empty()) {
-    char32_t c = 0;
-    std::size_t length = cp437::decodeUtf8(utf8, c);
-    if (length == 0) {
-      c = static_cast<std::uint8_t>(utf8[0]);
-      length = 1;
-    }
-    out += folded(c);
-    utf8.remove_prefix(length);
+    CodePoint point = firstCodePoint(utf8);
+    out += folded(point.c);
+    utf8.remove_prefix(point.length);
   }
   return out;
 }
@@ -223,29 +230,14 @@ class Utf8Characters final : public CharacterSet {
       if (p >= text.size()) return std::nullopt;
       CodePoint d = decodeAt(text, p);
       if (!d.valid) return std::nullopt;
-      std::u32string f = folded(d.c);
-      if (wanted.compare(matched, f.size(), f) != 0) return std::nullopt;
-      matched += f.size();
+      if (folded(d.c) != wanted[matched]) return std::nullopt;
+      ++matched;
       p += d.length;
     }
     if (!isBoundary(text, p)) return std::nullopt;
     return p;
   }
 };
-
-// How many bytes at the start of `bytes` are ASCII, sixteen at a time: every
-// text is scanned whole when it is loaded, most of it often ASCII.
-std::size_t asciiRun(std::string_view bytes) {
-  constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-  std::size_t i = 0;
-  for (; i + 16 <= bytes.size(); i += 16) {
-    std::uint64_t words[2];
-    std::memcpy(words, bytes.data() + i, 16);
-    if ((words[0] | words[1]) & highBits) break;
-  }
-  while (i < bytes.size() && static_cast<std::uint8_t>(bytes[i]) < 0x80) ++i;
-  return i;
-}
 
 }  // namespace
 
@@ -254,19 +246,14 @@ const CharacterSet& utf8Characters() {
   return set;
 }
 
-bool isValidUtf8(std::string_view bytes) {
-  while (!bytes.empty()) {
-    bytes.remove_prefix(asciiRun(bytes));
-    if (bytes.empty()) break;
-    char32_t c = 0;
-    std::size_t length = cp437::decodeUtf8(bytes, c);
-    if (length == 0) return false;
-    bytes.remove_prefix(length);
-  }
-  return true;
-}
-
+// A text held as pieces: its file's text as far as it is read, the bytes
+// added, and the characters around each place where pieces meet.
 bool isValidUtf8(const TextBuffer& text) {
+  if (const PieceTable* pieces = text.pieceTable()) {
+    return pieces->readValidUtf8() && pieces->everyPiece([&](std::size_t offset, std::string_view added) {
+      return isValidUtf8(added) && isValidUtf8Around(text, offset, offset);
+    });
+  }
   // With the gap at an end (as a text just taken over has it) no character
   // spans the gap: one piece, checked the quick way.
   TextParts parts = text.parts();
@@ -284,10 +271,12 @@ bool isValidUtf8(const TextBuffer& text) {
 }
 
 bool isValidUtf8Around(const TextBuffer& text, std::size_t from, std::size_t to) {
-  // From the code point just before `from`, which the change may have cut short.
+  // From the code point just before `from`, which the change may have cut short,
+  // to past the bytes after `to` that continue one: a byte put back can make a
+  // longer character of those before it and leave the ones after it stray.
   std::size_t p = from > 0 ? std::min(from, text.size()) - 1 : 0;
   while (p > 0 && from - p < 4 && isUtf8Continuation(text.at(p))) --p;
-  while (p < text.size() && p <= to) {
+  while (p < text.size() && (p <= to || isUtf8Continuation(text.at(p)))) {
     CodePoint d = decodeAt(text, p);
     if (!d.valid) return false;
     p += d.length;
@@ -295,21 +284,12 @@ bool isValidUtf8Around(const TextBuffer& text, std::size_t from, std::size_t to)
   return true;
 }
 
-Text validUtf8Part(std::string_view bytes, std::size_t& omitted) {
-  Text out;
-  out.reserve(bytes.size());
-  while (!bytes.empty()) {
-    char32_t c = 0;
-    std::size_t length = cp437::decodeUtf8(bytes, c);
-    if (length == 0 || c == 0) {
-      ++omitted;
-      length = 1;
-    } else {
-      out.append(bytes.substr(0, length));
-    }
-    bytes.remove_prefix(length);
-  }
-  return out;
+CharsetKind chooseCharset(const TextBuffer& text, CharsetKind plainDefault, bool forcePc) {
+  const PieceTable* pieces = text.pieceTable();
+  if (!pieces) return chooseCharset(text.text(), plainDefault, forcePc);
+  if (forcePc) return CharsetKind::pc;
+  if (pieces->readAsciiOnly()) return plainDefault;
+  return isValidUtf8(text) ? CharsetKind::utf8 : CharsetKind::pc;
 }
 
 CharsetKind chooseCharset(std::string_view text, CharsetKind plainDefault, bool forcePc) {

@@ -26,6 +26,6 @@ ReplaceRisk replaceRisk(const Text& name, const FileOrigin& asRead) {
   return ReplaceRisk::none;
 }
 
-FileOrigin originNow(const Text& name) { return {regularFileNamed(name), 0}; }
+FileOrigin originNow(const Text& name) { return {regularFileNamed(name), 0, std::nullopt}; }
 
 }  // namespace vorn

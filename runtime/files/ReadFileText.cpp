@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "runtime/core/Utf8.h"
+#include "runtime/host/FileTextSource.h"
 #include "runtime/host/HostFile.h"
 #include "runtime/host/HostNames.h"
 
@@ -10,33 +11,37 @@ namespace vorn {
 
 namespace {
 
-// How many of the text's last bytes may begin a UTF-8 character that the
-// bytes after them complete: a lead byte and the continuation bytes after
-// it, fewer than a character takes.
-std::size_t cutCharacterBytes(const Text& text) {
-  std::size_t end = text.size();
-  while (end > 0 && text.size() - end < 3 && isUtf8Continuation(text[end - 1])) --end;
-  if (end == 0 || static_cast<std::uint8_t>(text[end - 1]) < 0xC0) return 0;
-  return text.size() - (end - 1);
+// How many of a start's last bytes wait for the rest: a character it
+// completes, or a CR that an LF there makes a line end.
+std::size_t heldBytes(const Text& text) {
+  if (!text.empty() && text.back() == '\r') return 1;
+  return utf8StartAtEnd(text);
 }
 
 }  // namespace
 
 // Devices are not read whole: the keyboard and the serial port have no end.
-Result<FileTextStart> readFileTextStart(const Text& name, std::size_t bytes) {
+Result<FileTextStart> readFileTextStart(const Text& name, std::size_t bytes, std::uint64_t wholeUpTo) {
   if (host::deviceNamed(name) != host::Device::none) return Status::failure(host::notRegularFile);
   Result<host::WholeTextReader> reader = host::WholeTextReader::open(host::hostPath(name));
   if (!reader.ok()) return reader.status();
-  FileOrigin origin{reader->file(), 0};
+  FileOrigin origin{reader->file(), 0, std::nullopt};
+  if (origin.file && static_cast<std::uint64_t>(origin.file->size) > wholeUpTo) {
+    Result<std::unique_ptr<host::FileTextSource>> source = host::FileTextSource::open(host::hostPath(name));
+    if (!source.ok()) return source.status();
+    return FileTextStart{FileText{Text(), origin}, FileRest(), std::move(*source)};
+  }
   Text text;
   if (Status read = reader->readStart(text, readTextRoom, bytes); !read.ok()) return read;
+  // As far as the start tells; the rest may change it.
+  origin.lineEnds = reader->lineEnds();
   if (!reader->finished()) {
-    Text held = text.substr(text.size() - cutCharacterBytes(text));
+    Text held = text.substr(text.size() - heldBytes(text));
     text.resize(text.size() - held.size());
-    return FileTextStart{FileText{std::move(text), origin}, FileRest(std::move(*reader), std::move(held))};
+    return FileTextStart{FileText{std::move(text), origin}, FileRest(std::move(*reader), std::move(held)), nullptr};
   }
   origin.bytesAfterCtrlZ = reader->bytesAfterCtrlZ();
-  return FileTextStart{FileText{std::move(text), origin}, FileRest()};
+  return FileTextStart{FileText{std::move(text), origin}, FileRest(), nullptr};
 }
 
 Status FileRest::readOnto(Text& text, FileOrigin& origin) {
@@ -44,12 +49,13 @@ Status FileRest::readOnto(Text& text, FileOrigin& origin) {
   text += held_;
   Status read = reader_->readRest(text);
   origin.bytesAfterCtrlZ = reader_->bytesAfterCtrlZ();
+  origin.lineEnds = reader_->lineEnds();
   reader_.reset();
   return read;
 }
 
 Result<FileText> readFileText(const Text& name) {
-  Result<FileTextStart> start = readFileTextStart(name);
+  Result<FileTextStart> start = readFileTextStart(name, startBytes, UINT64_MAX);
   if (!start.ok()) return start.status();
   if (Status rest = start->rest.readOnto(start->read.text, start->read.origin); !rest.ok()) return rest;
   return std::move(start->read);

@@ -1,9 +1,12 @@
 #include "runtime/files/SymbolicFiles.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 
-#include "runtime/core/CodePage437.h"
 #include "runtime/core/ProgramStop.h"
+#include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
 #include "runtime/host/Printer.h"
 #include "runtime/host/ReplacedFile.h"
@@ -115,14 +118,25 @@ Status SymbolicFiles::openRead(SymbolicFile file, const Text& name) {
   return {};
 }
 
-Status SymbolicFiles::openWrite(SymbolicFile file, const Text& name) {
+Status SymbolicFiles::openStandardInput(SymbolicFile file) {
+  Channel& c = channel(file);
+  if (isDevice(file) || c.reading || c.writing) raiseRuntimeError(fileAlreadyOpen);
+  Result<std::unique_ptr<host::TextReader>> reader = host::TextReader::openStandardInput();
+  if (!reader.ok()) return failed(c, reader.status());
+  c.reader = std::move(*reader);
+  c.device = Device::none;
+  c.reading = true;
+  return {};
+}
+
+Status SymbolicFiles::openWrite(SymbolicFile file, const Text& name, LineEnds lineEnds) {
   Channel& c = channel(file);
   if (isDevice(file) || c.reading || c.writing) raiseRuntimeError(fileAlreadyOpen);
   Device device = host::deviceNamed(name);
   if (device == Device::none) {
     Result<std::unique_ptr<host::ByteSink>> sink = host::replaceFile(host::hostPath(name));
     if (!sink.ok()) return failed(c, sink.status());
-    c.output = std::make_unique<host::TextOutput>(std::move(*sink));
+    c.output = std::make_unique<host::TextOutput>(std::move(*sink), lineEnds);
   }
   c.device = device;
   c.writing = true;
@@ -208,6 +222,36 @@ bool SymbolicFiles::writeAnyText(std::string_view text) {
   return false;
 }
 
+bool SymbolicFiles::writeFileBytes(int fd, std::uint64_t offset, std::uint64_t length) {
+  Channel& c = channel(output_);
+  if (c.device != Device::console) {
+    Channel& t = target(c);
+    if (t.output->writeFileBytes(fd, offset, length)) return true;
+    c.failure = t.failure = t.output->status();
+    return false;
+  }
+  // The screen takes text: the bytes' CR LF pairs become line feeds again.
+  std::string block(static_cast<std::size_t>(std::min<std::uint64_t>(length, 64 * 1024)), '\0');
+  while (length > 0) {
+    ssize_t n = ::pread(fd, block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(length, block.size())),
+                        static_cast<off_t>(offset));
+    if (n <= 0) return false;
+    host::LineEndCounts counted;
+    std::size_t kept = host::dropLineEndCarriageReturns(block.data(), static_cast<std::size_t>(n), counted);
+    writeToConsole(std::string_view(block.data(), kept));
+    offset += static_cast<std::uint64_t>(n);
+    length -= static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+void SymbolicFiles::abandonFile(SymbolicFile file) {
+  Channel& c = channel(file);
+  if (isDevice(file) || !c.writing) return;
+  if (c.device == Device::none && c.output) c.output->abandon();
+  closeFile(file);
+}
+
 std::optional<Text> SymbolicFiles::readLine() {
   LinePiece piece;
   if (!readLinePiece(piece)) return std::nullopt;
@@ -234,8 +278,10 @@ bool SymbolicFiles::readAnyLineView(LineView& piece) {
   return false;
 }
 
+// What the programs ask for at the console is a name: it is typed in the set
+// names are in.
 bool SymbolicFiles::readConsoleLineView(LineView& piece) {
-  std::optional<Text> line = readConsoleLine(keyboard_, screen_);
+  std::optional<Text> line = readConsoleLine(keyboard_, screen_, nameCharset());
   if (!line) return false;
   consoleLine_ = std::move(*line);
   piece.text = consoleLine_;
@@ -276,7 +322,7 @@ Status SymbolicFiles::deviceStatus(SymbolicFile file) {
   return t.output->status();
 }
 
-void SymbolicFiles::namePrintout(const Text& title) { printer_->nameJobs(cp437::toUtf8AsGlyphs(title)); }
+void SymbolicFiles::namePrintout(const Text& title) { printer_->nameJobs(host::utf8Name(title)); }
 
 void SymbolicFiles::abandonPrintout() { channel(SymbolicFile::printer).output->abandon(); }
 

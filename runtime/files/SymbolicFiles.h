@@ -7,11 +7,13 @@
 // serial port; the device's own buffered output is shared.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "runtime/core/LineEnds.h"
 #include "runtime/core/Status.h"
 #include "runtime/core/Text.h"
 #include "runtime/files/SymbolicFile.h"
@@ -45,9 +47,12 @@ class SymbolicFiles {
   // Regular files only (a directory, FIFO or device file is refused at once);
   // PRN and LPT1 cannot be read.
   Status openRead(SymbolicFile file, const Text& name);
+  // openRead of standard input (a pipe or a file; a terminal is refused).
+  Status openStandardInput(SymbolicFile file);
   // For a regular file the old content stays until commitFile (or closeFile)
-  // completes the new one: the file is replaced whole or not at all.
-  Status openWrite(SymbolicFile file, const Text& name);
+  // completes the new one: the file is replaced whole or not at all. Its
+  // lines end as `lineEnds` says; a device's always in CR LF.
+  Status openWrite(SymbolicFile file, const Text& name, LineEnds lineEnds = LineEnds::crlf);
   void selectInput(SymbolicFile file);   // error 1011
   void selectOutput(SymbolicFile file);  // error 1012
   void flushFile(SymbolicFile file);
@@ -85,6 +90,11 @@ class SymbolicFiles {
     if (outputText_ && outputText_->writeWithoutLineFeeds(text, end)) return true;
     return writeAnyText(text) && writeAnyText(end);
   }
+  // Bytes of a file already in the current output's form (a text held as
+  // pieces over it being saved), after what was written before.
+  bool writeFileBytes(int fd, std::uint64_t offset, std::uint64_t length);
+  // Gives up writing `file`: a file keeps its old content.
+  void abandonFile(SymbolicFile file);
   std::optional<Text> readLine();               // keyboard: echoed line editing
   // Files, in bounded memory: the next piece of a line into `piece`, reusing
   // its storage (the print loop reads millions of lines); false at the end.

@@ -36,11 +36,11 @@ std::string shortened(const std::string& name, std::size_t room) {
 }
 
 // The first free emergency name of `path` that could be written.
-Result<std::string> writeBeside(const std::string& path, TextParts text) {
+Result<std::string> writeBeside(const std::string& path, TextParts text, LineEnds lineEnds) {
   std::size_t longestName = longestNameIn(path.substr(0, nameStart(path)));
   for (unsigned number = 0;; ++number) {
     std::string name = emergencyName(path, number, longestName);
-    Status written = writePrivateTextFile(name, text);
+    Status written = writePrivateTextFile(name, text, lineEnds);
     if (written.ok()) return name;
     if (written.errnum() != EEXIST) return written;  // the directory itself refuses
   }
@@ -69,10 +69,11 @@ std::string emergencyName(const std::string& path, unsigned number, std::size_t 
   return path.substr(0, start) + shortened(path.substr(start), room) + suffix;
 }
 
-Result<std::string> writeEmergencyFile(const std::string& path, TextParts text, const std::string& homeDirectory) {
-  Result<std::string> beside = writeBeside(path, text);
+Result<std::string> writeEmergencyFile(const std::string& path, TextParts text, LineEnds lineEnds,
+                                       const std::string& homeDirectory) {
+  Result<std::string> beside = writeBeside(path, text, lineEnds);
   if (beside.ok() || homeDirectory.empty()) return beside;
-  return writeBeside(homeDirectory + "/" + baseName(path), text);
+  return writeBeside(homeDirectory + "/" + baseName(path), text, lineEnds);
 }
 
 std::vector<std::string> crashCopyNames(const std::string& path, const std::string& homeDirectory) {

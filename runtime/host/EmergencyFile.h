@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/LineEnds.h"
 #include "runtime/core/Status.h"
 #include "runtime/core/Text.h"
 
@@ -29,10 +30,12 @@ std::string homeDirectory();
 // and its last bytes (the extension) stay, cut between whole characters.
 std::string emergencyName(const std::string& path, unsigned number, std::size_t longestName);
 
-// Writes `text` under the first free emergency name beside `path`, then in
-// `homeDirectory` under the same base name (shortened by the same rule to fit
-// there). The path written, or why the last place refused.
-Result<std::string> writeEmergencyFile(const std::string& path, TextParts text, const std::string& homeDirectory);
+// Writes `text`, its lines ending as `lineEnds` says, under the first free
+// emergency name beside `path`, then in `homeDirectory` under the same base
+// name (shortened by the same rule to fit there). The path written, or why
+// the last place refused.
+Result<std::string> writeEmergencyFile(const std::string& path, TextParts text, LineEnds lineEnds,
+                                       const std::string& homeDirectory);
 
 // The names a crash handler tries for `path`, in order: it can neither count
 // on without end nor tell why a name was refused, so the first few of each

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "runtime/core/WriteAll.h"
 
 namespace vorn::host {
 
@@ -56,6 +59,38 @@ Status listAttributes(const std::string& path, std::vector<char>& names) {
 }
 
 }  // namespace
+
+Status appendFileBytes(int from, std::uint64_t offset, std::uint64_t length, int to, CopyProgress progress) {
+  std::uint64_t copied = 0;
+  bool inKernel = true;
+  std::vector<char> buffer;
+  while (copied < length) {
+    std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(length - copied, 1 << 30));
+    ssize_t n;
+    if (inKernel) {
+      loff_t at = static_cast<loff_t>(offset + copied);
+      n = ::copy_file_range(from, &at, to, nullptr, step, 0);
+      // Across file systems, or where the kernel cannot: read and write.
+      if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF)) {
+        inKernel = false;
+        continue;
+      }
+    } else {
+      buffer.resize(1 << 16);
+      n = ::pread(from, buffer.data(), std::min(step, buffer.size()), static_cast<off_t>(offset + copied));
+      if (n > 0) {
+        if (Status written = writeAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(n))); !written.ok())
+          return written;
+      }
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Status::systemError(errno);
+    if (n == 0) return Status::systemError(EIO);  // the file is shorter than it was
+    copied += static_cast<std::uint64_t>(n);
+    if (progress != nullptr) progress(static_cast<off_t>(copied));
+  }
+  return {};
+}
 
 Status copyContent(int from, int to, off_t length, CopyProgress progress) {
   std::vector<char> buffer(1 << 16);

@@ -1,6 +1,7 @@
 #pragma once
 // Moving bytes between descriptors with every write checked: short writes
 // are continued and EINTR retried, so a failure is always a real one.
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 
@@ -10,6 +11,12 @@ namespace vorn::host {
 
 // Told the bytes copied so far after each block of a copy.
 using CopyProgress = void (*)(off_t copied);
+
+// Bytes [offset, offset + length) of `from` to `to` at its position, copied
+// by the kernel where it can (copy_file_range), read and written elsewhere;
+// `progress` is told the bytes copied so far after each step.
+Status appendFileBytes(int from, std::uint64_t offset, std::uint64_t length, int to,
+                       CopyProgress progress = nullptr);
 
 // Bytes [0, length) of `from` to the same offsets of `to` (pread/pwrite:
 // neither descriptor's position moves). Stops early at the end of `from`.

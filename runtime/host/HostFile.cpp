@@ -28,25 +28,44 @@ Status usablePath(const std::string& hostPath) {
   return Status::systemError(EINVAL);
 }
 
+namespace {
+
+// Why `fd` gives no text to read: a directory never does, and when
+// `regularOnly` nothing but a regular file; ok when it does.
+Status unreadableKind(int fd, bool regularOnly) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return Status::systemError(errno);
+  if (S_ISDIR(st.st_mode)) return Status::systemError(EISDIR);
+  if (regularOnly && !S_ISREG(st.st_mode)) return Status::failure(notRegularFile);
+  return {};
+}
+
+}  // namespace
+
 Result<int> openRegularFile(const std::string& hostPath) {
   if (Status usable = usablePath(hostPath); !usable.ok()) return usable;
   // O_NONBLOCK: opening a FIFO without a writer must not wait.
   int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return Status::systemError(errno);
-  struct stat st;
-  Status refused;
-  if (::fstat(fd, &st) != 0) {
-    refused = Status::systemError(errno);
-  } else if (S_ISDIR(st.st_mode)) {
-    refused = Status::systemError(EISDIR);
-  } else if (!S_ISREG(st.st_mode)) {
-    refused = Status::failure(notRegularFile);
-  } else {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+  if (Status refused = unreadableKind(fd, true); !refused.ok()) {
+    ::close(fd);
+    return refused;
   }
-  ::close(fd);
-  return refused;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool standardInputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
+
+Result<int> openStandardInput() {
+  if (standardInputIsTerminal()) return Status::failure("Standard input is a terminal");
+  int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return Status::systemError(errno);
+  if (Status refused = unreadableKind(fd, false); !refused.ok()) {
+    ::close(fd);
+    return refused;
+  }
+  return fd;
 }
 
 Result<std::string> readTextFileStart(const std::string& hostPath, std::size_t limit) {

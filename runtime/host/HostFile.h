@@ -31,6 +31,14 @@ inline constexpr const char* notRegularFile = "Not a regular file";
 // FIFOs and devices are refused without blocking.
 Result<int> openRegularFile(const std::string& hostPath);
 
+// Whether standard input is a terminal.
+bool standardInputIsTerminal();
+
+// A descriptor of its own for reading standard input (a pipe, a FIFO or a
+// file). A terminal is refused, its keys being the keyboard's, and so are a
+// directory and a closed standard input.
+Result<int> openStandardInput();
+
 // At most the first `limit` bytes of the regular file at `hostPath`, opened
 // as openRegularFile does, every CR among them dropped.
 Result<std::string> readTextFileStart(const std::string& hostPath, std::size_t limit);

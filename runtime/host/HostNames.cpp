@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/core/Utf8.h"
 #include "runtime/core/Utf8Locale.h"
 
 namespace vorn::host {
@@ -28,7 +29,12 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-std::string toHost(std::string_view name) { return utf8Locale() ? cp437::toUtf8AsGlyphs(name) : std::string(name); }
+std::string toHost(std::string_view name) { return utf8Locale() ? utf8Name(name) : std::string(name); }
+
+// A component in the form directory entries are compared in (fromHost's).
+std::string asEntryLetters(std::string_view component) {
+  return isValidUtf8(component) ? fromHost(component) : std::string(component);
+}
 
 bool entryExists(const std::string& path) {
   struct stat st;
@@ -36,14 +42,15 @@ bool entryExists(const std::string& path) {
 }
 
 // The entry of `directory` (a host path, "" for the current one) whose name
-// differs from `component` (code page 437) only in letter case; the first in
+// differs from `component` only in letter case; the first in
 // sorted order when there are several, so that the choice is stable.
 std::optional<std::string> entryMatching(const std::string& directory, std::string_view component) {
   DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
   if (!dir) return std::nullopt;
+  std::string letters = asEntryLetters(component);
   std::vector<std::string> matches;
   while (const dirent* entry = ::readdir(dir)) {
-    if (sameLetters(fromHost(entry->d_name), component)) matches.emplace_back(entry->d_name);
+    if (sameLetters(fromHost(entry->d_name), letters)) matches.emplace_back(entry->d_name);
   }
   ::closedir(dir);
   if (matches.empty()) return std::nullopt;
@@ -104,6 +111,10 @@ std::string hostPath(std::string_view name) {
 
 std::string fromHost(std::string_view hostName) {
   return utf8Locale() ? cp437::fromUtf8(hostName) : std::string(hostName);
+}
+
+std::string utf8Name(std::string_view name) {
+  return isValidUtf8(name) ? std::string(name) : cp437::toUtf8AsGlyphs(name);
 }
 
 }  // namespace vorn::host

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "runtime/core/WriteAll.h"
+#include "runtime/host/FileCopy.h"
 #include "runtime/host/TextOutput.h"
 
 namespace vorn::host {
@@ -22,6 +23,9 @@ class PrivateFile : public ByteSink {
   ~PrivateFile() override { abandon(); }
 
   Status send(std::string_view bytes) override { return writeAll(fd_, bytes); }
+  Status sendFileBytes(int fd, std::uint64_t offset, std::uint64_t length) override {
+    return appendFileBytes(fd, offset, length, fd_);
+  }
 
   Status finish() override {
     Status done = ::fsync(fd_) == 0 ? Status() : Status::systemError(errno);
@@ -43,12 +47,22 @@ class PrivateFile : public ByteSink {
 
 }  // namespace
 
-Status writePrivateTextFile(const std::string& hostPath, TextParts text) {
+Status writePrivateTextFile(const std::string& hostPath, TextParts text, LineEnds lineEnds) {
   int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return Status::systemError(errno);
-  TextOutput out(std::make_unique<PrivateFile>(fd, hostPath));
-  // A refused write makes finish fail with its reason.
-  if (out.write(text.first)) out.write(text.second);
+  TextOutput out(std::make_unique<PrivateFile>(fd, hostPath), lineEnds);
+  // A refused write makes finish fail with its reason. A text held as pieces
+  // keeps what cannot be read back as the screen shows it: the copy keeps
+  // everything typed.
+  if (text.pieces) {
+    TextOutputWriter writer(out);
+    if (Status written = text.pieces->writeTo(writer, lineEnds, true); !written.ok() && !out.failed()) {
+      out.abandon();
+      return written;
+    }
+  } else if (out.write(text.first)) {
+    out.write(text.second);
+  }
   return out.finish();
 }
 

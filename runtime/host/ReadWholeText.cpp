@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "runtime/host/HostFile.h"
@@ -24,15 +25,6 @@ ssize_t readSome(int fd, char* into, std::size_t size) {
     ssize_t n = ::read(fd, into, size);
     if (n >= 0 || errno != EINTR) return n;
   }
-}
-
-// A byte after the text's end that a save would lose: anything but a line
-// end or another Ctrl-Z.
-bool holdsMore(const char* bytes, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) {
-    if (bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != ctrlZ) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -58,7 +50,8 @@ WholeTextReader::WholeTextReader(WholeTextReader&& other) noexcept
       finished_(other.finished_),
       ctrlZ_(other.ctrlZ_),
       afterCtrlZ_(other.afterCtrlZ_),
-      moreAfterCtrlZ_(other.moreAfterCtrlZ_) {}
+      moreAfterCtrlZ_(other.moreAfterCtrlZ_),
+      ends_(other.ends_) {}
 
 Status WholeTextReader::readStart(std::string& text, std::size_t room, std::uint64_t least) {
   std::size_t expected = file_ && file_->size > 0 ? static_cast<std::size_t>(file_->size) : 0;
@@ -73,8 +66,23 @@ Status WholeTextReader::readUntil(std::string& text, std::uint64_t least) {
     Status read = ctrlZ_ ? countBlockAfterCtrlZ(most) : readTextBlock(text, most);
     if (!read.ok()) return read;
   }
-  if (finished_ && fd_ >= 0) ::close(std::exchange(fd_, -1));
+  if (finished_ && fd_ >= 0) {
+    ::close(std::exchange(fd_, -1));
+    finishText(text);
+  }
   return {};
+}
+
+std::optional<LineEnds> WholeTextReader::lineEnds() const {
+  if (ends_.crlf > 0) return LineEnds::crlf;
+  if (ends_.lf > 0) return LineEnds::lf;
+  return std::nullopt;
+}
+
+// A file that mixes the forms is saved with CR LF: none of its CRs is kept
+// as text, or the next reading would take some for line ends.
+void WholeTextReader::finishText(std::string& text) const {
+  if (ends_.crlf > 0 && ends_.lf > 0) text.resize(dropCarriageReturns(text.data(), text.size()));
 }
 
 // A block onto the text, compacted as it comes, up to the end or a Ctrl-Z.
@@ -99,9 +107,12 @@ Status WholeTextReader::readTextBlock(std::string& text, std::size_t most) {
   if (end) {
     ctrlZ_ = true;
     afterCtrlZ_ = size - before - 1;
-    moreAfterCtrlZ_ = holdsMore(end + 1, size - before - 1);
+    moreAfterCtrlZ_ = holdsMoreThanLineEnds(std::string_view(end + 1, size - before - 1));
   }
-  text.resize(kept + dropCarriageReturns(start, before));
+  // A CR that ended the last block pairs with an LF that starts this one.
+  // (It is no line end yet, so nothing of it was counted.)
+  std::size_t from = kept > 0 && text[kept - 1] == '\r' ? kept - 1 : kept;
+  text.resize(from + dropLineEndCarriageReturns(text.data() + from, kept + before - from, ends_));
   return {};
 }
 
@@ -116,7 +127,7 @@ Status WholeTextReader::countBlockAfterCtrlZ(std::size_t most) {
   }
   consumed_ += static_cast<std::uint64_t>(n);
   afterCtrlZ_ += static_cast<std::uint64_t>(n);
-  moreAfterCtrlZ_ = moreAfterCtrlZ_ || holdsMore(block, static_cast<std::size_t>(n));
+  moreAfterCtrlZ_ = moreAfterCtrlZ_ || holdsMoreThanLineEnds(std::string_view(block, static_cast<std::size_t>(n)));
   return {};
 }
 

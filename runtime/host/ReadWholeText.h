@@ -1,6 +1,7 @@
 #pragma once
 // A regular file read whole as a text, in one pass straight into the text's
-// own storage: the bytes up to the first Ctrl-Z, every CR dropped. The
+// own storage: the bytes up to the first Ctrl-Z, the CR of each CR LF line
+// end dropped (every CR of a file that mixes CR LF and LF line ends). The
 // storage is sized for the whole file at the start and keeps `room` bytes
 // spare after the text, so that an editor taking the text over can insert
 // without copying it. The pass may stop after the file's start and go on
@@ -12,8 +13,10 @@
 #include <optional>
 #include <string>
 
+#include "runtime/core/LineEnds.h"
 #include "runtime/core/Status.h"
 #include "runtime/host/FileIdentity.h"
+#include "runtime/host/TextReader.h"
 
 namespace vorn::host {
 
@@ -41,11 +44,16 @@ class WholeTextReader {
   // How many bytes followed the Ctrl-Z; 0 when they were only line ends and
   // Ctrl-Zs (old files end with one). Known once finished.
   std::uint64_t bytesAfterCtrlZ() const { return moreAfterCtrlZ_ ? afterCtrlZ_ : 0; }
+  // How the text's lines end, known once finished: in CR LF when any line
+  // does (a file that mixes the forms is CR LF), else in LF when any line
+  // does; nothing for a text without a line end.
+  std::optional<LineEnds> lineEnds() const;
 
  private:
   Status readUntil(std::string& text, std::uint64_t least);
   Status readTextBlock(std::string& text, std::size_t most);
   Status countBlockAfterCtrlZ(std::size_t most);
+  void finishText(std::string& text) const;
 
   int fd_ = -1;
   std::optional<FileIdentity> file_;
@@ -54,6 +62,7 @@ class WholeTextReader {
   bool ctrlZ_ = false;  // the text has ended at a Ctrl-Z; the rest is counted
   std::uint64_t afterCtrlZ_ = 0;
   bool moreAfterCtrlZ_ = false;
+  LineEndCounts ends_;  // of the lines of the text
 };
 
 }  // namespace vorn::host

@@ -18,6 +18,10 @@ class ReplacedFile : public ByteSink {
     if (!replace_) return Status::systemError(EBADF);
     return replace_->write(bytes);
   }
+  Status sendFileBytes(int fd, std::uint64_t offset, std::uint64_t length) override {
+    if (!replace_) return Status::systemError(EBADF);
+    return replace_->copyFrom(fd, offset, length);
+  }
   Status finish() override {
     if (!replace_) return {};
     Status done = replace_->commit();

@@ -59,14 +59,18 @@ bool mayRestoreOwner(const struct stat& status) {
   return status.st_uid == ::geteuid() && inOurGroups(status.st_gid);
 }
 
+}  // namespace
+
 // A new file renamed over the name would not be the file the name was:
 // other links keep the old one, or it would lose its owner, or we may not
 // put a new file there at all.
-bool renameWouldChangeFile(const ReplaceTarget& target) {
+bool writesInPlace(const ReplaceTarget& target) {
   if (target.status.st_nlink > 1) return true;
   if (::faccessat(AT_FDCWD, target.directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return true;
   return !mayRestoreOwner(target.status);
 }
+
+namespace {
 
 // Once a step fails the replacement is over; later calls give its reason.
 class Replacement : public SafeReplace {
@@ -96,6 +100,14 @@ class RenameReplace final : public Replacement {
     if (Status ready = usable(); !ready.ok()) return ready;
     if (Status written = writeAll(fd_, bytes); !written.ok()) return discardFailing(written);
     written_ += bytes.size();
+    saveStepReached(SaveStep::writingNewText, written_);
+    return {};
+  }
+
+  Status copyFrom(int fd, std::uint64_t offset, std::uint64_t length) override {
+    if (Status ready = usable(); !ready.ok()) return ready;
+    if (Status copied = appendFileBytes(fd, offset, length, fd_); !copied.ok()) return discardFailing(copied);
+    written_ += length;
     saveStepReached(SaveStep::writingNewText, written_);
     return {};
   }
@@ -165,6 +177,15 @@ class InPlaceReplace final : public Replacement {
     if (Status ready = usable(); !ready.ok()) return ready;
     if (Status written = writeAll(newText_.fd, bytes); !written.ok()) return dropCopiesFailing(written);
     written_ += static_cast<off_t>(bytes.size());
+    saveStepReached(SaveStep::writingNewText, static_cast<std::uint64_t>(written_));
+    return {};
+  }
+
+  Status copyFrom(int fd, std::uint64_t offset, std::uint64_t length) override {
+    if (Status ready = usable(); !ready.ok()) return ready;
+    if (Status copied = appendFileBytes(fd, offset, length, newText_.fd); !copied.ok())
+      return dropCopiesFailing(copied);
+    written_ += static_cast<off_t>(length);
     saveStepReached(SaveStep::writingNewText, static_cast<std::uint64_t>(written_));
     return {};
   }
@@ -294,7 +315,7 @@ Result<std::unique_ptr<SafeReplace>> beginFor(const ReplaceTarget& target) {
   // A file we may not write stays as it is, even where a rename could replace it.
   if (Status writable = checked(::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS)); !writable.ok())
     return writable;
-  return renameWouldChangeFile(target) ? beginInPlace(target) : beginRename(target);
+  return writesInPlace(target) ? beginInPlace(target) : beginRename(target);
 }
 
 }  // namespace

@@ -15,13 +15,19 @@
 // (SaveLeftovers).
 // A file we may not write is refused, as a plain open would refuse it, and
 // so is a name that is not a regular file (a directory, a device, a pipe).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "runtime/core/Status.h"
+#include "runtime/host/SafeReplaceTarget.h"
 
 namespace vorn::host {
+
+// Whether a replacement of `target` (an existing file) writes over the
+// file's own bytes rather than renaming a new file over it.
+bool writesInPlace(const ReplaceTarget& target);
 
 class SafeReplace {
  public:
@@ -30,6 +36,9 @@ class SafeReplace {
   virtual ~SafeReplace() = default;
 
   virtual Status write(std::string_view bytes) = 0;
+  // Bytes [offset, offset + length) of the file open on `fd`, copied by the
+  // kernel where it can.
+  virtual Status copyFrom(int fd, std::uint64_t offset, std::uint64_t length) = 0;
   virtual Status commit() = 0;
   virtual void abandon() = 0;
 };

@@ -6,11 +6,15 @@
 namespace vorn::host {
 
 TextOutput::TextOutput(std::unique_ptr<ByteSink> sink, std::size_t capacity)
-    : sink_(std::move(sink)), buffer_(new char[capacity]), capacity_(capacity) {}
+    : TextOutput(std::move(sink), LineEnds::crlf, capacity) {}
+
+TextOutput::TextOutput(std::unique_ptr<ByteSink> sink, LineEnds lineEnds, std::size_t capacity)
+    : sink_(std::move(sink)), buffer_(new char[capacity]), capacity_(capacity), lineEnds_(lineEnds) {}
 
 bool TextOutput::writeInParts(std::string_view text) {
   beginWork();
   if (failed()) return false;
+  if (lineEnds_ == LineEnds::lf) return put(text.data(), text.size());
   while (!text.empty()) {
     const auto* lf = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
     std::size_t run = lf ? static_cast<std::size_t>(lf - text.data()) : text.size();
@@ -46,6 +50,13 @@ bool TextOutput::put(const char* data, std::size_t size) {
     size -= n;
   }
   return true;
+}
+
+bool TextOutput::writeFileBytes(int fd, std::uint64_t offset, std::uint64_t length) {
+  if (!flush().ok()) return false;
+  Status sent = sink_->sendFileBytes(fd, offset, length);
+  if (!sent.ok()) fail(sent);
+  return sent.ok();
 }
 
 Status TextOutput::flush() {

@@ -1,10 +1,13 @@
 #include "runtime/host/TextReader.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/core/DescriptorWait.h"
 #include "runtime/host/HostFile.h"
 
 namespace vorn::host {
@@ -25,6 +28,36 @@ std::size_t dropCarriageReturns(char* data, std::size_t size) {
   return static_cast<std::size_t>(out - data);
 }
 
+std::size_t dropLineEndCarriageReturns(char* data, std::size_t size, LineEndCounts& counts) {
+  char* end = data + size;
+  char* in = static_cast<char*>(std::memchr(data, '\r', size));
+  // Up to the first CR every line ends in LF alone, and no byte moves.
+  counts.lf += static_cast<std::uint64_t>(std::count(data, in ? in : end, '\n'));
+  if (!in) return size;
+  char* out = in;
+  while (in < end) {
+    const char* lf = static_cast<const char*>(std::memchr(in, '\n', static_cast<std::size_t>(end - in)));
+    std::size_t run = static_cast<std::size_t>((lf ? lf : end) - in);
+    bool paired = lf && run > 0 && in[run - 1] == '\r';
+    std::size_t kept = paired ? run - 1 : run;
+    std::memmove(out, in, kept);
+    out += kept;
+    if (!lf) break;
+    *out++ = '\n';
+    ++(paired ? counts.crlf : counts.lf);
+    in += run + 1;
+  }
+  return static_cast<std::size_t>(out - data);
+}
+
+bool holdsMoreThanLineEnds(std::string_view bytes) {
+  constexpr char ctrlZ = 26;
+  for (char c : bytes) {
+    if (c != '\r' && c != '\n' && c != ctrlZ) return true;
+  }
+  return false;
+}
+
 TextReader::TextReader(int fd, std::size_t blockSize)
     : fd_(fd), buffer_(new char[blockSize + 1]), capacity_(blockSize) {
   buffer_[end_] = '\0';
@@ -38,6 +71,14 @@ Result<std::unique_ptr<TextReader>> TextReader::openFile(const std::string& host
   Result<int> fd = openRegularFile(hostPath);
   if (!fd.ok()) return fd.status();
   return std::make_unique<TextReader>(*fd);
+}
+
+Result<std::unique_ptr<TextReader>> TextReader::openStandardInput() {
+  Result<int> fd = host::openStandardInput();
+  if (!fd.ok()) return fd.status();
+  auto reader = std::make_unique<TextReader>(*fd);
+  reader->waitsForData_ = true;
+  return reader;
 }
 
 // Reads more bytes behind the held ones (moving them to the front first);
@@ -56,6 +97,11 @@ bool TextReader::fillBlock() {
     begin_ = 0;
   }
   while (end_ < capacity_) {
+    // A program that is ending reads nothing more.
+    if (waitsForData_ && !waitForDescriptor(fd_, POLLIN)) {
+      ended_ = true;
+      return false;
+    }
     ssize_t n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {

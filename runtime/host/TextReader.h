@@ -4,6 +4,7 @@
 // block comes in pieces. A read error ends the data as the end of the file
 // does (the reason is kept).
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -33,6 +34,9 @@ class TextReader {
 
   // A regular file; anything else is refused.
   static Result<std::unique_ptr<TextReader>> openFile(const std::string& hostPath);
+  // Standard input, as openStandardInput gives it. Data a pipe has not
+  // brought yet is waited for where a key or a signal ends the wait.
+  static Result<std::unique_ptr<TextReader>> openStandardInput();
 
   // True when no byte is left.
   bool atEnd() { return begin_ == end_ && !fill(); }
@@ -76,10 +80,24 @@ class TextReader {
   std::size_t end_ = 0;
   bool ended_ = false;
   bool midLine_ = false;  // the last piece did not end its line
+  bool waitsForData_ = false;
   Status status_;
 };
 
 // Removes every CR from `data`; the new size.
 std::size_t dropCarriageReturns(char* data, std::size_t size);
+
+// How many lines end in LF alone, and how many in CR LF.
+struct LineEndCounts {
+  std::uint64_t lf = 0;
+  std::uint64_t crlf = 0;
+};
+// Removes the CR of each CR LF in `data`, counting the line ends of each
+// form into `counts`; the new size. A CR elsewhere is a byte of the text.
+std::size_t dropLineEndCarriageReturns(char* data, std::size_t size, LineEndCounts& counts);
+
+// Whether `bytes`, found after a text's Ctrl-Z, hold anything a save would
+// lose: a byte other than a line end or another Ctrl-Z.
+bool holdsMoreThanLineEnds(std::string_view bytes);
 
 }  // namespace vorn::host

@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "runtime/core/CodePage437.h"
 #include "runtime/core/Deadline.h"
 #include "runtime/core/ProgramStop.h"
 
@@ -29,6 +30,17 @@ bool pictureLost(const KeyEvent& e) {
   return e.kind == KeyEvent::Kind::signal && (e.signo == SIGWINCH || e.signo == SIGCONT);
 }
 
+// While the terminal is too small for the screen only these keys are
+// taken, so that the user can still leave: Esc, F10, the break.
+bool takenOnTooSmallScreen(const KeyEvent& e) {
+  switch (e.kind) {
+    case KeyEvent::Kind::character: return e.ch == escKey || e.ch == ctrlC;
+    case KeyEvent::Kind::extended: return e.scan == scan::f10;
+    case KeyEvent::Kind::signal: case KeyEvent::Kind::inputClosed: return true;
+    default: return false;
+  }
+}
+
 // Signals and the end of input stop the program; SIGINT is the break key
 // unless `sigintIgnored`. True when `e` was SIGINT and ignored.
 bool stopOnSystemEvent(const KeyEvent& e, bool sigintIgnored) {
@@ -53,6 +65,25 @@ std::optional<char> Keyboard::readChar() {
   }
   while (true) {
     if (std::optional<char> c = takePasted()) return c;
+    KeyEvent e = nextKey();
+    if (e.kind == KeyEvent::Kind::character) return characterKey(e.ch);
+    if (e.kind == KeyEvent::Kind::extended) {
+      pendingScan_ = e.scan;
+      return 0;
+    }
+    if (e.kind == KeyEvent::Kind::paste) startPaste(e.utf8);
+    // Unmappable characters are no keys here.
+  }
+}
+
+KeyEvent Keyboard::readKey() {
+  pendingScan_.reset();
+  if (std::optional<char> c = takePasted()) return KeyEvent::character(static_cast<std::uint8_t>(*c));
+  return nextKey();
+}
+
+KeyEvent Keyboard::nextKey() {
+  while (true) {
     std::optional<KeyEvent> e = nextEvent(-1, Source::typeAheadFirst);
     if (!e) continue;
     stopOnSystemEvent(*e, false);
@@ -60,13 +91,7 @@ std::optional<char> Keyboard::readChar() {
     // The rest of a key whose Esc was taken alone must not answer the
     // question that Esc brought up.
     if (e->afterLoneEsc) continue;
-    if (e->kind == KeyEvent::Kind::character) return characterKey(e->ch);
-    if (e->kind == KeyEvent::Kind::extended) {
-      pendingScan_ = e->scan;
-      return 0;
-    }
-    if (e->kind == KeyEvent::Kind::paste) startPaste(e->text);
-    // Mouse events and unmappable characters are no keys here.
+    if (e->kind != KeyEvent::Kind::mouse) return std::move(*e);
   }
 }
 
@@ -77,12 +102,13 @@ std::optional<char> Keyboard::characterKey(std::uint8_t ch) {
   return static_cast<char>(ch);
 }
 
-// A paste is typed in byte by byte; its line ends and other control bytes
-// would act as keys, so only tabs of them stay.
-void Keyboard::startPaste(const std::string& text) {
+// A paste is typed in byte by byte, in the code page; its line ends and other
+// control bytes would act as keys, so only tabs of them stay.
+void Keyboard::startPaste(std::string_view utf8) {
   pasted_.clear();
   pastedAt_ = 0;
-  for (char c : text)
+  std::size_t omitted = 0;
+  for (char c : cp437::fromUtf8Pasted(utf8, omitted))
     if (static_cast<std::uint8_t>(c) >= ' ' || c == tab) pasted_ += c;
 }
 
@@ -125,12 +151,15 @@ std::optional<char> Keyboard::takePasted() {
 // what was drawn is shown before the keyboard waits; for a look, which does
 // not wait, once no key is left, at most every presentInterval (a long job
 // shows what it wrote). A picture the terminal lost (a resize, a stop) goes
-// out again whole, and the wait goes on for the time left.
+// out again whole, and the wait goes on for the time left. The screen
+// follows a resize where a key is asked for (not in a look or a pause, in
+// the middle of some other work): there whoever draws is ready to draw again.
 std::optional<KeyEvent> Keyboard::nextEvent(int timeoutMs, Source source) {
   using Clock = std::chrono::steady_clock;
   const Deadline deadline = deadlineIn(timeoutMs);
   bool show = source != Source::look;
   while (true) {
+    if (source == Source::typeAheadFirst) screen_.followTerminal();
     if (show) {
       screen_.present();
       lastPresent_ = Clock::now();
@@ -141,8 +170,8 @@ std::optional<KeyEvent> Keyboard::nextEvent(int timeoutMs, Source source) {
       return e;
     }
     std::optional<KeyEvent> e = terminal_.readKey(timeoutMs);
-    if (e && pictureLost(*e)) {
-      screen_.forgetPresented();
+    if (e && (pictureLost(*e) || (screen_.tooSmall() && !takenOnTooSmallScreen(*e)))) {
+      if (pictureLost(*e)) screen_.forgetPresented();
       show = true;
       timeoutMs = msUntil(deadline);
       continue;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/screen/Screen.h"
 #include "runtime/terminal/Terminal.h"
@@ -26,6 +27,11 @@ class Keyboard {
   // breakKey); SIGTERM/SIGHUP/SIGQUIT stop it with the signal; a closed
   // input stops it with inputClosed.
   std::optional<char> readChar();
+  // The same key whole, for a line typed at the cursor: a character (Ctrl-Z
+  // too), an extended key, a paste, or a character the code page lacks (its
+  // code point, which a UTF-8 line takes). Drops the second code readChar
+  // still holds.
+  KeyEvent readKey();
 
   // The next event for a full-screen owner (editor engine, picker): no break,
   // pause or echo handling, Ctrl-C is an ordinary key; a paste or mouse event
@@ -58,11 +64,12 @@ class Keyboard {
   // terminal alone (keys typed from now on); the terminal without waiting.
   enum class Source { typeAheadFirst, typed, look };
   std::optional<KeyEvent> nextEvent(int timeoutMs, Source source);
+  KeyEvent nextKey();  // readKey's event, with the break, pause and echo handled
   bool handleControlKey(const KeyEvent& e);          // break, pause, echo
   void pause();                                      // Ctrl-S: until the next key
   void keep(const KeyEvent& e);
   std::optional<char> characterKey(std::uint8_t ch);
-  void startPaste(const std::string& text);
+  void startPaste(std::string_view utf8);
   std::optional<char> takePasted();
 
   Terminal& terminal_;

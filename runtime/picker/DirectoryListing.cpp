@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "runtime/core/Texts.h"
+#include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
 #include "runtime/host/HostPath.h"
 #include "runtime/picker/MaskMatch.h"
@@ -67,6 +68,7 @@ DirectoryListing listDirectory(const Text& directory, const Text& mask) {
     dir = OpenDir(::opendir("."));
   }
   listing.shownDirectory = host::fromHost(hostDirectory);
+  listing.charset = nameCharset();
   if (!dir) return listing;
   while (const dirent* entry = ::readdir(dir.get())) {
     if (!isPlainFile(dir.get(), *entry)) continue;

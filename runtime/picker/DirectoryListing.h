@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/CharsetKind.h"
 #include "runtime/core/Text.h"
 
 namespace vorn {
@@ -13,6 +14,7 @@ namespace vorn {
 struct DirectoryListing {
   Text shownDirectory;      // the directory listed, as code page 437 glyphs
   std::vector<Text> names;  // code page 437 names, as the name layer finds them again
+  CharsetKind charset = CharsetKind::pc;  // the set both are shown in: the one names are in
 };
 
 // `directory` is a DOS-style directory text; the empty text, or one that

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "runtime/core/CodePage437.h"
+#include "runtime/screen/TextCells.h"
+
 namespace vorn {
 
 namespace {
@@ -69,10 +72,14 @@ std::optional<int> indexAt(const ListingLayout& layout, int topRow, int row, int
   return index;
 }
 
-Text fittedName(std::string_view name, int fieldWidth) {
-  if (static_cast<int>(name.size()) <= fieldWidth) return Text(name);
-  Text cut(name.substr(0, std::max(fieldWidth - 1, 0)));
-  cut += cutMark;
+Text fittedName(std::string_view name, int fieldWidth, CharsetKind set) {
+  auto width = static_cast<std::size_t>(std::max(fieldWidth, 0));
+  if (textColumns(name, set) <= width) return Text(name);
+  Text cut(textStartInColumns(name, set, width > 0 ? width - 1 : 0));
+  if (set == CharsetKind::pc)
+    cut += cutMark;
+  else
+    cp437::appendUtf8(cut, cp437::toUnicode(static_cast<std::uint8_t>(cutMark)));
   return cut;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/core/CharsetKind.h"
 #include "runtime/core/Text.h"
 
 namespace vorn {
@@ -36,10 +37,10 @@ int topRowShowing(const ListingLayout& layout, int topRow, int index);
 // The name at a cell of the area (relative row and column), if any.
 std::optional<int> indexAt(const ListingLayout& layout, int topRow, int row, int col);
 
-// `name` as it fits in `fieldWidth` cells: cut, with the mark in the last
-// cell, when it is longer; never padded.
-Text fittedName(std::string_view name, int fieldWidth);
+// `name` as it fits in `fieldWidth` cells, in the terms of `set`: cut, with
+// the mark in the last cell, when it is longer; never padded.
+Text fittedName(std::string_view name, int fieldWidth, CharsetKind set);
 
-inline constexpr char cutMark = '\xAF';  // the double angle quote
+inline constexpr char cutMark = '\xAF';  // the double angle quote of the PC set
 
 }  // namespace vorn

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "runtime/screen/TextCells.h"
+
 namespace vorn {
 
 namespace {
 
-int longestName(const std::vector<Text>& names) {
+int longestName(const DirectoryListing& listing, int width) {
   std::size_t longest = 0;
-  for (const Text& name : names) longest = std::max(longest, name.size());
-  return static_cast<int>(std::min<std::size_t>(longest, screenCols));
+  for (const Text& name : listing.names) longest = std::max(longest, textColumns(name, listing.charset));
+  return static_cast<int>(std::min<std::size_t>(longest, static_cast<std::size_t>(width)));
 }
 
 Text headerText(const DirectoryListing& listing) {
@@ -28,16 +30,22 @@ std::uint8_t reversed(std::uint8_t attr) {
 
 ListingView::ListingView(Screen& screen, const DirectoryListing& listing)
     : screen_(screen), listing_(listing), attribute_(screen.attribute()),
-      selectionAttribute_(reversed(attribute_)),
-      names_(screen.interior()) {
+      selectionAttribute_(reversed(attribute_)) {
+  layOut();
+}
+
+void ListingView::layOut() {
+  names_ = screen_.interior();
+  const int statusRow = screen_.statusRow();
   if (names_.top + names_.height > statusRow && names_.top < statusRow) names_.height = statusRow - names_.top;
+  headerRow_ = -1;
   if (names_.height >= 2) {
     headerRow_ = names_.top;
     ++names_.top;
     --names_.height;
   }
-  layout_ = makeListingLayout(static_cast<int>(listing.names.size()), longestName(listing.names), names_.width,
-                              names_.height);
+  layout_ = makeListingLayout(static_cast<int>(listing_.names.size()), longestName(listing_, screen_.cols()),
+                              names_.width, names_.height);
 }
 
 void ListingView::draw(int selected) {
@@ -51,7 +59,8 @@ std::optional<int> ListingView::indexAtScreen(int row, int col) const {
 }
 
 void ListingView::drawHeader() {
-  screen_.fillRow({headerRow_, names_.left}, names_.width, fittedName(headerText(listing_), names_.width), attribute_);
+  screen_.fillRow({headerRow_, names_.left}, names_.width,
+                  fittedName(headerText(listing_), names_.width, listing_.charset), attribute_, listing_.charset);
 }
 
 void ListingView::drawRow(int row, int selected) {
@@ -62,9 +71,10 @@ void ListingView::drawRow(int row, int selected) {
     if (index >= layout_.count) return;
     const std::uint8_t attr = index == selected ? selectionAttribute_ : attribute_;
     const int left = column * layout_.columnWidth;
-    // The bytes go into the cells as they are, so a control byte in a name shows as its glyph.
+    // A control byte in a name shows as its glyph, never as itself.
     screen_.fillRow({screenRow, names_.left + left}, std::min(layout_.fieldWidth, names_.width - left),
-                    fittedName(listing_.names[index], layout_.fieldWidth), attr);
+                    fittedName(listing_.names[index], layout_.fieldWidth, listing_.charset), attr,
+                    listing_.charset);
   }
 }
 

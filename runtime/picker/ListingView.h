@@ -1,7 +1,8 @@
 #pragma once
 // A listing drawn into the current window: a header line with the directory,
 // then the names in columns with the selection highlighted. The status line
-// (screen row 24) is left out of the area so the key summary can stay there.
+// (the screen's bottom row) is left out of the area so the key summary can
+// stay there.
 #include <cstdint>
 #include <optional>
 
@@ -14,6 +15,10 @@ namespace vorn {
 class ListingView {
  public:
   ListingView(Screen& screen, const DirectoryListing& listing);
+
+  // The area and the columns for the current window as it is now: at the
+  // start, and again after a resize.
+  void layOut();
 
   // Draws the header and the rows in view, scrolled so `selected` shows.
   void draw(int selected);

@@ -5,6 +5,7 @@
 #include "runtime/picker/DirectoryListing.h"
 #include "runtime/picker/ListingView.h"
 #include "runtime/screen/SavedRow.h"
+#include "runtime/screen/WindowRedraw.h"
 #include "runtime/services/Platform.h"
 
 namespace vorn {
@@ -80,8 +81,9 @@ Step onEvent(const KeyEvent& e, const ListingView& view, const std::vector<Text>
 std::optional<Text> runListing(Platform& p, const DirectoryListing& listing) {
   // While the listing is shown: the key summary on the status line, the
   // cursor hidden and the mouse reported; all given back however it ends.
-  SavedRow savedStatus(p.screen, statusRow);
-  p.screen.fillRow({statusRow, 0}, screenCols, keySummary, summaryAttribute);
+  SavedRow savedStatus(p.screen);
+  auto showKeys = [&p] { p.screen.fillRow({p.screen.statusRow(), 0}, p.screen.cols(), keySummary, summaryAttribute); };
+  showKeys();
   p.screen.setCursorVisible(false);
   p.terminal.setMouseReporting(true);
   ScopeGuard giveBack([&p] {
@@ -90,6 +92,11 @@ std::optional<Text> runListing(Platform& p, const DirectoryListing& listing) {
   });
   ListingView view(p.screen, listing);
   int selected = 0;
+  WindowRedraw redraw(p.screen, [&] {
+    showKeys();
+    view.layOut();
+    view.draw(selected);
+  });
   while (true) {
     view.draw(selected);
     const Step step = onEvent(p.keyboard.readEvent(), view, listing.names, selected);

@@ -1,27 +1,26 @@
 #pragma once
-// A guard that keeps what one screen row holds and puts it back however the
-// scope ends: the status row under the editor's and the picker's key summary.
-#include <array>
-
+// A guard that keeps what the status row (the bottom row) holds and puts it
+// back however the scope ends: the row under the editor's and the picker's
+// key summary. After a resize it goes back on the bottom row, cut or
+// blanked to the new width.
 #include "runtime/screen/Screen.h"
 
 namespace vorn {
 
 class SavedRow {
  public:
-  SavedRow(Screen& screen, int row) : screen_(screen), row_(row) {
-    for (int c = 0; c < screenCols; ++c) saved_[c] = screen_.at(row_, c);
-  }
+  explicit SavedRow(Screen& screen) : screen_(screen), saved_(screen.cells()[screen.statusRow()]) {}
   ~SavedRow() {
-    for (int c = 0; c < screenCols; ++c) screen_.at(row_, c) = saved_[c];
+    int row = screen_.statusRow();
+    for (int c = 0; c < screen_.cols(); ++c)
+      screen_.at(row, c) = c < static_cast<int>(saved_.size()) ? saved_[c] : Cell{};
   }
   SavedRow(const SavedRow&) = delete;
   SavedRow& operator=(const SavedRow&) = delete;
 
  private:
   Screen& screen_;
-  int row_;
-  std::array<Cell, screenCols> saved_;
+  CellRow saved_;
 };
 
 }  // namespace vorn

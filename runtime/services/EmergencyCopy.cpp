@@ -4,8 +4,8 @@
 
 namespace vorn {
 
-Result<std::string> writeEmergencyCopy(const Text& saveName, TextParts text) {
-  return host::writeEmergencyFile(host::emergencyCopyPath(saveName), text, host::homeDirectory());
+Result<std::string> writeEmergencyCopy(const Text& saveName, TextParts text, LineEnds lineEnds) {
+  return host::writeEmergencyFile(host::emergencyCopyPath(saveName), text, lineEnds, host::homeDirectory());
 }
 
 void prepareCrashCopy(const Text& saveName) {

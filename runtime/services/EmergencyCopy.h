@@ -6,15 +6,16 @@
 // where the editor engine holds it.
 #include <string>
 
+#include "runtime/core/LineEnds.h"
 #include "runtime/core/Status.h"
 #include "runtime/core/Text.h"
 #include "runtime/host/CrashCopy.h"
 
 namespace vorn {
 
-// Writes `text` to a new emergency file of `saveName`: the path written, or
-// why no place took it.
-Result<std::string> writeEmergencyCopy(const Text& saveName, TextParts text);
+// Writes `text` to a new emergency file of `saveName`, its lines ending as
+// `lineEnds` says: the path written, or why no place took it.
+Result<std::string> writeEmergencyCopy(const Text& saveName, TextParts text, LineEnds lineEnds);
 
 // From now until clearCrashCopy, a crash writes the text of the crash source
 // under the first free of the emergency names of `saveName` (the first few

@@ -1,10 +1,12 @@
 #pragma once
 // The run-time state a program runs on: one of these exists while a program
 // (or a test) runs, and the service operations work on it.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/files/SymbolicFiles.h"
+#include "runtime/services/CommandOptions.h"
 #include "runtime/keyboard/Keyboard.h"
 #include "runtime/screen/Screen.h"
 #include "runtime/terminal/Terminal.h"
@@ -12,9 +14,10 @@
 namespace vorn {
 
 struct Platform {
-  // `arguments` are the program's arguments after its name, as the host gave
-  // them; `startDirectory` the current directory at start; `programDirectory`
-  // where the running program file lies (for files installed beside it).
+  // `arguments` are the words of the file name the command line gives (after
+  // its options), as the host gave them; `startDirectory` the current
+  // directory at start; `programDirectory` where the running program file
+  // lies (for files installed beside it).
   Platform(Terminal& terminal, std::vector<std::string> arguments, std::string startDirectory,
            std::string programDirectory);
   ~Platform();
@@ -26,6 +29,7 @@ struct Platform {
   Keyboard keyboard;
   SymbolicFiles files;
   std::vector<std::string> arguments;
+  std::optional<LineColumn> startPosition;  // the command line's +LINE[:COLUMN]
   std::string startDirectory;
   std::string programDirectory;
 };

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
+#include "runtime/host/HostFile.h"
+#include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
+#include "runtime/screen/TextCells.h"
 #include "runtime/services/Platform.h"
 
 namespace vorn {
@@ -38,21 +41,31 @@ std::optional<Text> readLine() { return entered().files.readLine(); }
 
 std::optional<char> readChar() { return entered().files.readChar(); }
 
+void writeName(std::string_view text) { entered().screen.writeText(text, nameCharset()); }
+
+std::size_t nameColumns(std::string_view text) { return textColumns(text, nameCharset()); }
+
+Text nameEnd(std::string_view name, std::size_t columns) { return Text(textEndInColumns(name, nameCharset(), columns)); }
+
 Text commandLine() {
   Platform& p = entered();
   Text tail;
   for (const std::string& argument : p.arguments) {
     tail += ' ';
-    tail += host::fromHost(argument);
+    tail += argument;
   }
   return tail;
 }
+
+std::optional<LineColumn> startPosition() { return entered().startPosition; }
 
 void pollKeyboard() { platform().keyboard.pollKeyboard(); }
 
 Status openRead(SymbolicFile file, const Text& name) { return entered().files.openRead(file, name); }
 
-Status openWrite(SymbolicFile file, const Text& name) { return entered().files.openWrite(file, name); }
+Status openWrite(SymbolicFile file, const Text& name, LineEnds lineEnds) {
+  return entered().files.openWrite(file, name, lineEnds);
+}
 
 void selectInput(SymbolicFile file) { entered().files.selectInput(file); }
 
@@ -65,6 +78,10 @@ void closeFile(SymbolicFile file) { entered().files.closeFile(file); }
 bool endOfFile(SymbolicFile file) { return entered().files.endOfFile(file); }
 
 bool fileExists(const Text& name) { return entered().files.fileExists(name); }
+
+Status openStandardInput(SymbolicFile file) { return entered().files.openStandardInput(file); }
+
+bool standardInputIsTerminal() { return host::standardInputIsTerminal(); }
 
 void namePrintout(const Text& title) { entered().files.namePrintout(title); }
 

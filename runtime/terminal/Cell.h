@@ -5,8 +5,6 @@
 
 namespace vorn {
 
-inline constexpr int screenRows = 25;
-inline constexpr int screenCols = 80;
 // Tab stops stand at every 8th column, on the screen and in the editor alike.
 inline constexpr int tabWidth = 8;
 
@@ -31,8 +29,6 @@ struct Cell {
   }
 };
 static_assert(sizeof(Cell) == sizeof(std::uint64_t));
-
-using CellGrid = std::array<std::array<Cell, screenCols>, screenRows>;
 
 // A position on the screen, from (0, 0) at the top left.
 struct ScreenPos {

@@ -18,7 +18,7 @@ bool movedBy(const ShownScreen& shown, const CellGrid& target, int row, int firs
 // must hold none of either, nor half of one.
 bool holdsWideOrUnsteady(const ShownScreen& shown, const CellGrid& target, int row, int first) {
   auto moved = [](const Cell& cell) { return cell.wide || cell.wideTail || !hasSteadyWidth(cell); };
-  for (int c = first; c < screenCols; ++c)
+  for (int c = first; c < target.cols(); ++c)
     if (moved(target[row][c]) || (shown.known(row, c) && moved(shown.at(row, c)))) return true;
   return false;
 }
@@ -26,7 +26,7 @@ bool holdsWideOrUnsteady(const ShownScreen& shown, const CellGrid& target, int r
 }  // namespace
 
 std::optional<CellShift> findCellShift(const ShownScreen& shown, const CellGrid& target, int row) {
-  int first = 0, last = screenCols - 1;
+  int first = 0, last = target.cols() - 1;
   while (first <= last && shown.shows(row, first, target[row][first])) ++first;
   while (last >= first && shown.shows(row, last, target[row][last])) --last;
   if (first <= last && holdsWideOrUnsteady(shown, target, row, first)) return std::nullopt;

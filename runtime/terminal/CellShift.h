@@ -5,7 +5,7 @@
 // instead of being sent the rest of the line again.
 #include <optional>
 
-#include "runtime/terminal/Cell.h"
+#include "runtime/terminal/CellGrid.h"
 #include "runtime/terminal/ShownScreen.h"
 
 namespace vorn {

@@ -14,7 +14,7 @@ namespace {
 
 constexpr char esc = '\x1b';
 constexpr std::string_view pasteEnd = "\x1b[201~";
-constexpr std::size_t x10MouseLength = 6;  // ESC [ M and three bytes
+constexpr std::size_t x10MouseRest = 3;  // the bytes after ESC [ M
 
 struct TableMatch {
   std::size_t length = 0;  // of the longest entry that starts `bytes`
@@ -43,30 +43,25 @@ bool utf8StillArriving(std::string_view bytes) {
   return std::all_of(bytes.begin() + 1, bytes.end(), isUtf8Continuation);
 }
 
+// An Esc alone, or the start of any control string but SS3 (which only keys
+// use): what an answer of the terminal begins with.
+bool mayBeginAnswer(std::string_view bytes) {
+  if (bytes.size() == 1 && bytes[0] == esc) return true;
+  std::optional<Introducer> intro = introducerAt(bytes);
+  return intro && intro->kind != 'O';
+}
+
 KeyEvent unmappableKey() {
   KeyEvent key;
   key.kind = KeyEvent::Kind::unmappable;
   return key;
 }
 
-// The pasted text in code page 437, exactly as pasted; what the code page
-// lacks (and bytes that are no UTF-8, and NUL) is left out and counted.
-KeyEvent pasteEvent(std::string_view raw) {
+// The pasted bytes, handed over without a copy: `raw` is left empty.
+KeyEvent pasteEvent(std::string& raw) {
   KeyEvent paste;
   paste.kind = KeyEvent::Kind::paste;
-  paste.utf8 = raw;
-  paste.text.reserve(raw.size());
-  while (!raw.empty()) {
-    char32_t c = 0;
-    std::size_t length = cp437::decodeUtf8(raw, c);
-    std::optional<std::uint8_t> byte = length && c != 0 ? cp437::fromUnicode(c) : std::nullopt;
-    if (byte) {
-      paste.text.push_back(static_cast<char>(*byte));
-    } else {
-      ++paste.omitted;
-    }
-    raw.remove_prefix(std::max<std::size_t>(length, 1));
-  }
+  paste.utf8.swap(raw);
   return paste;
 }
 
@@ -93,10 +88,28 @@ std::optional<KeyEvent> KeyDecoder::next() {
   return key;
 }
 
-bool KeyDecoder::incomplete() const { return !pending_.empty() && !inPaste_; }
+bool KeyDecoder::incomplete() const { return (!pending_.empty() || skipping_) && !inPaste_; }
+
+int KeyDecoder::holdWaitMs() const {
+  bool answer = skipping_ ? skipping_->kind != 'O' : mayBeginAnswer(pending_);
+  return answersDue_ && answer ? answerWaitMs : bareEscWaitMs;
+}
+
+bool KeyDecoder::escEndsBefore(std::string_view next) const {
+  if (!answersDue_ || inPaste_ || pending_.size() != 1 || pending_[0] != esc || next.empty()) return false;
+  const char joined[] = {esc, next[0]};
+  return !mayBeginAnswer(std::string_view(joined, 2));
+}
 
 bool KeyDecoder::flushIncomplete() {
   if (inPaste_) return false;
+  if (skipping_) {
+    // A string too long to hold that never ended: nothing of it is a key,
+    // not even an Esc that may have begun its terminator.
+    skipping_.reset();
+    pending_.clear();
+    return false;
+  }
   bool loneEsc = pending_.size() == 1 && pending_[0] == esc;
   decodePending(true);
   return loneEsc;
@@ -124,7 +137,6 @@ void KeyDecoder::endPaste() {
   pasteRaw_.append(pending_);
   pending_.clear();
   ready_.push_back(pasteEvent(pasteRaw_));
-  pasteRaw_.clear();
   inPaste_ = false;
 }
 
@@ -144,8 +156,12 @@ void KeyDecoder::decodePending(bool force) {
 
 std::size_t KeyDecoder::decodeOne(std::string_view bytes, bool force) {
   if (inPaste_) return decodePaste(bytes);
+  if (skipping_) return skipRest(bytes, force);
   auto byte = static_cast<std::uint8_t>(bytes[0]);
   if (byte == esc) return decodeEscape(bytes, force);
+  // The 8-bit introducers: no UTF-8 character starts with one.
+  if (std::optional<Introducer> c1 = introducerAt(bytes))
+    if (std::optional<std::size_t> taken = decodeControl(bytes, *c1, force)) return *taken;
   if (byte >= 0x80) return decodeUtf8(bytes, force);
   ready_.push_back(plainByteKey(byte));
   return 1;
@@ -161,10 +177,8 @@ std::size_t KeyDecoder::decodeEscape(std::string_view bytes, bool force) {
     ready_.push_back(*match.key);
     return match.length;
   }
-  if (bytes.size() > 1 && (bytes[1] == '[' || bytes[1] == 'O')) {
-    std::optional<std::size_t> taken = decodeControlSequence(bytes);
-    if (taken && (*taken != 0 || !force)) return *taken;
-  }
+  if (std::optional<Introducer> intro = introducerAt(bytes))
+    if (std::optional<std::size_t> taken = decodeControl(bytes, *intro, force)) return *taken;
   // Esc and a letter or digit together is how terminals send Alt with it
   // (Esc O is the start of a sequence cut short).
   if (bytes.size() > 1 && bytes[1] != 'O') {
@@ -180,28 +194,66 @@ std::size_t KeyDecoder::decodeEscape(std::string_view bytes, bool force) {
   return 1;
 }
 
-// A well-formed sequence is taken whole, whether we know it or not: the
-// bytes taken, 0 while it is still arriving, nothing when it is malformed.
-std::optional<std::size_t> KeyDecoder::decodeControlSequence(std::string_view bytes) {
+// A well-formed control string is taken whole, whether we know it or not: 0
+// while it is still arriving. One cut short (when `force`) or broken off is
+// dropped while an answer is due; otherwise its bytes are keys as typed.
+std::optional<std::size_t> KeyDecoder::decodeControl(std::string_view bytes, Introducer intro, bool force) {
   ControlSequence seq;
   std::size_t length = 0;
-  ScanResult scanned = scanControlSequence(bytes, seq, length);
-  if (scanned == ScanResult::incomplete) return 0;
-  if (scanned == ScanResult::malformed) return std::nullopt;
+  ScanResult scanned = scanControlString(intro, bytes.substr(intro.length), seq, length);
+  length += intro.length;
+  if (scanned == ScanResult::complete) {
+    if (intro.kind == '[' || intro.kind == 'O') return takeSequence(bytes, seq, length, force);
+    return length;  // a string: nothing the programs use
+  }
+  if (scanned == ScanResult::overlong) {
+    skipping_ = intro;
+    return length;
+  }
+  if (scanned == ScanResult::incomplete) {
+    if (!force) return 0;
+    length = bytes.size();
+  }
+  if (answersDue_ && intro.kind != 'O') return length;
+  return std::nullopt;
+}
+
+// A complete CSI or SS3 sequence of `length` bytes at the start of `bytes`.
+std::optional<std::size_t> KeyDecoder::takeSequence(std::string_view bytes, const ControlSequence& seq,
+                                                    std::size_t length, bool force) {
   if (seq.introducer == '[' && seq.final == 'M' && seq.paramCount == 0 && seq.marker == 0) {
-    if (bytes.size() < x10MouseLength) return 0;
-    ready_.push_back(x10MouseEvent(bytes[3], bytes[4], bytes[5]));
-    return x10MouseLength;
+    if (bytes.size() < length + x10MouseRest) return force ? std::nullopt : std::optional<std::size_t>(0);
+    ready_.push_back(x10MouseEvent(bytes[length], bytes[length + 1], bytes[length + 2]));
+    return length + x10MouseRest;
   }
   SequenceMeaning meaning = meaningOf(seq);
   switch (meaning.what) {
     case SequenceMeaning::What::key: ready_.push_back(std::move(meaning.key)); break;
     case SequenceMeaning::What::pasteStart: inPaste_ = true; break;
     case SequenceMeaning::What::modeReport: sync2026_ = meaning.supported; break;
-    case SequenceMeaning::What::deviceAttributes: deviceAttributes_ = true; break;
+    case SequenceMeaning::What::deviceAttributes:
+      // Asked last, answered last: no other answer is due.
+      deviceAttributes_ = true;
+      answersDue_ = false;
+      break;
     case SequenceMeaning::What::nothing: break;
   }
   return length;
+}
+
+// The rest of a control string too long to hold, dropped up to its end; an
+// Esc last in what came is held, as it may begin the terminator.
+std::size_t KeyDecoder::skipRest(std::string_view bytes, bool force) {
+  ControlSequence seq;
+  std::size_t length = 0;
+  switch (scanControlString(*skipping_, bytes, seq, length)) {
+    case ScanResult::overlong: return length;
+    case ScanResult::incomplete: return bytes.size() - (bytes.back() == esc ? 1 : 0);
+    case ScanResult::complete:
+    case ScanResult::malformed: break;
+  }
+  skipping_.reset();
+  return length > 0 ? length : decodeOne(bytes, force);
 }
 
 // Inside a paste no byte is a key: everything up to the end marker is text.
@@ -211,7 +263,6 @@ std::size_t KeyDecoder::decodePaste(std::string_view bytes) {
   if (end != std::string_view::npos) {
     pasteRaw_.append(bytes.substr(0, end));
     ready_.push_back(pasteEvent(pasteRaw_));
-    pasteRaw_.clear();
     inPaste_ = false;
     return end + pasteEnd.size();
   }

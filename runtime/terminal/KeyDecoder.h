@@ -2,8 +2,11 @@
 // Turns the bytes a terminal sends into KeyEvents: the CSI and SS3 forms of
 // xterm, tmux, rxvt and the Linux console (with modifiers), the sequences the
 // terminal's terminfo entry declares, bracketed paste, SGR mouse reports and
-// UTF-8 characters. Knows nothing of time: an incomplete sequence is its own
-// answer, and the caller decides after the Esc wait that it was a bare Esc.
+// UTF-8 characters. Every other control string a terminal sends (answers,
+// DCS, OSC, APC, PM and SOS strings, 7-bit or 8-bit) is taken whole and
+// dropped. Keeps no clock: an incomplete sequence is its own answer, the
+// decoder says how long what it holds may wait for its rest, and the caller
+// decides after that wait that it was a bare Esc.
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -12,9 +15,16 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/terminal/ControlSequence.h"
 #include "runtime/terminal/KeyEvent.h"
 
 namespace vorn {
+
+// The wait after a lone Esc before it is taken as the Esc key.
+inline constexpr int bareEscWaitMs = 50;
+// While an answer of the terminal is due: the wait for the rest of an answer
+// begun (a slow link splits what the terminal sent at once).
+inline constexpr int answerWaitMs = 1000;
 
 class KeyDecoder {
  public:
@@ -27,9 +37,12 @@ class KeyDecoder {
   std::optional<KeyEvent> next();
   // True when the bytes held could still be the start of a longer sequence.
   bool incomplete() const;
-  // Called after the Esc wait ran out: what is held is taken as it stands (a
-  // bare Esc, then the rest as keys of their own). True when it was a lone
-  // Esc, now the Esc key.
+  // How long the bytes held may wait for their rest before flushIncomplete.
+  int holdWaitMs() const;
+  // Called after the wait ran out: what is held is taken as it stands (a
+  // bare Esc, then the rest as keys of their own; an answer cut short while
+  // one is due, or the rest of a control string too long to hold, dropped).
+  // True when it was a lone Esc, now the Esc key.
   bool flushIncomplete();
   // Bytes that came soon after a lone Esc was taken as the Esc key: when
   // they are the rest of a cursor or function key sequence that makes a key
@@ -47,15 +60,29 @@ class KeyDecoder {
   std::optional<bool> synchronizedOutputReported() const;
   bool deviceAttributesReported() const;
 
+  // The terminal was asked questions: until the device attributes answer
+  // comes (the last one asked) or expectAnswers(false), an Esc that may begin
+  // an answer waits answerWaitMs for the rest, and an answer cut short or
+  // broken is dropped whole instead of becoming keys.
+  void expectAnswers(bool due) { answersDue_ = due; }
+  bool expectingAnswers() const { return answersDue_; }
+  // Bytes `next` came after the bare-Esc wait: true when what is held is an
+  // Esc alone, kept longer only because an answer is due, and `next` begins
+  // no answer. That Esc was then the Esc key (flushIncomplete first).
+  bool escEndsBefore(std::string_view next) const;
+
   // The key sequences known besides the CSI and SS3 patterns (built in,
   // then terminfo's).
   const std::vector<std::pair<std::string, KeyEvent>>& table() const { return table_; }
 
  private:
   std::string pending_;  // bytes not yet decoded: at most an incomplete sequence
+  // A control string too long to hold: its rest is dropped up to its end.
+  std::optional<Introducer> skipping_;
   std::deque<KeyEvent> ready_;
   std::optional<bool> sync2026_;
   bool deviceAttributes_ = false;
+  bool answersDue_ = false;
   bool inPaste_ = false;
   std::string pasteRaw_;  // the pasted bytes so far, before conversion
   std::vector<std::pair<std::string, KeyEvent>> table_;
@@ -65,7 +92,12 @@ class KeyDecoder {
   // the start of a sequence still arriving (never when `force`).
   std::size_t decodeOne(std::string_view bytes, bool force);
   std::size_t decodeEscape(std::string_view bytes, bool force);
-  std::optional<std::size_t> decodeControlSequence(std::string_view bytes);
+  // The bytes a control string takes; nothing when it is no control string
+  // after all, and they are keys.
+  std::optional<std::size_t> decodeControl(std::string_view bytes, Introducer intro, bool force);
+  std::optional<std::size_t> takeSequence(std::string_view bytes, const ControlSequence& seq, std::size_t length,
+                                          bool force);
+  std::size_t skipRest(std::string_view bytes, bool force);
   std::size_t decodePaste(std::string_view bytes);
   std::size_t decodeUtf8(std::string_view bytes, bool force);
 };

@@ -37,7 +37,8 @@ struct KeyEvent {
   enum class Kind {
     character,    // `ch`: a code page 437 byte (Enter 13, Backspace 8, Esc 27, Tab 9, Ctrl-letters 1-26)
     extended,     // `scan`: a PC scan code; shift/ctrl/alt tell the modifiers
-    paste,        // `text`: bracketed paste, code page 437 bytes, exactly as pasted
+    paste,        // `utf8`: bracketed paste, the bytes exactly as they came (cp437::fromUtf8Pasted
+                  // gives them in the code page)
     mouse,        // `pos` and `mouse`
     unmappable,   // a character typed that code page 437 lacks
     signal,       // `signo`: SIGINT, SIGTERM, SIGHUP or SIGQUIT arrived; SIGWINCH or SIGCONT:
@@ -62,9 +63,8 @@ struct KeyEvent {
   // taken as the Esc key: the key it makes with that Esc. No key of its own
   // for a question that the Esc brought up.
   bool afterLoneEsc = false;
-  std::string text;
-  std::string utf8;  // paste: the bytes as they came, for a UTF-8 text
-  int omitted = 0;  // paste: characters left out because code page 437 lacks them
+  // paste: the bytes as they came; held once, however large the paste.
+  std::string utf8;
   int row = 0;  // mouse: screen row and column from 0
   int col = 0;
   Mouse mouse = Mouse::press;

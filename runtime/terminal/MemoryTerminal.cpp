@@ -1,12 +1,32 @@
 #include "runtime/terminal/MemoryTerminal.h"
 
+#include <csignal>
+
 #include "runtime/terminal/CellContent.h"
 
 namespace vorn {
 
-void MemoryTerminal::feed(std::string_view bytes) { decoder_.feed(bytes); }
+namespace {
+
+KeyEvent signalEvent(int signo) {
+  KeyEvent signal;
+  signal.kind = KeyEvent::Kind::signal;
+  signal.signo = signo;
+  return signal;
+}
+
+}  // namespace
+
+void MemoryTerminal::feed(std::string_view bytes) {
+  if (later_.empty())
+    decoder_.feed(bytes);
+  else
+    later_.push_back(Later{std::string(bytes), std::nullopt});
+}
 
 void MemoryTerminal::feedSignal(int signo) { signals_.push_back(signo); }
+
+void MemoryTerminal::resize(ScreenSize size) { later_.push_back(Later{{}, size}); }
 
 void MemoryTerminal::present(const CellGrid& cells, ScreenPos cursor, bool cursorVisible) {
   shown_ = cells;
@@ -21,20 +41,33 @@ void MemoryTerminal::present(const CellGrid& cells, ScreenPos cursor, bool curso
 // the input closed.
 std::optional<KeyEvent> MemoryTerminal::readKey(int timeoutMs) {
   if (!signals_.empty()) {
-    KeyEvent signal;
-    signal.kind = KeyEvent::Kind::signal;
-    signal.signo = signals_.front();
+    int signo = signals_.front();
     signals_.pop_front();
-    return signal;
+    return signalEvent(signo);
   }
-  if (auto key = decoder_.next()) return key;
-  if (decoder_.incomplete()) decoder_.flushIncomplete();
-  decoder_.endPaste();
-  if (auto key = decoder_.next()) return key;
+  if (auto key = nextFedKey()) return key;
   if (timeoutMs >= 0) return std::nullopt;
   KeyEvent closed;
   closed.kind = KeyEvent::Kind::inputClosed;
   return closed;
+}
+
+// The keys fed before the next resize, then the resize.
+std::optional<KeyEvent> MemoryTerminal::nextFedKey() {
+  while (true) {
+    if (auto key = decoder_.next()) return key;
+    if (decoder_.incomplete()) decoder_.flushIncomplete();
+    decoder_.endPaste();
+    if (auto key = decoder_.next()) return key;
+    if (later_.empty()) return std::nullopt;
+    Later next = std::move(later_.front());
+    later_.pop_front();
+    if (next.size) {
+      size_ = *next.size;
+      return signalEvent(SIGWINCH);
+    }
+    decoder_.feed(next.bytes);
+  }
 }
 
 std::string MemoryTerminal::rowText(int row) const {
@@ -46,7 +79,7 @@ std::string MemoryTerminal::rowText(int row) const {
 
 std::string MemoryTerminal::screenText() const {
   std::string screen;
-  for (int row = 0; row < screenRows; ++row) {
+  for (int row = 0; row < shown_.rows(); ++row) {
     std::string line = rowText(row);
     line.erase(line.find_last_not_of(' ') + 1);
     if (row > 0) screen.push_back('\n');

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 
 #include "runtime/core/CodePage437.h"
 #include "runtime/terminal/CellContent.h"
@@ -17,7 +16,6 @@ namespace {
 constexpr std::array<int, 8> ansiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr std::uint8_t blankAttribute = 7;
-constexpr std::uint8_t noticeAttribute = 0x70;  // black on grey
 constexpr int longestRewrite = 4;               // cells rewritten rather than skipped
 
 int foregroundCode(std::uint8_t attr) {
@@ -64,6 +62,7 @@ std::string sgrChange(std::optional<std::uint8_t> from, std::uint8_t to) {
 void Painter::resize(int rows, int cols) {
   rows_ = rows > 0 ? rows : screenRows;
   cols_ = cols > 0 ? cols : screenCols;
+  state_.shown = ShownScreen({rows_, cols_});
   forget();
 }
 
@@ -90,10 +89,9 @@ std::string Painter::paint(const CellGrid& cells, ScreenPos cursor, bool cursorV
   // Some terminals restore the cursor's visibility with its position, which
   // may have changed since an earlier frame saved it.
   state_.saved.reset();
-  CellGrid target = cells;
-  addNotice(target);
-  putStandIns(target);
-  paintFrame(target, cursor);
+  fitTarget(cells);
+  putStandIns(target_);
+  paintFrame(target_, cursor);
   showCursor(cursor, cursorVisible);
   if (synchronized && !out_.empty()) {
     out_.insert(0, esc::beginSynchronizedUpdate);
@@ -102,18 +100,16 @@ std::string Painter::paint(const CellGrid& cells, ScreenPos cursor, bool cursorV
   return std::move(out_);
 }
 
-int Painter::visibleRows() const { return std::min(rows_, screenRows); }
-int Painter::visibleCols() const { return std::min(cols_, screenCols); }
-int Painter::lastColumn() const { return visibleCols() - 1; }
-
-// On a terminal smaller than the screen, what fits is shown and the last
-// visible row says why the rest is missing.
-void Painter::addNotice(CellGrid& target) const {
-  if (wholeScreenVisible()) return;
-  auto& row = target[visibleRows() - 1];
-  row.fill(Cell{' ', noticeAttribute});
-  for (std::size_t i = 0; i < terminalTooSmallMessage.size() && i < row.size(); ++i)
-    row[i].ch = static_cast<std::uint8_t>(terminalTooSmallMessage[i]);
+// The frame as the terminal is to show it: of the terminal's size.
+void Painter::fitTarget(const CellGrid& cells) {
+  if (cells.size() == ScreenSize{rows_, cols_}) {
+    target_ = cells;
+    return;
+  }
+  target_ = CellGrid(ScreenSize{rows_, cols_}, Cell{' ', blankAttribute});
+  int cols = std::min(cols_, cells.cols());
+  for (int row = 0; row < std::min(rows_, cells.rows()); ++row)
+    std::copy_n(cells[row].begin(), cols, target_[row].begin());
 }
 
 // Tries each way of bringing the terminal to `target` (with the rows that
@@ -136,7 +132,7 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
   start_ = state_;
   const std::size_t mark = out_.size();
   std::optional<RowScroll> scroll;
-  if (wholeScreenVisible() && abilities_.scrollRegion) scroll = findRowScroll(state_.shown, target, screenRows);
+  if (abilities_.scrollRegion) scroll = findRowScroll(state_.shown, target, rows_);
   if (scroll && !canScroll(*scroll)) scroll.reset();
   const std::uint8_t scrollBlank = scroll ? commonBlankAttribute(target, *scroll) : blankAttribute;
   std::string best;
@@ -145,7 +141,7 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
   bool tried = false;
   for (const Way& way : ways) {
     if (way.scrolled && !scroll) continue;
-    if (way.order != Order::topDown && !(wholeScreenVisible() && inside(cursor))) continue;
+    if (way.order != Order::topDown && !inside(cursor)) continue;
     if (!way.scrolled && bestWay) {
       if (!unscrolledLonger) unscrolledLonger = needsMoreThan(best.size(), start_.shown, target);
       if (*unscrolledLonger) continue;
@@ -174,9 +170,9 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
 // then, for the cells of these rows alone.
 bool Painter::needsMoreThan(std::size_t bytes, const ShownScreen& shown, const CellGrid& target) const {
   std::size_t least = 0;
-  for (int row = 0; row < visibleRows() && least <= bytes; ++row) {
+  for (int row = 0; row < rows_ && least <= bytes; ++row) {
     std::size_t differ = 0;
-    for (int col = 0; col < visibleCols(); ++col)
+    for (int col = 0; col < cols_; ++col)
       if (!shown.shows(row, col, target[row][col])) ++differ;
     if (differ > 0 && !(canShiftCells(row) && findCellShift(shown, target, row))) least += differ;
   }
@@ -194,10 +190,10 @@ bool Painter::overLimit() const { return limit_ && out_.size() > *limit_; }
 // before it.
 bool Painter::paintRows(const CellGrid& target, ScreenPos cursor, Order order) {
   // Painting a row changes no other, so the rows to paint are known at once.
-  std::bitset<screenRows> changed;
-  for (int row = 0; row < visibleRows(); ++row) changed[row] = !state_.shown.rowShows(row, target[row]);
+  std::vector<bool> changed(static_cast<std::size_t>(rows_));
+  for (int row = 0; row < rows_; ++row) changed[row] = !state_.shown.rowShows(row, target[row]);
   if (order == Order::topDown) {
-    for (int row = 0; row < visibleRows(); ++row) {
+    for (int row = 0; row < rows_; ++row) {
       if (changed[row]) paintRow(target, row, 0);
       if (overLimit()) return false;
     }
@@ -210,8 +206,9 @@ bool Painter::paintRows(const CellGrid& target, ScreenPos cursor, Order order) {
   if (savedFirst) saveCursor();
   if (changed[cursor.row]) paintRow(target, cursor.row, cursor.col);
   changed[cursor.row] = false;
-  if (!savedFirst && changed.any() && abilities_.saveCursor && state_.at == cursor) saveCursor();
-  for (int row = 0; row < visibleRows(); ++row) {
+  bool anyChanged = std::find(changed.begin(), changed.end(), true) != changed.end();
+  if (!savedFirst && anyChanged && abilities_.saveCursor && state_.at == cursor) saveCursor();
+  for (int row = 0; row < rows_; ++row) {
     if (changed[row]) paintRow(target, row, 0);
     if (overLimit()) return false;
   }
@@ -257,17 +254,17 @@ void Painter::backTo(const RowMark& mark, int row) {
 }
 
 bool Painter::isWideAt(const CellGrid& cells, int row, int col) {
-  return cells[row][col].wide && col + 1 < screenCols && cells[row][col + 1].wideTail;
+  return cells[row][col].wide && col + 1 < cells.cols() && cells[row][col + 1].wideTail;
 }
 
 // A half of a wide character without the other shows as a stand-in, so that
 // every comparison with what the terminal shows sees the stand-in.
 void Painter::putStandIns(CellGrid& cells) {
-  for (int row = 0; row < screenRows; ++row) {
+  for (int row = 0; row < cells.rows(); ++row) {
     bool anyHalf = false;  // a plain loop over the row, quick where no wide character is
     for (const Cell& cell : cells[row]) anyHalf |= cell.wide | cell.wideTail;
     if (!anyHalf) continue;
-    for (int col = 0; col < screenCols; ++col) {
+    for (int col = 0; col < cells.cols(); ++col) {
       Cell& cell = cells[row][col];
       if (isWideAt(cells, row, col)) {
         ++col;
@@ -285,7 +282,7 @@ void Painter::putStandIns(CellGrid& cells) {
 void Painter::overwriting(ScreenPos at) {
   const ShownScreen& shown = state_.shown;
   auto wideAt = [&shown, &at](int col) {
-    return col >= 0 && col + 1 < screenCols && shown.known(at.row, col) && shown.known(at.row, col + 1) &&
+    return col >= 0 && col + 1 < shown.cols() && shown.known(at.row, col) && shown.known(at.row, col + 1) &&
            shown.at(at.row, col).wide && shown.at(at.row, col + 1).wideTail;
   };
   if (wideAt(at.col)) state_.shown.forget(at.row, at.col + 1);
@@ -296,9 +293,8 @@ void Painter::overwriting(ScreenPos at) {
 // cells that became unknown behind the round, where a cluster written late
 // in it may have spread.
 void Painter::paintRowCells(const CellGrid& target, int row, int fromCol) {
-  int cols = visibleCols();
-  for (int i = 0; i < cols; ++i) paintCell(target, row, (fromCol + i) % cols);
-  for (int col = 0; col < cols; ++col)
+  for (int i = 0; i < cols_; ++i) paintCell(target, row, (fromCol + i) % cols_);
+  for (int col = 0; col < cols_; ++col)
     if (!state_.shown.known(row, col)) paintCell(target, row, col);
 }
 
@@ -343,13 +339,8 @@ bool Painter::canScroll(const RowScroll& scroll) const {
 
 void Painter::scrollRows(const RowScroll& scroll, std::uint8_t incomingBlanks, ScreenPos cursor) {
   // The rows that come in are blank in the current colours: those of most
-  // of their blanks to be, so that those need not be written. Beyond the
-  // screen's columns they keep the blank screen's colours.
-  if (cols_ > screenCols) {
-    setAttribute(blankAttribute);
-  } else if (abilities_.backColourErase) {
-    setAttribute(incomingBlanks);
-  }
+  // of their blanks to be, so that those need not be written.
+  if (abilities_.backColourErase) setAttribute(incomingBlanks);
   setRegion(scroll.top, scroll.bottom);
   if (scroll.lines > 0) {
     // LF at the region's bottom scrolls it up, the cursor staying put.
@@ -393,11 +384,11 @@ void Painter::setRegion(int top, int bottom) {
 int Painter::regionBottom() const { return state_.region ? state_.region->bottom : rows_ - 1; }
 
 // Inserting and deleting characters moves every cell up to the terminal's
-// right margin: only where that is the screen's last column. Outside the
-// scroll region terminals (xterm, libvterm) ignore both.
+// right margin, which is the frame's last column. Outside the scroll region
+// terminals (xterm, libvterm) ignore both.
 bool Painter::canShiftCells(int row) const {
   bool inRegion = !state_.region || (row >= state_.region->top && row <= state_.region->bottom);
-  return abilities_.insertChars && abilities_.deleteChars && rows_ >= screenRows && cols_ == screenCols && inRegion;
+  return abilities_.insertChars && abilities_.deleteChars && inRegion;
 }
 
 // The cells between the shift's columns move; those to the right of them
@@ -407,7 +398,7 @@ bool Painter::canShiftCells(int row) const {
 void Painter::shiftCells(const CellShift& shift) {
   int count = shift.cells > 0 ? shift.cells : -shift.cells;
   int otherEnd = shift.last + 1 - count;
-  bool keepRight = shift.last < screenCols - 1;
+  bool keepRight = shift.last < cols_ - 1;
   if (shift.cells > 0) {
     ScreenPos first{shift.row, shift.first};
     bool back = keepRight && abilities_.saveCursor && state_.at == first;
@@ -456,10 +447,8 @@ void Painter::restoreCursor() {
   state_.attr = state_.saved->attr;
 }
 
-// On a terminal too small the notice covers the last visible row.
 bool Painter::inside(ScreenPos pos) const {
-  int rows = wholeScreenVisible() ? visibleRows() : visibleRows() - 1;
-  return pos.row >= 0 && pos.row < rows && pos.col >= 0 && pos.col < visibleCols();
+  return pos.row >= 0 && pos.row < rows_ && pos.col >= 0 && pos.col < cols_;
 }
 
 void Painter::moveTo(ScreenPos to) {
@@ -554,7 +543,7 @@ void Painter::writeCell(ScreenPos at, Cell cell) {
 // A wide character takes two columns; where the terminal has only one left
 // for it, a stand-in shows instead of half a glyph.
 void Painter::writeWide(ScreenPos at, Cell head, Cell tail) {
-  if (at.col + 1 >= visibleCols()) return writeCell(at, Cell{'?', head.attr});
+  if (at.col + 1 >= cols_) return writeCell(at, Cell{'?', head.attr});
   setAttribute(head.attr);
   overwriting(at);
   overwriting(ScreenPos{at.row, at.col + 1});
@@ -578,7 +567,7 @@ void Painter::advance(ScreenPos at, int columns, const Cell& cell) {
   bool trusted = next <= lastColumn() && (!utf8_ || hasSteadyWidth(cell)) && countsOn(*state_.at);
   if (!trusted) state_.at->col = unknownColumn;
   if (!utf8_ || !isClusterCode(cell.unicode)) return;
-  int spreadEnd = std::min(at.col + clusterSpread(cell.unicode), visibleCols());
+  int spreadEnd = std::min(at.col + clusterSpread(cell.unicode), cols_);
   for (int col = next; col < spreadEnd; ++col) state_.shown.forget(at.row, col);
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/terminal/Cell.h"
+#include "runtime/terminal/CellGrid.h"
 #include "runtime/terminal/CellShift.h"
 #include "runtime/terminal/RowScroll.h"
 #include "runtime/terminal/ShownScreen.h"
@@ -16,15 +16,14 @@
 
 namespace vorn {
 
-// Shown on the last visible row when the terminal is smaller than the screen.
-inline constexpr std::string_view terminalTooSmallMessage = "Terminal too small: 80x25 needed";
-
 class Painter {
  public:
   // `utf8`: glyphs go out as UTF-8; otherwise as their ASCII stand-ins.
   explicit Painter(bool utf8, DrawingAbilities abilities = {}) : utf8_(utf8), abilities_(abilities) {}
 
-  // The terminal's size; what it shows is forgotten.
+  // The terminal's size; what it shows is forgotten. A frame of another
+  // size (the screen not yet laid out again) is shown as far as it fits,
+  // blank beyond it.
   void resize(int rows, int cols);
   // What the terminal shows is unknown: the next frame starts with a clear
   // and sets the cursor's visibility again.
@@ -84,14 +83,12 @@ class Painter {
   State start_;
   State best_;
   std::optional<bool> cursorShown_;
+  CellGrid target_;  // the frame being painted, kept so that its cells are not allocated each time
   std::string out_;
   std::optional<std::size_t> limit_;  // the length of out_ past which the way being tried is given up
 
-  int visibleRows() const;
-  int visibleCols() const;
-  int lastColumn() const;
-  bool wholeScreenVisible() const { return rows_ >= screenRows && cols_ >= screenCols; }
-  void addNotice(CellGrid& target) const;
+  void fitTarget(const CellGrid& cells);
+  int lastColumn() const { return cols_ - 1; }
 
   void paintFrame(const CellGrid& target, ScreenPos cursor);
   // False when the way was given up as longer than the best so far.

@@ -4,7 +4,7 @@
 // terminal can scroll them itself and only the rows that come in are sent.
 #include <optional>
 
-#include "runtime/terminal/Cell.h"
+#include "runtime/terminal/CellGrid.h"
 #include "runtime/terminal/ShownScreen.h"
 
 namespace vorn {

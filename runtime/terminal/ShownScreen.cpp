@@ -4,55 +4,74 @@
 
 namespace vorn {
 
+ShownScreen::ShownScreen(ScreenSize size)
+    : cells_(size),
+      unknown_(static_cast<std::size_t>(size.rows) * static_cast<std::size_t>(size.cols), 0),
+      unknownInRow_(static_cast<std::size_t>(size.rows), 0) {}
+
 void ShownScreen::fill(Cell cell) {
-  for (auto& row : cells_) row.fill(cell);
-  for (auto& row : unknown_) row.reset();
+  cells_ = CellGrid(cells_.size(), cell);
+  std::ranges::fill(unknown_, 0);
+  std::ranges::fill(unknownInRow_, 0);
+}
+
+ShownScreen::Row ShownScreen::row(int r) const {
+  auto first = unknown_.begin() + static_cast<std::ptrdiff_t>(index(r, 0));
+  return Row{cells_[r], {first, first + cols()}, unknownInRow_[r]};
+}
+
+void ShownScreen::setRow(int r, const Row& row) {
+  cells_[r] = row.cells;
+  std::ranges::copy(row.unknown, unknown_.begin() + static_cast<std::ptrdiff_t>(index(r, 0)));
+  unknownInRow_[r] = row.unknownCount;
+}
+
+void ShownScreen::copyCell(int fromRow, int fromCol, int toRow, int toCol) {
+  cells_[toRow][toCol] = cells_[fromRow][fromCol];
+  if (known(fromRow, fromCol))
+    markKnown(toRow, toCol);
+  else
+    forget(toRow, toCol);
 }
 
 void ShownScreen::setBlank(int row, int col, std::optional<Cell> blank) {
   if (blank) {
     set(row, col, *blank);
   } else {
-    unknown_[row].set(col);
+    forget(row, col);
   }
 }
 
 void ShownScreen::scroll(int top, int bottom, int lines, std::optional<Cell> blank) {
   int height = bottom - top + 1;
   int shift = std::clamp(lines, -height, height);
+  auto moveRow = [this](int from, int to) {
+    cells_[to] = cells_[from];
+    std::copy_n(unknown_.begin() + static_cast<std::ptrdiff_t>(index(from, 0)), cols(),
+                unknown_.begin() + static_cast<std::ptrdiff_t>(index(to, 0)));
+    unknownInRow_[to] = unknownInRow_[from];
+  };
   if (shift > 0) {
-    for (int r = top; r + shift <= bottom; ++r) {
-      cells_[r] = cells_[r + shift];
-      unknown_[r] = unknown_[r + shift];
-    }
+    for (int r = top; r + shift <= bottom; ++r) moveRow(r + shift, r);
     for (int r = bottom - shift + 1; r <= bottom; ++r)
-      for (int c = 0; c < screenCols; ++c) setBlank(r, c, blank);
+      for (int c = 0; c < cols(); ++c) setBlank(r, c, blank);
   } else if (shift < 0) {
-    for (int r = bottom; r + shift >= top; --r) {
-      cells_[r] = cells_[r + shift];
-      unknown_[r] = unknown_[r + shift];
-    }
+    for (int r = bottom; r + shift >= top; --r) moveRow(r + shift, r);
     for (int r = top; r < top - shift; ++r)
-      for (int c = 0; c < screenCols; ++c) setBlank(r, c, blank);
+      for (int c = 0; c < cols(); ++c) setBlank(r, c, blank);
   }
 }
 
 void ShownScreen::insertCells(int row, int col, int count, std::optional<Cell> blank) {
-  count = std::min(count, screenCols - col);
-  for (int c = screenCols - 1; c >= col + count; --c) {
-    cells_[row][c] = cells_[row][c - count];
-    unknown_[row][c] = unknown_[row][c - count];
-  }
+  count = std::min(count, cols() - col);
+  for (int c = cols() - 1; c >= col + count; --c) copyCell(row, c - count, row, c);
   for (int c = col; c < col + count; ++c) setBlank(row, c, blank);
 }
 
 void ShownScreen::deleteCells(int row, int col, int count, std::optional<Cell> blank) {
-  count = std::min(count, screenCols - col);
-  for (int c = col; c + count < screenCols; ++c) {
-    cells_[row][c] = cells_[row][c + count];
-    unknown_[row][c] = unknown_[row][c + count];
-  }
-  for (int c = screenCols - count; c < screenCols; ++c) setBlank(row, c, blank);
+  count = std::min(count, cols() - col);
+  for (int c = col; c + count < cols(); ++c) copyCell(row, c + count, row, c);
+  for (int c = cols() - count; c < cols(); ++c) setBlank(row, c, blank);
 }
 
 }  // namespace vorn

@@ -1,51 +1,51 @@
 #pragma once
-// What the terminal shows, as far as the painter knows: a cell grid, some of
-// whose cells may be unknown (blanks the terminal made in colours of its
-// own), and the moves the terminal makes on it when told to scroll or to
-// insert and delete characters, done the same way here.
-#include <array>
-#include <bitset>
-#include <cstring>
+// What the terminal shows, as far as the painter knows: a cell grid of the
+// terminal's size, some of whose cells may be unknown (blanks the terminal
+// made in colours of its own), and the moves the terminal makes on it when
+// told to scroll or to insert and delete characters, done the same way here.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "runtime/terminal/Cell.h"
+#include "runtime/terminal/CellGrid.h"
 
 namespace vorn {
 
-using CellRow = std::array<Cell, screenCols>;
-
 class ShownScreen {
  public:
+  explicit ShownScreen(ScreenSize size = {});
+
+  int rows() const { return cells_.rows(); }
+  int cols() const { return cells_.cols(); }
+
   // Every cell known to be `cell`.
   void fill(Cell cell);
   void set(int row, int col, Cell cell) {
     cells_[row][col] = cell;
-    unknown_[row].reset(col);
+    markKnown(row, col);
   }
 
   // What the terminal shows there is no longer known.
-  void forget(int row, int col) { unknown_[row].set(col); }
+  void forget(int row, int col) {
+    std::uint8_t& unknown = unknown_[index(row, col)];
+    unknownInRow_[row] += unknown == 0;
+    unknown = 1;
+  }
 
   const Cell& at(int row, int col) const { return cells_[row][col]; }
-  bool known(int row, int col) const { return !unknown_[row].test(col); }
+  bool known(int row, int col) const { return unknown_[index(row, col)] == 0; }
   // The terminal certainly shows `cell` there.
   bool shows(int row, int col, Cell cell) const { return known(row, col) && cells_[row][col] == cell; }
-  bool rowShows(int row, const CellRow& target) const {
-    // Cells are equal when their bytes are (see Cell).
-    return unknown_[row].none() && std::memcmp(cells_[row].data(), target.data(), sizeof(CellRow)) == 0;
-  }
+  bool rowShows(int row, const CellRow& target) const { return unknownInRow_[row] == 0 && cells_[row] == target; }
 
   // One row as shown, to be put back as it was.
   struct Row {
     CellRow cells;
-    std::bitset<screenCols> unknown;
+    std::vector<std::uint8_t> unknown;
+    int unknownCount = 0;
   };
-  Row row(int r) const { return Row{cells_[r], unknown_[r]}; }
-  void setRow(int r, const Row& row) {
-    cells_[r] = row.cells;
-    unknown_[r] = row.unknown;
-  }
+  Row row(int r) const;
+  void setRow(int r, const Row& row);
 
   // Rows top..bottom move up by `lines` (down when negative); the rows that
   // come in are `blank`, or unknown without one.
@@ -58,12 +58,21 @@ class ShownScreen {
   void deleteCells(int row, int col, int count, std::optional<Cell> blank);
 
  private:
+  std::size_t index(int row, int col) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols()) + static_cast<std::size_t>(col);
+  }
+  void markKnown(int row, int col) {
+    std::uint8_t& unknown = unknown_[index(row, col)];
+    unknownInRow_[row] -= unknown;
+    unknown = 0;
+  }
   void setBlank(int row, int col, std::optional<Cell> blank);
+  // Cell `from` of a row to cell `to` of another (or the same), known or not.
+  void copyCell(int fromRow, int fromCol, int toRow, int toCol);
 
-  // On the heap, so that the painter swaps the pictures of the ways it tries
-  // rather than copying them.
-  std::vector<CellRow> cells_ = std::vector<CellRow>(screenRows);
-  std::array<std::bitset<screenCols>, screenRows> unknown_{};
+  CellGrid cells_;
+  std::vector<std::uint8_t> unknown_;  // 1 where the cell of cells_ is not known, row by row
+  std::vector<int> unknownInRow_;      // how many of each row's cells are not known
 };
 
 }  // namespace vorn

@@ -4,7 +4,7 @@
 // in-memory twin for tests (MemoryTerminal).
 #include <optional>
 
-#include "runtime/terminal/Cell.h"
+#include "runtime/terminal/CellGrid.h"
 #include "runtime/terminal/KeyEvent.h"
 
 namespace vorn {
@@ -16,6 +16,10 @@ class Terminal {
   // Brings the picture up to date with `cells`; only what changed since the
   // last call is sent.
   virtual void present(const CellGrid& cells, ScreenPos cursor, bool cursorVisible) = 0;
+
+  // The terminal's rows and columns as last learnt: at the start and with
+  // each resize that readKey reports.
+  virtual ScreenSize size() const { return {}; }
 
   // The next input event, waiting at most `timeoutMs` milliseconds (0: only
   // what is already there; negative: without limit). Nothing on a time-out.

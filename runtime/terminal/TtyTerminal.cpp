@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "runtime/core/Deadline.h"
 #include "runtime/core/DescriptorWait.h"
@@ -33,6 +34,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t readChunk = 4096;
 // How long after the question an answer is looked for before each frame.
 constexpr auto answerLookout = std::chrono::seconds(1);
+// How long after the question an Esc may be the start of an answer: past
+// this, a terminal that has not answered is taken to answer nothing.
+constexpr auto answersDueFor = std::chrono::seconds(3);
 
 // What the terminal is given back: the whole screen to scroll where the
 // painter may have set a scroll region, the end of any half-sent
@@ -113,6 +117,8 @@ struct TtyTerminal::State {
   TerminalAbilities abilities;
   KeyDecoder decoder;
   Painter painter;  // what the terminal shows; a lost picture is presented again by the screen
+  ScreenSize size;
+  bool resizeUnreported = false;
   bool syncAnswerAwaited = false;
   Clock::time_point askedAt{};  // when the terminal was asked whether it can hold a picture
   bool inputClosed = false;
@@ -127,13 +133,21 @@ struct TtyTerminal::State {
   State(int ttyFd, TtyOptions opts, bool utf8, DrawingAbilities terminal)
       : fd(ttyFd), options(opts), painter(utf8, terminal), drawing(terminal) {}
 
+  // The terminal's size, asked for at the start and after each resize; the
+  // PC's when the terminal does not say.
   void resizeToTerminal() {
-    winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) == 0) {
-      painter.resize(size.ws_row, size.ws_col);
-    } else {
-      painter.resize(0, 0);
-    }
+    winsize got{};
+    bool known = ioctl(fd, TIOCGWINSZ, &got) == 0 && got.ws_row > 0 && got.ws_col > 0;
+    size = known ? ScreenSize{got.ws_row, got.ws_col} : ScreenSize{};
+    painter.resize(size.rows, size.cols);
+  }
+
+  // A resize is taken in where it is noticed first (a present, a read) and
+  // reported by the next read.
+  void takeResize() {
+    if (!ttysignals::takeResize()) return;
+    resizeToTerminal();
+    resizeUnreported = true;
   }
 
   // Output that the terminal did not take whole is let go (a terminal that
@@ -170,6 +184,9 @@ struct TtyTerminal::State {
   }
 
   void feed(std::string_view bytes) {
+    auto heldFor = Clock::now() - incompleteSince;
+    if (decoder.incomplete() && heldFor >= std::chrono::milliseconds(bareEscWaitMs) && decoder.escEndsBefore(bytes))
+      takeHeldAsItStands();
     bool wasIncomplete = decoder.incomplete();
     lastInput = Clock::now();
     bool soonAfterLoneEsc = loneEscTaken && lastInput - *loneEscTaken <= std::chrono::milliseconds(lateKeyRestMs);
@@ -187,8 +204,15 @@ struct TtyTerminal::State {
   // marker has not come after the paste wait; -1 when nothing is held.
   int holdWaitLeftMs() const {
     if (decoder.pasting()) return msUntil(lastInput + std::chrono::milliseconds(unendedPasteWaitMs));
-    if (decoder.incomplete()) return msUntil(incompleteSince + std::chrono::milliseconds(bareEscWaitMs));
+    if (decoder.incomplete()) return msUntil(incompleteSince + std::chrono::milliseconds(decoder.holdWaitMs()));
     return -1;
+  }
+
+  // An Esc is an Esc again once the terminal had time enough to answer; not
+  // while an answer begun is held.
+  void stopExpectingAnswersWhenLate() {
+    if (decoder.expectingAnswers() && !decoder.incomplete() && Clock::now() - askedAt >= answersDueFor)
+      decoder.expectAnswers(false);
   }
 
   void takeHeldAsItStands() {
@@ -239,10 +263,12 @@ struct TtyTerminal::State {
   // back after a stop; the next present sends it whole.
   std::optional<KeyEvent> readyEvent() {
     if (auto signo = ttysignals::takeSignal()) return eventOf(KeyEvent::Kind::signal, *signo);
-    int lost = ttysignals::takeResize() ? SIGWINCH : ttysignals::takeContinued() ? SIGCONT : 0;
-    if (lost != 0) {
+    takeResize();
+    if (std::exchange(resizeUnreported, false)) return eventOf(KeyEvent::Kind::signal, SIGWINCH);
+    if (ttysignals::takeContinued()) {
+      // The size may have changed while the program was stopped.
       resizeToTerminal();
-      return eventOf(KeyEvent::Kind::signal, lost);
+      return eventOf(KeyEvent::Kind::signal, SIGCONT);
     }
     if (auto key = decoder.next()) return key;
     if (inputClosed) return eventOf(KeyEvent::Kind::inputClosed);
@@ -296,6 +322,7 @@ std::unique_ptr<TtyTerminal> TtyTerminal::open(TtyOptions options) {
       options.synchronizedOutput && state->abilities.answersQueries && terminfo::numberCap("colors") >= 8;
   state->send(startSequence(*state));
   state->askedAt = Clock::now();
+  state->decoder.expectAnswers(state->syncAnswerAwaited);
   return std::unique_ptr<TtyTerminal>(new TtyTerminal(std::move(state)));
 }
 
@@ -306,7 +333,7 @@ TtyTerminal::~TtyTerminal() { restore(); }
 void TtyTerminal::present(const CellGrid& cells, ScreenPos cursor, bool cursorVisible) {
   State& s = *state_;
   if (s.restored) return;
-  if (ttysignals::takeResize()) s.resizeToTerminal();
+  s.takeResize();
   // Takes in an answer that has come meanwhile; the keys read with it wait
   // in the decoder. A terminal answers at once, so after a while the answer
   // is left to come with the keys: a terminal that never answers does not
@@ -324,6 +351,7 @@ std::optional<KeyEvent> TtyTerminal::readKey(int timeoutMs) {
   const Deadline deadline = deadlineIn(timeoutMs);
   for (;;) {
     if (auto event = s.readyEvent()) return event;
+    s.stopExpectingAnswersWhenLate();
     int holdLeft = s.holdWaitLeftMs();
     if (holdLeft == 0) {
       if (!s.takeInputCameMeanwhile()) s.takeHeldAsItStands();
@@ -334,6 +362,8 @@ std::optional<KeyEvent> TtyTerminal::readKey(int timeoutMs) {
     if (!s.waitAndRead(holdFirst ? holdLeft : left) && !holdFirst) return std::nullopt;
   }
 }
+
+ScreenSize TtyTerminal::size() const { return state_->size; }
 
 void TtyTerminal::forgetPicture() { state_->painter.forget(); }
 

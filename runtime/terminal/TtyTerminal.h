@@ -27,6 +27,7 @@ class TtyTerminal : public Terminal {
   ~TtyTerminal() override;
 
   void present(const CellGrid& cells, ScreenPos cursor, bool cursorVisible) override;
+  ScreenSize size() const override;
   std::optional<KeyEvent> readKey(int timeoutMs) override;
   void forgetPicture() override;
   void setMouseReporting(bool on) override;
@@ -43,8 +44,6 @@ class TtyTerminal : public Terminal {
   std::unique_ptr<State> state_;
 };
 
-// The wait after a lone Esc before it is taken as the Esc key.
-inline constexpr int bareEscWaitMs = 50;
 // Bytes that come this soon after a lone Esc was taken as the Esc key are
 // the rest of its key when they make one with it (a slow link split them).
 inline constexpr int lateKeyRestMs = 150;

@@ -25,17 +25,10 @@ void editAndSave(const TempDir& dir, const std::string& file, const std::string&
   EXPECT_TRUE(s.modesRestored());
 }
 
-// Reading drops CRs and ends at the first Ctrl-Z; saving writes LF as CR LF.
-std::string asSaved(const std::string& file) {
-  std::string saved;
-  for (char c : file) {
-    if (c == '\x1a') break;
-    if (c == '\r') continue;
-    if (c == '\n') saved += '\r';
-    saved += c;
-  }
-  return saved;
-}
+// The text ends at the first Ctrl-Z; before it, a file whose lines all end
+// in one form (these do: LF, or CR LF) comes back as it was, a CR that ends
+// no line included.
+std::string asSaved(const std::string& file) { return file.substr(0, file.find('\x1a')); }
 
 TEST(FaultsBytes, EveryByteValueSurvivesLoadAndSave) {
   std::string bytes;

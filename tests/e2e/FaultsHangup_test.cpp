@@ -17,6 +17,7 @@
 
 #include "tests/e2e/EndingSignals.h"
 #include "tests/e2e/VornedSupport.h"
+#include "tests/e2e/harness/Wrappers.h"
 
 namespace vorn::test::e2e {
 namespace {
@@ -151,8 +152,9 @@ TEST(FaultsHangUp, RunningOutOfMemoryKeepsTheText) {
   std::string text;
   while (text.size() < (30u << 20)) text += "a line of a thirty megabyte text\r\n";
   dir.write("REPORT.TXT", text);
-  std::string limit = "--as=" + std::to_string(300000 * 1024);  // ulimit -v 300000
-  PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = {"/usr/bin/prlimit", limit, "--"}}));
+  const Wrapper limit = limited({"--as=" + std::to_string(300000 * 1024), "--"});  // ulimit -v 300000
+  if (!limit.missing.empty()) GTEST_SKIP() << limit.missing;
+  PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = limit.words}));
   ASSERT_TRUE(s.waitForText("VORN Editor", Milliseconds(30000)));
   s.type("x");
   ASSERT_TRUE(s.waitForText("xa line of"));
@@ -168,43 +170,53 @@ TEST(FaultsHangUp, RunningOutOfMemoryKeepsTheText) {
   EXPECT_GE(kept.size(), text.size());
 }
 
+// The first free name beside the file, whether the copy is written at the
+// next wait (SIGHUP) or on the spot from the names made ready at the start
+// (SIGSEGV).
 TEST(FaultsHangUp, TakenNamesAndLinksAreNeverOverwritten) {
-  TempDir dir;
-  dir.write("REPORT.TXT", original);
-  dir.write("victim", "precious");
-  dir.write("REPORT.TXT.save", "an older rescue");
-  ASSERT_EQ(symlink(dir.path("victim").c_str(), dir.path("REPORT.TXT.save1").c_str()), 0);
-  PtySession s(editorOptions(dir, {.args = {"report.txt"}}));
-  ASSERT_TRUE(s.waitForText("VORN Editor"));
-  s.type("new ");
-  ASSERT_TRUE(s.waitForText("new first"));
-  s.kill(SIGHUP);
-  expectEndBy(s, SIGHUP, dir);
-  EXPECT_EQ(dir.read("REPORT.TXT.save"), "an older rescue");
-  EXPECT_EQ(dir.read("victim"), "precious");
-  EXPECT_EQ(dir.read("REPORT.TXT.save2"), "new first\r\nsecond\r\n");
+  for (int signo : {SIGHUP, SIGSEGV}) {
+    SCOPED_TRACE(strsignal(signo));
+    TempDir dir;
+    TempDir home;
+    dir.write("REPORT.TXT", original);
+    dir.write("victim", "precious");
+    dir.write("REPORT.TXT.save", "an older rescue");
+    ASSERT_EQ(symlink(dir.path("victim").c_str(), dir.path("REPORT.TXT.save1").c_str()), 0);
+    PtySession s(editorOptions(dir, {.args = {"report.txt"}, .env = {{"HOME", home.path()}}}));
+    ASSERT_TRUE(s.waitForText("VORN Editor"));
+    s.type("new ");
+    ASSERT_TRUE(s.waitForText("new first"));
+    s.kill(signo);
+    expectEndBy(s, signo, dir);
+    EXPECT_EQ(dir.read("REPORT.TXT.save"), "an older rescue");
+    EXPECT_EQ(dir.read("victim"), "precious");
+    EXPECT_EQ(dir.read("REPORT.TXT.save2"), "new first\r\nsecond\r\n");
+    EXPECT_FALSE(home.exists("REPORT.TXT.save"));
+  }
 }
 
 TEST(FaultsHangUp, HomeDirectoryWhenTheFilesDirectoryIsNotWritable) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to start the editor as user 65534";
-  TempDir dir;
-  TempDir home;
-  dir.write("REPORT.TXT", original);
-  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-  ASSERT_EQ(chmod(dir.path("REPORT.TXT").c_str(), 0644), 0);
-  ASSERT_EQ(chown(home.path().c_str(), 65534, 65534), 0);
-  PtySession s(editorOptions(dir, {.args = {"report.txt"},
-                                   .env = {{"HOME", home.path()}},
-                                   .wrapper = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
-                                               "--clear-groups", "--"}}));
-  ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
-  s.type("new ");
-  ASSERT_TRUE(s.waitForText("new first"));
-  s.kill(SIGTERM);
-  expectEndBy(s, SIGTERM, dir);
-  EXPECT_FALSE(dir.exists("REPORT.TXT.save"));
-  EXPECT_EQ(home.read("REPORT.TXT.save"), "new first\r\nsecond\r\n");
-  EXPECT_EQ(modeOf(home.path("REPORT.TXT.save")), 0600u);
+  const Wrapper asUser = unprivileged();
+  if (!asUser.missing.empty()) GTEST_SKIP() << asUser.missing;
+  for (int signo : {SIGTERM, SIGSEGV}) {
+    SCOPED_TRACE(strsignal(signo));
+    TempDir dir;
+    TempDir home;
+    dir.write("REPORT.TXT", original);
+    ASSERT_EQ(chmod(dir.path("REPORT.TXT").c_str(), 0644), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    ASSERT_TRUE(giveToUnprivilegedUser(home.path()));
+    PtySession s(
+        editorOptions(dir, {.args = {"report.txt"}, .env = {{"HOME", home.path()}}, .wrapper = asUser.words}));
+    ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
+    s.type("new ");
+    ASSERT_TRUE(s.waitForText("new first"));
+    s.kill(signo);
+    expectEndBy(s, signo, dir);
+    EXPECT_FALSE(dir.exists("REPORT.TXT.save"));
+    EXPECT_EQ(home.read("REPORT.TXT.save"), "new first\r\nsecond\r\n");
+    EXPECT_EQ(modeOf(home.path("REPORT.TXT.save")), 0600u);
+  }
 }
 
 // Reads from the terminal's master side until `text` came or the time ran out.

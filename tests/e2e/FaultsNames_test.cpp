@@ -13,6 +13,7 @@
 #include "tests/e2e/harness/CleanEnd.h"
 #include "tests/e2e/harness/RawOutput.h"
 #include "tests/e2e/VornedSupport.h"
+#include "tests/e2e/harness/Wrappers.h"
 
 namespace vorn::test::e2e {
 namespace {
@@ -148,26 +149,21 @@ std::set<std::string> namesIn(const std::string& path) {
 
 // A name as long as the system allows, with ".save" behind it, would be too
 // long: the emergency copy gets a shortened name that keeps the name's start
-// and end, beside the file or, when that directory refuses, in the home
-// directory.
+// and end, beside the file or, when that directory refuses the unprivileged
+// user, in the home directory.
 TEST(FaultsNames, EmergencyCopyOfALongNameIsShortenedToFit) {
+  const Wrapper asUser = unprivileged();
+  if (!asUser.missing.empty()) GTEST_SKIP() << "the home directory's case: " << asUser.missing;
   const std::string name = std::string(247, 'L') + ".TXT";
   for (bool besideTheFile : {true, false}) {
     SCOPED_TRACE(besideTheFile ? "beside the file" : "in the home directory");
-    std::vector<std::string> wrapper;
-    if (!besideTheFile) {
-      if (geteuid() != 0) {
-        std::cerr << "skipped (needs root to run as user 65534): the home directory\n";
-        continue;
-      }
-      wrapper = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-    }
     TempDir dir;
     TempDir home;
     dir.write(name, "first\r\n");
-    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), besideTheFile ? 0755 : 0555), 0);
     ASSERT_EQ(chmod(dir.path(name).c_str(), 0644), 0);
-    ASSERT_EQ(chown(home.path().c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(giveToUnprivilegedUser(home.path()));
+    std::vector<std::string> wrapper = besideTheFile ? std::vector<std::string>{} : asUser.words;
     PtySession s(editorOptions(dir, {.args = {name}, .env = {{"HOME", home.path()}}, .wrapper = wrapper}));
     ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
     s.type("new ");
@@ -195,10 +191,11 @@ TEST(FaultsNames, EmergencyCopyOfALongNameIsShortenedToFit) {
 TEST(FaultsNames, HelpFileThatIsNoTextFileIsPassedOver) {
   // Should the help be read without end, the memory cap ends it in seconds.
 #ifdef VORN_SANITIZED
-  const std::vector<std::string> memoryCap = {};
+  const Wrapper memoryCap;
 #else
-  const std::vector<std::string> memoryCap = {"/usr/bin/prlimit", "--as=2000000000", "--"};
+  const Wrapper memoryCap = limited({"--as=2000000000", "--"});
 #endif
+  if (!memoryCap.missing.empty()) GTEST_SKIP() << memoryCap.missing;
   for (const std::string& kind : {"pipe"s, "/dev/zero"s, "/dev/tty"s}) {
     SCOPED_TRACE(kind);
     TempDir dir;
@@ -208,7 +205,7 @@ TEST(FaultsNames, HelpFileThatIsNoTextFileIsPassedOver) {
     } else {
       ASSERT_EQ(symlink(kind.c_str(), dir.path("vorned.hlp").c_str()), 0);
     }
-    PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = memoryCap}));
+    PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = memoryCap.words}));
     ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
     s.type(keys::f1);
     ASSERT_TRUE(s.waitForText("Scroll the help")) << s.screen();

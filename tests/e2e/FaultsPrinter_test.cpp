@@ -18,6 +18,7 @@
 #include "tests/e2e/harness/CleanEnd.h"
 #include "tests/e2e/harness/PrintServer.h"
 #include "tests/e2e/harness/PtySession.h"
+#include "tests/e2e/harness/Wrappers.h"
 #include "tests/support/TempDir.h"
 
 namespace vorn::test::e2e {
@@ -46,16 +47,19 @@ TEST(FaultsPrinter, APrintServerGoneInTheMiddleOfAPrintoutIsReported) {
   expectCleanEnd(s);
 }
 
-// Printer files that cannot be written: a directory, and (for a user other
-// than root, whom permission bits do not stop) a file only root may write.
+// Printer files that cannot be written: a directory, and (for the
+// unprivileged user, whom permission bits stop as they do not stop root) a
+// read-only file.
 TEST(FaultsPrinter, APrinterFileThatCannotBeWrittenIsReported) {
+  const Wrapper asUser = unprivileged();
+  if (!asUser.missing.empty()) GTEST_SKIP() << "the read-only file's case: " << asUser.missing;
   TempDir dir;
   dir.write("a.lst", " A\n");
   ASSERT_EQ(mkdir(dir.path("folder").c_str(), 0755), 0);
   dir.write("root.prn", "");
   ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod(dir.path("a.lst").c_str(), 0644), 0);
-  ASSERT_EQ(chmod(dir.path("root.prn").c_str(), 0644), 0);
+  ASSERT_EQ(chmod(dir.path("root.prn").c_str(), 0444), 0);
   struct Case {
     const char* what;
     std::string printer;
@@ -64,18 +68,12 @@ TEST(FaultsPrinter, APrinterFileThatCannotBeWrittenIsReported) {
   for (const Case& c : {Case{"a directory", dir.path("folder"), false},
                         Case{"a read-only file", dir.path("root.prn"), true}}) {
     SCOPED_TRACE(c.what);
-    if (c.unprivileged && geteuid() != 0) {
-      std::cerr << "skipped (needs root to run as user 65534): " << c.what << "\n";
-      continue;
-    }
+    std::vector<std::string> command = c.unprivileged ? asUser.words : std::vector<std::string>{};
+    command.push_back(programPath("vornprint"));
     LaunchOptions options;
-    options.program = programPath("vornprint");
-    options.args = {"a.lst"};
-    if (c.unprivileged) {
-      options.program = "/usr/bin/setpriv";
-      options.args = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                      programPath("vornprint"), "a.lst"};
-    }
+    options.program = command.front();
+    options.args.assign(command.begin() + 1, command.end());
+    options.args.push_back("a.lst");
     options.env = {{"VORN_PRINTER", c.printer}};
     options.workingDirectory = dir.path();
     PtySession s(options);
@@ -210,7 +208,8 @@ TEST(FaultsPrinter, TheEditorWaitingForAStalledDeviceKeepsTheText) {
       EXPECT_TRUE(s.modesRestored());
       EXPECT_EQ(dir.read("REPORT.TXT"), text);
       std::string kept = dir.read("REPORT.TXT.save");
-      EXPECT_TRUE(kept.starts_with("x a printed line of the listing\r\n")) << kept.substr(0, 40);
+      // In the text's own line ends, whatever the device was to get.
+      EXPECT_TRUE(kept.starts_with("x a printed line of the listing\n a")) << kept.substr(0, 40);
     }
   }
 }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/VornedSupport.h"
+#include "tests/e2e/harness/Wrappers.h"
 
 namespace vorn::test::e2e {
 namespace {
@@ -23,8 +24,6 @@ namespace {
 using namespace std::string_literals;
 
 const std::string original = "first\r\nsecond\r\n";
-const std::vector<std::string> asNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
-                                           "--clear-groups", "--"};
 
 std::set<std::string> namesIn(const std::string& path) {
   std::set<std::string> names;
@@ -40,36 +39,34 @@ struct FailedSave {
   std::vector<std::string> wrapper;
   std::string answer;  // typed at the "Filename:" prompt
   std::string reason;
-  bool unprivileged;  // permission bits only stop a user other than root
-  // Owner of the directory (-1: root); the file stays root's.
-  int directoryOwner;
+  // Permission bits taken away, for the unprivileged user (they stop no
+  // write of root's).
+  std::function<void(const TempDir&)> refuse;
 };
 
 TEST(FaultsSave, FailedSavesKeepTheOldFileAndTheText) {
+  const Wrapper sizeLimit = limited({"--fsize=24", "--"});
+  const Wrapper asUser = unprivileged();
+  if (!sizeLimit.missing.empty()) GTEST_SKIP() << "the file size limit's case: " << sizeLimit.missing;
+  if (!asUser.missing.empty()) GTEST_SKIP() << "the read-only cases: " << asUser.missing;
   const FailedSave cases[] = {
-      {"file size limit",
-       {"/usr/bin/prlimit", "--fsize=24", "--"},
-       "",
-       "File too large",
-       false,
-       -1},
-      {"read-only directory", asNobody, "new.txt", "Permission denied", true, -1},
-      {"read-only file", asNobody, "", "Permission denied", true, 65534},
-      {"a directory's name", {}, "sub", "Is a directory", false, -1},
+      {"file size limit", sizeLimit.words, "", "File too large", {}},
+      {"read-only directory", asUser.words, "new.txt", "Permission denied",
+       [](const TempDir& dir) { ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0); }},
+      {"read-only file", asUser.words, "", "Permission denied",
+       [](const TempDir& dir) {
+         ASSERT_EQ(chmod(dir.path("REPORT.TXT").c_str(), 0444), 0);
+         ASSERT_TRUE(giveToUnprivilegedUser(dir.path()));
+       }},
+      {"a directory's name", {}, "sub", "Is a directory", {}},
   };
   for (const FailedSave& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.unprivileged && geteuid() != 0) {
-      std::cerr << "skipped (needs root to run as user 65534): " << c.what << "\n";
-      continue;
-    }
     TempDir dir;
     dir.write("REPORT.TXT", original);
     ASSERT_EQ(mkdir(dir.path("sub").c_str(), 0755), 0);
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    if (c.directoryOwner >= 0) {
-      ASSERT_EQ(chown(dir.path().c_str(), c.directoryOwner, -1), 0);
-    }
+    if (c.refuse) c.refuse(dir);
     std::set<std::string> before = namesIn(dir.path());
     PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = c.wrapper}));
     ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
@@ -105,19 +102,15 @@ struct BehindTheEditor {
 
 // One case: the editor started on REPORT.TXT as `before` left it, "typed "
 // typed, then `between` as another program; the save, asked about or not.
-void saveAfterAnotherProgram(const BehindTheEditor& c) {
+// The editor runs as the unprivileged user: root can read a file of mode 0200.
+void saveAfterAnotherProgram(const BehindTheEditor& c, const Wrapper& asUser) {
   TempDir dir;
-  // As root a file of mode 0200 can be read: run as another user then.
-  std::vector<std::string> wrapper;
-  if (geteuid() == 0) {
-    wrapper = asNobody;
-    ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
-  }
+  ASSERT_TRUE(giveToUnprivilegedUser(dir.path()));
   c.before(dir);
   if (dir.exists("REPORT.TXT")) {
-    ASSERT_EQ(chown(dir.path("REPORT.TXT").c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(giveToUnprivilegedUser(dir.path("REPORT.TXT")));
   }
-  PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = wrapper}));
+  PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = asUser.words}));
   if (c.viaMenu) {
     ASSERT_TRUE(typeWhenShown(s, "Selection?", "1")) << s.screen();
   }
@@ -126,7 +119,7 @@ void saveAfterAnotherProgram(const BehindTheEditor& c) {
   ASSERT_TRUE(s.waitForText("typed ")) << s.screen();
   c.between(dir);
   if (dir.exists("REPORT.TXT")) {
-    ASSERT_EQ(chown(dir.path("REPORT.TXT").c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(giveToUnprivilegedUser(dir.path("REPORT.TXT")));
   }
   std::string before = dir.read("REPORT.TXT");
   std::string typedText = c.viaMenu ? "typed " : "typed first\r\nsecond\r\n";
@@ -147,10 +140,16 @@ void saveAfterAnotherProgram(const BehindTheEditor& c) {
   }
   ASSERT_TRUE(s.waitForExit()) << s.screen();
   EXPECT_TRUE(s.modesRestored());
+  // The save keeps the mode, and 0200 keeps out even the file's owner.
+  struct stat saved {};
+  ASSERT_EQ(stat(dir.path("REPORT.TXT").c_str(), &saved), 0);
+  ASSERT_EQ(chmod(dir.path("REPORT.TXT").c_str(), (saved.st_mode & 07777) | S_IRUSR), 0);
   EXPECT_EQ(dir.read("REPORT.TXT"), typedText);
 }
 
 TEST(FaultsSave, AFileChangedBehindTheEditorIsNotReplacedWithoutAsking) {
+  const Wrapper asUser = unprivileged();
+  if (!asUser.missing.empty()) GTEST_SKIP() << asUser.missing;
   auto writeOriginal = [](const TempDir& dir) { dir.write("REPORT.TXT", original); };
   auto theirs = [](const TempDir& dir) { dir.write("REPORT.TXT", "their text\r\n"); };
   auto nothing = [](const TempDir&) {};
@@ -179,7 +178,7 @@ TEST(FaultsSave, AFileChangedBehindTheEditorIsNotReplacedWithoutAsking) {
   };
   for (const BehindTheEditor& c : cases) {
     SCOPED_TRACE(c.what);
-    saveAfterAnotherProgram(c);
+    saveAfterAnotherProgram(c, asUser);
   }
 }
 
@@ -294,7 +293,7 @@ class KilledSave {
   void readOnlyDirectory() {
     if (geteuid() == 0) {
       // Root writes anywhere: the editor runs as another user, the directory stays root's.
-      EXPECT_EQ(chown(dir_.path("BIG.TXT").c_str(), 65534, 65534), 0);
+      EXPECT_TRUE(giveToUnprivilegedUser(dir_.path("BIG.TXT")));
       EXPECT_EQ(chmod(dir_.path().c_str(), 0755), 0);
     } else {
       EXPECT_EQ(chmod(dir_.path().c_str(), 0555), 0);
@@ -304,7 +303,7 @@ class KilledSave {
   LaunchOptions start(const std::string& program, std::vector<std::pair<std::string, std::string>> env) const {
     env.emplace_back("TMPDIR", temp_.path());
     std::vector<std::string> wrapper;
-    if (way_ == SaveWay::inPlaceReadOnly && geteuid() == 0) wrapper = asNobody;
+    if (way_ == SaveWay::inPlaceReadOnly) wrapper = unprivileged().words;
     return editorOptions(dir_, {.args = {"big.txt"}, .env = env, .program = program, .wrapper = wrapper});
   }
 
@@ -325,6 +324,8 @@ class KilledSave {
 // start asks which to put back before anything else. A leftover of no use
 // is removed by the next start without a word.
 TEST(FaultsSave, KilledDuringAnInPlaceSaveKeepsACopyOfTheOldText) {
+  const Wrapper asUser = unprivileged();
+  if (!asUser.missing.empty()) GTEST_SKIP() << "the read-only directory's cases: " << asUser.missing;
   const struct {
     SaveWay way;
     const char* step;
@@ -351,7 +352,7 @@ TEST(FaultsSave, KilledDuringAnInPlaceSaveKeepsACopyOfTheOldText) {
       EXPECT_EQ(save.wholeCopies("old"), 1);
       EXPECT_EQ(save.wholeCopies("save"), 1);
       ASSERT_TRUE(s.waitForText("Save Cut Short")) << s.screen();
-      EXPECT_TRUE(s.waitForText("BIG.TXT"));
+      EXPECT_TRUE(s.waitForText("big.txt"));  // the name as given
       EXPECT_TRUE(s.waitForText("O  Put the old text back"));
       EXPECT_TRUE(s.waitForText("N  Put the new text in"));
       EXPECT_TRUE(s.waitForText("K  Keep the file as it is"));
@@ -372,6 +373,8 @@ TEST(FaultsSave, KilledDuringAnInPlaceSaveKeepsACopyOfTheOldText) {
 // the copies are removed; K (or any other key) keeps the file and both
 // copies, and the start after asks again. The editor then opens the file.
 TEST(FaultsSave, TheNextStartPutsTheChosenTextOfACutSaveBack) {
+  const Wrapper asUser = unprivileged();
+  if (!asUser.missing.empty()) GTEST_SKIP() << "the read-only directory's cases: " << asUser.missing;
   const struct {
     SaveWay way;
     std::string keys;  // answers at one start after another

@@ -16,6 +16,7 @@
 #include "runtime/terminal/EscapeSequences.h"
 #include "tests/e2e/EndingSignals.h"
 #include "tests/e2e/VornedSupport.h"
+#include "tests/e2e/harness/Wrappers.h"
 
 namespace vorn::test::e2e {
 namespace {
@@ -156,6 +157,8 @@ TEST(FaultsJobControl, StopGivesTheTerminalBackAndContinueTakesItAgain) {
       {"editor", "vorned-nowait", {"report.txt"}, "VORN Editor", "abc", "abctext"},
       {"print report", "vornprint", {"missing.lst"}, "Strike any key", "x", ""},
   };
+  std::optional<std::string> shell = onPath("bash");
+  if (!shell) GTEST_SKIP() << "bash is not on PATH: no shell to run the programs as its jobs";
   for (const Job& job : jobs) {
     for (int signo : {SIGTSTP, SIGTTIN, SIGTTOU}) {
       SCOPED_TRACE(std::string(job.what) + ", " + strsignal(signo));
@@ -164,7 +167,7 @@ TEST(FaultsJobControl, StopGivesTheTerminalBackAndContinueTakesItAgain) {
       LaunchOptions options = editorOptions(dir, {.args = job.args, .program = job.program});
       std::vector<std::string> args = {"-c", jobShell, "sh", options.program};
       args.insert(args.end(), options.args.begin(), options.args.end());
-      options.program = "/bin/bash";
+      options.program = *shell;
       options.args = args;
       PtySession s(options);
       ASSERT_TRUE(s.waitForText(job.shown)) << s.screen();

@@ -2,24 +2,28 @@
 // as characters, PC texts byte for byte as always, the choice and the switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/e2e/VornedSupport.h"
 
 namespace vorn::test::e2e {
 namespace {
 
-// The editor on REPORT.TXT holding `content`.
+// The editor on REPORT.TXT holding `content`, in the locale `locale`.
 struct CharsetEditing {
-  explicit CharsetEditing(const std::string& content, std::vector<std::pair<std::string, std::string>> env = {})
-      : session((dir.write("REPORT.TXT", content), editorOptions(dir, {.args = {"report.txt"}, .env = env}))) {
+  explicit CharsetEditing(const std::string& content, std::vector<std::pair<std::string, std::string>> env = {},
+                          const std::string& locale = "C.UTF-8")
+      : session(launch(content, env, locale)) {
     EXPECT_TRUE(session.waitForText("VORN Editor"));
   }
-  testing::AssertionResult saved(const std::string& expected) {
-    if (auto r = saveWith(session, keys::enter); !r) return r;
-    if (auto r = session.waitForExit(); !r) return r;
-    std::string content = dir.read("REPORT.TXT");
-    if (content == expected) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "saved: " << content;
+  LaunchOptions launch(const std::string& content, const std::vector<std::pair<std::string, std::string>>& env,
+                       const std::string& locale) {
+    dir.write("REPORT.TXT", content);
+    LaunchOptions options = editorOptions(dir, {.args = {"report.txt"}, .env = env});
+    options.locale = locale;
+    return options;
   }
+  testing::AssertionResult saved(const std::string& expected) { return savedAs(session, dir, "REPORT.TXT", expected); }
 
   TempDir dir;
   PtySession session;
@@ -153,23 +157,27 @@ TEST(VornedPcText, ACharacterThePcSetLacksIsRefused) {
   EXPECT_TRUE(e.saved("K\x94ln\r\n"));
 }
 
+// The default set is the locale's (the PC set in a byte locale) unless
+// VORN_CHARSET says.
 TEST(VornedAsciiText, TakesTheDefaultSetAndSwitchesWithF2) {
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, std::string>> env;
+    const char* locale;
     bool switched;
     const char* shown;
     std::string saved;
   };
   const std::vector<Case> cases = {
-      {"PC by default", {}, false, "PC-437", "plain\r\n"},  // € refused
-      {"UTF-8 by the variable", {{"VORN_CHARSET", "utf-8"}}, false, "UTF-8", "\xE2\x82\xAC" "plain\r\n"},
-      {"PC by default, switched", {}, true, "UTF-8", "\xE2\x82\xAC" "plain\r\n"},
-      {"UTF-8 by the variable, switched", {{"VORN_CHARSET", "utf-8"}}, true, "PC-437", "plain\r\n"},
+      {"PC in a byte locale", {}, "C", false, "PC-437", "plain\r\n"},  // € refused
+      {"UTF-8 in a UTF-8 locale", {}, "C.UTF-8", false, "UTF-8", "\xE2\x82\xAC" "plain\r\n"},
+      {"UTF-8 by the variable", {{"VORN_CHARSET", "utf-8"}}, "C", false, "UTF-8", "\xE2\x82\xAC" "plain\r\n"},
+      {"PC in a byte locale, switched", {}, "C", true, "UTF-8", "\xE2\x82\xAC" "plain\r\n"},
+      {"UTF-8 by the variable, switched", {{"VORN_CHARSET", "utf-8"}}, "C", true, "PC-437", "plain\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CharsetEditing e("plain\r\n", c.env);
+    CharsetEditing e("plain\r\n", c.env, c.locale);
     if (c.switched) e.session.type(keys::f2);
     EXPECT_TRUE(e.session.waitForText(c.shown));
     e.session.type("\xE2\x82\xAC");
@@ -210,6 +218,48 @@ TEST(VornedLongText, TheSetIsChosenForTheWholeText) {
     EXPECT_TRUE(e.session.waitForText(c.shown)) << e.session.screen();
     EXPECT_NE(e.session.row(1).find(c.set), std::string::npos) << e.session.row(1);
     EXPECT_TRUE(e.saved(c.content));
+  }
+}
+
+// A terminal of the C or POSIX locale gets no byte above 0x7F from either
+// program: frames and PC glyphs come as ASCII stand-ins, a character it
+// cannot show as "?" (in each of its columns).
+TEST(PlainTerminals, FramesAndGlyphsComeAsAsciiStandIns) {
+  struct Case {
+    const char* what;
+    std::string program;
+    std::vector<std::string> args;
+    std::string locale;
+    std::vector<std::pair<int, std::string>> rows;  // row, its text up to the trailing blanks
+  };
+  const std::string frameTop = "+" + std::string(78, '-') + "+";
+  auto textRow = [](const std::string& text) { return "|" + text + std::string(78 - text.size(), ' ') + "|"; };
+  const Case cases[] = {
+      {"the editor on a PC text", "vorned-nowait", {"pc.txt"}, "C", {{0, frameTop}, {2, textRow("Koln o +=+")}}},
+      {"the editor on a UTF-8 text", "vorned-nowait", {"utf8.txt"}, "POSIX",
+       {{0, frameTop}, {2, textRow("K?ln ?5 ??x")}}},
+      {"vornprint's report of a missing file", "vornprint", {"esc\x1b[31mred\x07" "end"}, "C",
+       {{1, "File  ESC<[31MRED.END not found."}, {3, "Strike any key to continue"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("PC.TXT", "K\x94ln \x01 \xC9\xCD\xBB\r\n");  // Köln ☺ ╔═╗ in the PC set
+    dir.write("UTF8.TXT", "K\xC3\xB6ln \xE2\x82\xAC" "5 \xE6\xBC\xA2x\r\n");  // Köln €5 漢x
+    LaunchOptions options =
+        editorOptions(dir, {.args = c.args, .env = {{"VORN_PRINTER", dir.path("out.prn")}}, .program = c.program});
+    options.locale = c.locale;
+    PtySession s(options);
+    for (const auto& [row, text] : c.rows) EXPECT_TRUE(s.waitForRow(row, text));
+    if (c.program == "vornprint") {
+      s.type("x");
+    } else {
+      ASSERT_TRUE(quitWithoutSaving(s));
+    }
+    ASSERT_TRUE(s.waitForExit());
+    const std::string& out = s.output();
+    auto high = std::find_if(out.begin(), out.end(), [](char b) { return static_cast<unsigned char>(b) > 0x7F; });
+    EXPECT_EQ(high, out.end()) << "a byte above 0x7F at " << (high - out.begin()) << " of " << out.size();
   }
 }
 

@@ -5,11 +5,14 @@
 
 #include <csignal>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/e2e/VornedSupport.h"
+#include "tests/e2e/harness/Wrappers.h"
 
 namespace vorn::test::e2e {
 namespace {
@@ -31,6 +34,12 @@ std::string numberedLines(int count) {
   std::string text;
   for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + (i < count ? "\n" : "");
   return text;
+}
+
+// The line number a title line shows.
+int lineIn(const std::string& title) {
+  std::size_t at = title.find("Line ");
+  return at == std::string::npos ? 0 : std::atoi(title.c_str() + at + 5);
 }
 
 struct Launch {
@@ -61,9 +70,12 @@ struct Editing {
     return waitForTitle(shown);
   }
   testing::AssertionResult waitForTitle(std::string_view shown) {
+    return waitForTitle([&](const std::string& title) { return title.find(shown) != std::string::npos; });
+  }
+  testing::AssertionResult waitForTitle(const std::function<bool(const std::string&)>& holds) {
     for (int i = 0; i < 500; ++i) {
       session.pump();
-      if (title().find(shown) != std::string::npos) return testing::AssertionSuccess();
+      if (holds(title())) return testing::AssertionSuccess();
       std::this_thread::sleep_for(Milliseconds(10));
     }
     return testing::AssertionFailure() << "title: " << title() << "\n" << session.screen();
@@ -115,7 +127,7 @@ TEST(EditorResume, KeepsUndoClipboardModesAndTheLastSearch) {
   ASSERT_TRUE(e.waitForTitle("Line 2 "));
   ASSERT_TRUE(saveWith(e.session, keys::enter));
   ASSERT_TRUE(e.session.waitForExit());
-  EXPECT_EQ(e.dir.read("REPORT.TXT"), "firstfirst\r\nsecond\r\n");
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "firstfirst\nsecond\n");
 }
 
 TEST(EditorResume, AfterASaveErrorTheHistoryIsKept) {
@@ -131,24 +143,24 @@ TEST(EditorResume, AfterASaveErrorTheHistoryIsKept) {
 }
 
 // An Alt key, and an arrow whose bytes a slow link split after its Esc:
-// neither brings the warning up and takes it down again with the same key.
+// neither brings the warning up and takes it down again with the same key
+// (which would also send the cursor to the start of the text).
 TEST(EditorResume, AltKeysAndLateKeyRestsAnswerNoWarning) {
   Editing e("first\nsecond\n");
+  ASSERT_TRUE(e.typeUntilTitle(keys::down, "Line 2 "));
   e.session.type("\x1b" "f");
   e.session.type("x");
-  ASSERT_TRUE(e.session.waitForText("xfirst"));
-  EXPECT_EQ(e.session.screen().find("WARNING"), std::string::npos);
+  ASSERT_TRUE(e.session.waitForText("xsecond"));
+  EXPECT_EQ(e.session.output().find("WARNING"), std::string::npos) << "a warning came and went";
 
   e.session.type("\x1b");
   ASSERT_TRUE(e.session.waitForText("WARNING"));
   e.session.type("[B");  // the rest of Down, after the Esc wait
-  std::this_thread::sleep_for(Milliseconds(300));
-  e.session.pump();
-  EXPECT_NE(e.session.screen().find("WARNING"), std::string::npos);
-  e.session.type("n");
+  e.session.type("n");   // the warning's answer; text, had the rest taken the warning down
   ASSERT_TRUE(waitUntilGone(e.session, "WARNING"));
   e.session.type("y");
-  ASSERT_TRUE(e.session.waitForText("yxfirst"));
+  ASSERT_TRUE(e.session.waitForText("yfirst"));
+  EXPECT_TRUE(e.session.row(2).starts_with("│yfirst ")) << e.session.screen();
   EXPECT_EQ(e.session.screen().find("[B"), std::string::npos);
   e.quit();
 }
@@ -161,7 +173,7 @@ TEST(EditorCtrlS, SavesUnderTheSaveNameAndEditingGoesOn) {
   EXPECT_TRUE(e.marked());
   e.session.type(keys::ctrl('S'));
   ASSERT_TRUE(e.session.waitForText("Saved"));
-  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new first\r\nsecond\r\n");
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new first\nsecond\n");
   EXPECT_FALSE(e.marked());
   // Changed again, then back to what was saved by undoing.
   e.session.type("more ");
@@ -174,12 +186,14 @@ TEST(EditorCtrlS, SavesUnderTheSaveNameAndEditingGoesOn) {
   ASSERT_TRUE(e.session.waitForText("new last first"));
   // Quitting keeps what Ctrl-S saved.
   e.quit();
-  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new first\r\nsecond\r\n");
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new first\nsecond\n");
 }
 
 TEST(EditorCtrlS, AFailedSaveIsReportedAndTheTextStays) {
   // The text grows past the file size limit.
-  Editing e("first\n", {.wrapper = {"/usr/bin/prlimit", "--fsize=24", "--"}});
+  const Wrapper limit = limited({"--fsize=24", "--"});
+  if (!limit.missing.empty()) GTEST_SKIP() << limit.missing;
+  Editing e("first\n", {.wrapper = limit.words});
   e.session.type("a longer line than the limit allows ");
   ASSERT_TRUE(e.session.waitForText("allows first"));
   e.session.type(keys::ctrl('S'));
@@ -207,7 +221,7 @@ TEST(EditorCtrlS, AFileChangedBehindTheEditorIsReplacedOnlyOnY) {
   e.session.type(keys::ctrl('S'));
   ASSERT_TRUE(typeWhenShown(e.session, "Replace it? (Y/N)", "y"));
   ASSERT_TRUE(e.session.waitForText("Saved"));
-  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new first\r\n");
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new first\n");
   EXPECT_FALSE(e.marked());
   // Saved again by Ctrl-S, then by F10: no question either time.
   e.session.type("more ");
@@ -215,11 +229,11 @@ TEST(EditorCtrlS, AFileChangedBehindTheEditorIsReplacedOnlyOnY) {
   ASSERT_TRUE(e.marked());
   e.session.type(keys::ctrl('S'));
   ASSERT_TRUE(waitUntilGone(e.session, "* "));
-  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new more first\r\n");
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new more first\n");
   e.session.type("last ");
   ASSERT_TRUE(saveWith(e.session, keys::enter));
   ASSERT_TRUE(e.session.waitForExit()) << e.session.screen();
-  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new more last first\r\n");
+  EXPECT_EQ(e.dir.read("REPORT.TXT"), "new more last first\n");
 }
 
 // After Ctrl-S a hang-up has nothing to keep; after a change since, it keeps it.
@@ -238,7 +252,7 @@ TEST(EditorCtrlS, TheEmergencyCopyIsMeasuredFromWhatWasSaved) {
     ASSERT_TRUE(e.session.waitForExit());
     EXPECT_EQ(e.dir.exists("REPORT.TXT.save"), changedSince);
     if (changedSince) {
-      EXPECT_EQ(e.dir.read("REPORT.TXT.save"), "new more first\r\n");
+      EXPECT_EQ(e.dir.read("REPORT.TXT.save"), "new more first\n");
     }
   }
 }
@@ -289,7 +303,8 @@ TEST(EditorMouse, DragBeyondTheBottomScrollsAndTheSelectionFollows) {
   Editing e(numberedLines(100));
   e.session.type("\x1b[<0;2;3M");
   e.session.type(times(5, "\x1b[<32;2;25M"));
-  std::this_thread::sleep_for(Milliseconds(200));
+  // Held there, the drag goes on scrolling: past the 21 rows first in view.
+  ASSERT_TRUE(e.waitForTitle([](const std::string& title) { return lineIn(title) > 26; }));
   e.session.type("\x1b[<0;2;25m");
   e.session.type(keys::ctrl('X'));
   e.session.type("\x1b[1;5H");  // Ctrl-Home
@@ -407,17 +422,34 @@ TEST(EditorTerminal, AConsoleOrAnOldTerminalIsAskedNothing) {
   }
 }
 
-// On a terminal smaller than the screen the cursor stands on its own cell
-// when that is shown, and is hidden when it is not.
-TEST(EditorTerminal, TooSmallATerminalShowsTheCursorOnlyWhereItIs) {
+// A slow link splits the terminal's answer to a question asked at start:
+// none of it reaches the text, and the keys typed around it do.
+TEST(EditorTerminal, AnAnswerSplitByASlowLinkIsNoKeys) {
+  Editing e("first\n", {.program = "vorned"});
+  e.session.type("x\x1b[?2026;2");
+  std::this_thread::sleep_for(Milliseconds(150));  // the link's delay: longer than the bare-Esc wait
+  e.session.type("$yy");
+  ASSERT_TRUE(e.session.waitForText("xyfirst"));
+  EXPECT_EQ(e.session.screen().find("WARNING"), std::string::npos);
+  ASSERT_TRUE(saveWith(e.session, keys::enter));
+  ASSERT_TRUE(e.session.waitForExit());
+  std::string saved = e.dir.read("REPORT.TXT");
+  EXPECT_TRUE(saved.starts_with("xyfirst")) << saved;
+  EXPECT_EQ(saved.find('$'), std::string::npos) << saved;
+}
+
+// On a terminal smaller than 80x25 the editor works in the space it has:
+// the cursor stands on its own cell, visible.
+TEST(EditorTerminal, ASmallTerminalShowsTheCursorWhereItIs) {
   struct Case {
     int rows, cols;
     std::string keys;
-    bool visible;
+    std::string shown;
+    std::pair<int, int> cursor;
   };
-  const Case cases[] = {{20, 80, keys::down + keys::end, true},
-                        {25, 60, keys::down + keys::end, true},
-                        {10, 40, times(10, keys::down), false}};
+  const Case cases[] = {{20, 80, keys::down + keys::end, "line 2@", {3, 8}},
+                        {25, 60, keys::down + keys::end, "line 2@", {3, 8}},
+                        {10, 40, times(10, keys::down), "@line 11", {7, 2}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
     TempDir dir;
@@ -426,34 +458,29 @@ TEST(EditorTerminal, TooSmallATerminalShowsTheCursorOnlyWhereItIs) {
     o.rows = c.rows;
     o.cols = c.cols;
     PtySession s(o);
-    ASSERT_TRUE(s.waitForText("Terminal too small"));
+    ASSERT_TRUE(s.waitForText("VORN Editor"));
     s.type(c.keys + "@");
-    if (c.visible) {
-      ASSERT_TRUE(s.waitForText("line 2@"));
-      EXPECT_EQ(s.cursor(), std::make_pair(3, 8));
-    } else {
-      std::this_thread::sleep_for(Milliseconds(300));
-      s.pump();
-    }
-    EXPECT_EQ(s.cursorVisible(), c.visible);
-    s.typeEsc();  // the warning may be out of sight
-    s.type("q");
+    ASSERT_TRUE(s.waitForText(c.shown));
+    EXPECT_EQ(s.cursor(), c.cursor);
+    EXPECT_TRUE(s.cursorVisible());
+    ASSERT_TRUE(s.typeEsc());
+    ASSERT_TRUE(typeWhenShown(s, "WARNING", "q"));
     ASSERT_TRUE(s.waitForExit());
   }
 }
 
-// A resize while the editor waits for a key repaints the screen: the notice
+// A resize while the editor waits for a key repaints the screen: one line
 // while the terminal is too small, the whole screen once it is large enough.
 TEST(EditorTerminal, AResizeRepaintsTheScreen) {
   Editing e(numberedLines(30));
   ASSERT_TRUE(e.session.waitForText("line 21"));
   const std::string whole = e.session.screen();
   const std::string lastRow = e.session.row(24);
-  e.session.resize(20, 80);
-  ASSERT_TRUE(e.session.waitForText("Terminal too small"));
+  e.session.resize(8, 80);
+  ASSERT_TRUE(e.session.waitForText("Make the terminal at least 40x10"));
   e.session.resize(25, 80);
   ASSERT_TRUE(e.session.waitForRow(24, lastRow));
-  ASSERT_TRUE(waitUntilGone(e.session, "Terminal too small"));
+  ASSERT_TRUE(waitUntilGone(e.session, "Make the terminal"));
   EXPECT_EQ(e.session.screen(), whole);
   e.quit();
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/VornedSupport.h"
+#include "tests/e2e/harness/Wrappers.h"
 
 namespace vorn::test::e2e {
 namespace {
@@ -113,7 +114,8 @@ TEST(EditorSave, PrnSendsTheTextToThePrinter) {
   EXPECT_FALSE(e.dir.exists("PRN"));
 }
 
-TEST(EditorSave, CarriageReturnsAndCtrlZOfTheFileReadAreGone) {
+// A CR that ends no line is text; the text ends at the first Ctrl-Z.
+TEST(EditorSave, ALoneCarriageReturnStaysAndTheCtrlZEndsTheText) {
   TempDir dir;
   dir.write("IN.TXT", "a\rb\r\nc\x1a" "after\r\n");
   PtySession s(editorOptions(dir, {.args = {"in.txt"}}));
@@ -122,7 +124,7 @@ TEST(EditorSave, CarriageReturnsAndCtrlZOfTheFileReadAreGone) {
   // What followed the Ctrl-Z is lost only when the user says so.
   ASSERT_TRUE(typeWhenShown(s, "Replace it? (Y/N)", "y")) << s.screen();
   EXPECT_TRUE(s.waitForExit());
-  EXPECT_EQ(dir.read("IN.TXT"), "ab\r\nc");
+  EXPECT_EQ(dir.read("IN.TXT"), "a\rb\r\nc");
 }
 
 // A save that cannot be carried out is reported over the editor, the text
@@ -152,7 +154,9 @@ TEST(EditorSaveFailure, MissingDirectoryIsReported) {
 
 TEST(EditorSaveFailure, FileSizeLimitLeavesTheOldFileIntact) {
   // The text grows past the limit; the old file is smaller than it.
-  Editing e({.args = {"report.txt"}, .wrapper = {"/usr/bin/prlimit", "--fsize=24", "--"}});
+  const Wrapper limit = limited({"--fsize=24", "--"});
+  if (!limit.missing.empty()) GTEST_SKIP() << limit.missing;
+  Editing e({.args = {"report.txt"}, .wrapper = limit.words});
   e.session.type("kept ");
   e.session.type(keys::end);
   e.session.type("and a longer line");
@@ -172,17 +176,17 @@ TEST(EditorSaveFailure, FileSizeLimitLeavesTheOldFileIntact) {
 }
 
 TEST(EditorSaveFailure, ReadOnlyFileForAnUnprivilegedUser) {
-  // As root, permission bits stop no write: the editor runs as user 65534,
-  // for whom the file is read-only and the directory not writable.
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to start the editor as user 65534";
+  // Permission bits stop no write of root's: the editor runs as the
+  // unprivileged user, for whom the file is read-only and the directory not
+  // writable.
+  const Wrapper asUser = unprivileged();
+  if (!asUser.missing.empty()) GTEST_SKIP() << asUser.missing;
   TempDir dir;
   std::string original = "first\r\n";
   dir.write("REPORT.TXT", original);
-  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-  ASSERT_EQ(chmod(dir.path("REPORT.TXT").c_str(), 0644), 0);
-  PtySession s(editorOptions(dir, {.args = {"report.txt"},
-                                   .wrapper = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
-                                               "--clear-groups", "--"}}));
+  ASSERT_EQ(chmod(dir.path("REPORT.TXT").c_str(), 0444), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+  PtySession s(editorOptions(dir, {.args = {"report.txt"}, .wrapper = asUser.words}));
   ASSERT_TRUE(s.waitForText("VORN Editor")) << s.screen();
   s.type("x");
   ASSERT_TRUE(saveWith(s, keys::enter));

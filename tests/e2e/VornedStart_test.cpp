@@ -143,14 +143,15 @@ TEST(EditorStart, ShellCharactersAndEscapesAreOnlyAName) {
   TempDir dir;
   PtySession s(editorOptions(dir, {.args = {name}}));
   ASSERT_TRUE(s.waitForRow(9, "         Selection?")) << s.screen();
-  // The escape byte is shown as its glyph, and names the file with it.
+  // The escape byte is shown as its glyph; the file is made under the name
+  // as given, the escape byte and all.
   EXPECT_EQ(s.row(2), "Cannot find file named  A;B $(TOUCH PWNED) `ID` ←[2J.TXT");
   s.type("1");
   ASSERT_TRUE(s.waitForText("VORN Editor"));
   s.type("t");
   ASSERT_TRUE(saveWith(s, keys::enter));
   EXPECT_TRUE(s.waitForExit());
-  EXPECT_EQ(dir.read("A;B $(TOUCH PWNED) `ID` ←[2J.TXT"), "t");
+  EXPECT_EQ(dir.read(name), "t");
   EXPECT_FALSE(dir.exists("pwned"));
   EXPECT_FALSE(dir.exists("PWNED"));
 }
@@ -163,7 +164,7 @@ TEST(EditorMenu, CreateEditsAnEmptyTextSavedUnderTheAccessName) {
   m.session.type("made");
   ASSERT_TRUE(saveWith(m.session, keys::enter));
   EXPECT_TRUE(m.session.waitForExit());
-  EXPECT_EQ(m.dir.read("NEW.TXT"), "made");
+  EXPECT_EQ(m.dir.read("new.txt"), "made");
 }
 
 TEST(EditorMenu, CreateThenQuitLeavesNoFile) {

@@ -95,6 +95,17 @@ inline testing::AssertionResult saveWith(PtySession& s, std::string_view typed,
   return typeWhenShown(s, "Save Option", typed, timeout);
 }
 
+// F10 and Enter, saving under the name the text came from; then the end,
+// and `file` holding `expected`.
+inline testing::AssertionResult savedAs(PtySession& s, const TempDir& dir, std::string_view file,
+                                        const std::string& expected) {
+  if (auto r = saveWith(s, keys::enter); !r) return r;
+  if (auto r = s.waitForExit(); !r) return r;
+  std::string content = dir.read(file);
+  if (content == expected) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "saved: " << testing::PrintToString(content);
+}
+
 // Esc, then "q" at the warning: the editor ends without saving.
 inline testing::AssertionResult quitWithoutSaving(PtySession& s) {
   s.typeEsc();

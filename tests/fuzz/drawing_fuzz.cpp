@@ -1,13 +1,14 @@
 // The editor on a text of random code points (letters with marks, scripts
 // with vowel signs, emoji, joiners, flag halves, jamo, unassigned ones), with
-// arrows, Home and End, typed characters, Backspace and Del, as its picture
-// reaches a terminal that measures characters by a table of its own
-// (libvterm's, older than utf8proc's). After every key the terminal shows
+// arrows, Home and End, typed characters, Backspace and Del, and resizes
+// between keys, as its picture reaches a terminal that measures characters
+// by a table of its own (libvterm's, older than utf8proc's). After every key the terminal shows
 // each PC glyph of the picture in its own column, the frames' right column
 // among them, so no row came out wider or narrower than the window; and the
 // cursor stands where the editor put it.
 #include <vterm.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -54,14 +55,21 @@ std::string utf8(char32_t c) {
   return out;
 }
 
-// The keys, as a terminal sends them.
-std::string keys(Bytes& input) {
+// The keys, as a terminal sends them, fed to `terminal`; where a byte 0xFF
+// stands, the terminal takes the size the two bytes after it give (rows 1
+// to 60, columns 1 to 160) once the keys before it are read.
+void feedKeys(MemoryTerminal& terminal, Bytes& input) {
   static constexpr const char* moves[] = {"\x1b[C", "\x1b[D", "\x1b[A", "\x1b[B", "\x1b[H",
                                           "\x1b[F", "\x7f",   "\x1b[3~", "\r",    "\x1b[6~"};
   std::string typed;
   while (!input.empty()) {
     std::uint8_t which = input.next();
-    if (which % 3 == 0) {
+    if (which == 0xFF) {
+      terminal.feed(typed);
+      typed.clear();
+      int rows = 1 + input.next() % 60;
+      terminal.resize({rows, 1 + input.next() % 160});
+    } else if (which % 3 == 0) {
       char32_t c = codePoint(input);
       bool control = c < 0x20 || c == 0x7F;  // as typed, a Ctrl key
       typed += c == '\n' ? "\r" : control && c != '\t' ? "a" : utf8(c);
@@ -69,7 +77,7 @@ std::string keys(Bytes& input) {
       typed += moves[which % std::size(moves)];
     }
   }
-  return typed;
+  terminal.feed(typed);
 }
 
 // The in-memory terminal whose every picture is also painted, as the real
@@ -86,11 +94,18 @@ class PaintedTerminal : public MemoryTerminal {
   PaintedTerminal(const PaintedTerminal&) = delete;
   PaintedTerminal& operator=(const PaintedTerminal&) = delete;
 
+  // As the real terminal does on a resize: the painter forgets what is
+  // shown and starts the next picture with a clear.
   void present(const CellGrid& cells, ScreenPos cursor, bool cursorVisible) override {
     MemoryTerminal::present(cells, cursor, cursorVisible);
+    if (ScreenSize now = size(); now != paintedSize_) {
+      vterm_set_size(vt_, now.rows, now.cols);
+      painter_.resize(now.rows, now.cols);
+      paintedSize_ = now;
+    }
     write(painter_.paint(cells, cursor, cursorVisible, false));
-    for (int row = 0; row < screenRows; ++row)
-      for (int col = 0; col < screenCols; ++col) checkCell(cells[row][col], row, col);
+    for (int row = 0; row < std::min(cells.rows(), paintedSize_.rows); ++row)
+      for (int col = 0; col < std::min(cells.cols(), paintedSize_.cols); ++col) checkCell(cells[row][col], row, col);
     if (!cursorVisible) return;
     VTermPos at;
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &at);
@@ -125,7 +140,8 @@ class PaintedTerminal : public MemoryTerminal {
   }
 
   Painter painter_;
-  std::string painted_;  // the last picture's bytes
+  ScreenSize paintedSize_;  // the size the painter and libvterm have
+  std::string painted_;     // the last picture's bytes
   VTerm* vt_;
   VTermScreen* screen_;
 };
@@ -139,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text;
   for (int count = input.next(); count > 0 && !input.empty(); --count) text += utf8(codePoint(input));
   PaintedTerminal terminal;
-  terminal.feed(keys(input));
+  feedKeys(terminal, input);
   runEditor(terminal, text, runDirectory());
   return 0;
 }

@@ -1,6 +1,6 @@
 // DOS-style names to host paths on any name: the path has one component for
-// each of the name's, in order, each either the name's own (converted for the
-// host) or an existing entry of that directory differing only in letter case.
+// each of the name's, in order, each either the name's own (as it is when it
+// is UTF-8, converted for the host otherwise) or an existing entry of that directory differing only in letter case.
 // Nothing else can come in: no extra component, no separator from a
 // conversion, no way from a relative name to the root.
 #include <sys/stat.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/core/Utf8.h"
 #include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
 #include "tests/fuzz/FuzzCheck.h"
@@ -39,8 +40,13 @@ std::vector<std::string> split(std::string_view text, bool (*isSeparator)(char))
   return parts;
 }
 
-std::string toHost(std::string_view name) { return utf8Locale() ? cp437::toUtf8AsGlyphs(name) : std::string(name); }
+// A component that is valid UTF-8 crosses as it is, any other as the PC's
+// characters; case is compared in the code page.
+std::string toHost(std::string_view name) {
+  return utf8Locale() && !isValidUtf8(name) ? cp437::toUtf8AsGlyphs(name) : std::string(name);
+}
 std::string fromHost(std::string_view name) { return utf8Locale() ? cp437::fromUtf8(name) : std::string(name); }
+std::string letters(std::string_view name) { return isValidUtf8(name) ? fromHost(name) : std::string(name); }
 
 bool sameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -83,7 +89,7 @@ void checkPath(std::string_view name, const std::string& path) {
   std::string prefix = absolute ? "/" : "";
   for (std::size_t i = 0; i < got.size(); ++i) {
     const std::string& own = toHost(wanted[i]);
-    bool caseVariant = exists(prefix + got[i]) && sameLetters(fromHost(got[i]), wanted[i]);
+    bool caseVariant = exists(prefix + got[i]) && sameLetters(fromHost(got[i]), letters(wanted[i]));
     check(got[i] == own || caseVariant,
           about("component " + std::to_string(i) + " is no form of '" + escaped(wanted[i]) + "'"));
     prefix += got[i] + "/";

@@ -1,7 +1,7 @@
-// The key decoder on any bytes: it must not crash, must give the same keys
-// however the bytes are split into reads (an incomplete sequence waits for
-// the rest instead of guessing), and holds nothing once the Esc wait has run
-// out and everything is taken.
+// The key decoder on any bytes, with or without an answer of the terminal
+// due: it must not crash, must give the same keys however the bytes are split
+// into reads (an incomplete sequence waits for the rest instead of guessing),
+// and holds nothing once the Esc wait has run out and everything is taken.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -16,7 +16,7 @@ namespace {
 std::string describe(const KeyEvent& e) {
   return "kind " + std::to_string(static_cast<int>(e.kind)) + " ch " + std::to_string(e.ch) + " scan " +
          std::to_string(e.scan) + " mods " + std::to_string(e.shift) + std::to_string(e.ctrl) +
-         std::to_string(e.alt) + " text '" + escaped(e.text) + "' omitted " + std::to_string(e.omitted) +
+         std::to_string(e.alt) + " pasted '" + escaped(e.utf8) + "'" +
          " at " + std::to_string(e.row) + "," + std::to_string(e.col) + " mouse " +
          std::to_string(static_cast<int>(e.mouse)) + "/" + std::to_string(e.button);
 }
@@ -91,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Bytes input(data, size);
   std::uint8_t mode = input.next();
   std::string_view bytes = input.rest();
-  const vorn::KeyDecoder& prototype = mode & 1 ? withTerminfo() : builtIn();
+  vorn::KeyDecoder prototype = mode & 1 ? withTerminfo() : builtIn();
+  prototype.expectAnswers((mode & 2) != 0);
   compare(inOneRead(prototype, bytes), inPieces(prototype, bytes, mode), bytes);
   return 0;
 }

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Fuzzes each target for a bounded time: tests/fuzz/run.sh [target...]
 # FUZZ_SECONDS per target (default 60), FUZZ_BUILD the build directory
-# (default build-fuzz). The growing corpus stays in the build directory; an
-# input that breaks a property is kept in tests/fuzz/regressions/<target>/,
-# which the main build's ctest replays (fuzz_replay_<target>).
+# (default build-fuzz), JOBS the build's jobs (default: one a processor).
+# The growing corpus stays in the build directory; an input that breaks a
+# property is kept in tests/fuzz/regressions/<target>/, which the main
+# build's ctest replays (fuzz_replay_<target>).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -14,7 +15,7 @@ targets=${*:-keydecoder hostnames textreader printloop editor editsession drawin
 
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 for target in $targets; do
-  cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target "fuzz_$target"
+  cmake --build "$build" -j"${JOBS:-$(nproc 2>/dev/null || echo 2)}" --target "fuzz_$target"
 done
 
 failed=""

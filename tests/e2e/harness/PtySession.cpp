@@ -276,11 +276,13 @@ void PtySession::type(std::string_view bytes) {
   }
 }
 
-void PtySession::typeEsc() {
+testing::AssertionResult PtySession::typeEsc(Milliseconds timeout) {
+  impl_->pump(0);  // what came before the Esc is no answer to it
+  std::size_t before = impl_->output.size();
   type("\x1b");
-  // The Esc wait and the time in which later bytes still join the Esc.
-  auto until = Clock::now() + Milliseconds(300);
-  while (Clock::now() < until) impl_->pump(pollSliceMs);
+  if (impl_->waitUntil(timeout, [&] { return impl_->output.size() > before || impl_->reap(); }))
+    return testing::AssertionSuccess();
+  return impl_->failure("no answer to Esc");
 }
 
 testing::AssertionResult PtySession::waitForText(std::string_view text, Milliseconds timeout) {

@@ -79,9 +79,10 @@ class PtySession {
 
   // Sends bytes as typed keys.
   void type(std::string_view bytes);
-  // Esc alone: sends it, then lets the program's Esc wait run out so that the
-  // next key is not taken as part of a sequence.
-  void typeEsc();
+  // Esc alone: sends it, then waits for the program's answer (anything it
+  // writes after it, or its end), so that the next key cannot come in the
+  // same read and make Esc and that key one Alt key.
+  testing::AssertionResult typeEsc(Milliseconds timeout = defaultTimeout);
 
   testing::AssertionResult waitForText(std::string_view text, Milliseconds timeout = defaultTimeout);
   // Row `row` equals `text`, trailing blanks ignored.

@@ -20,6 +20,18 @@ TEST(Texts, ToUpperCaseTakesLettersAndAccentedLettersToCapitals) {
   for (const Case& c : cases) EXPECT_EQ(toUpperCase(c.in), c.out) << c.in;
 }
 
+TEST(Texts, ToUpperCaseOfUtf8TakesOnlyAsciiLetters) {
+  struct Case {
+    Text in, out;
+  };
+  const Case cases[] = {
+      {"\xE6\xBC\xA2\xE5\xAD\x97.txt", "\xE6\xBC\xA2\xE5\xAD\x97.TXT"},  // 漢字.txt
+      {"r\xC3\xA9sum\xC3\xA9.txt", "R\xC3\xA9SUM\xC3\xA9.TXT"},            // résumé.txt
+      {"caf\xC3\xA9 \x82", "CAF\xC3\xA9 \x90"},  // one byte no part of UTF-8: a PC text, its ├⌐ kept
+  };
+  for (const Case& c : cases) EXPECT_EQ(toUpperCase(c.in), c.out) << c.in;
+}
+
 TEST(Texts, StripLeadingBlanksRemovesCode32Only) {
   struct Case {
     Text in, out;

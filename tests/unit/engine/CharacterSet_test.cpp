@@ -26,6 +26,13 @@ std::string marks(int count) {
   return s;
 }
 
+// `count` flags of Germany: a run of regional indicators, each pair one flag.
+std::string flags(int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
+  return s;
+}
+
 struct StepCase {
   const char* what;
   std::string text;
@@ -42,6 +49,7 @@ TEST(Utf8Characters, StepsByWhatAReaderSeesAsOneCharacterAndKnowsItsWidth) {
       {"an emoji with a skin-tone modifier", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD" "a", {8, 9}, {2, 1}},
       {"a flag is one character of two columns", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA" "a", {8, 9}, {2, 1}},
       {"two flags are two", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", {8, 16}, {2, 2}},
+      {"a run of flags pairs from its start", flags(5), {8, 16, 24, 32, 40}, {2, 2, 2, 2, 2}},
       {"a spacing vowel sign takes a column of its own", "\xE0\xA4\xB9\xE0\xA4\xBF" "a", {6, 7}, {2, 1}},  // हि
       {"vowel and final jamo join the leading one", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8" "a", {9, 10}, {2, 1}},
       {"an invalid byte is a character of its own", "a\xFF\xC3", {1, 2, 3}, {1, 1, 1}},
@@ -78,7 +86,7 @@ TEST(Utf8Characters, ShowsEachCharacterAsOneScalarComposedWherePossible) {
       {"\xE6\xBC\xA2", {U'\u6F22', false, 2, false}},
       {"\x01", {1, true, 1, true}},                           // a control byte: its PC glyph, set apart
       {"\xFF", {0xFF, true, 1, true}},                        // no UTF-8: the same
-      {"\xCC\x81", {standInGlyph, false, 1, false}},          // a mark with nothing to join
+      {"\xCC\x81", {standInGlyph, true, 1, false}},           // a mark with nothing to join
   };
   for (const GlyphCase& c : cases) {
     TextBuffer text(c.text);
@@ -145,7 +153,15 @@ TEST(Utf8Characters, FindFoldsCaseAndNeverMatchesInsideACharacter) {
       {"\xC3\x9C" "ber", "\xC3\xBC" "ber", false, 0, 5},        // Über
       {"x \xC3\x9C" "BER", "\xC3\xBC" "ber", false, 2, 7},      // ÜBER
       {"\xC3\x9C" "ber", "\xC3\xBC" "ber", true, std::nullopt},
-      {"STRASSE", "stra\xC3\x9F" "e", false, 0, 7},             // ß folds to ss
+      // Simple folding: one character to one.
+      {"STRASSE", "stra\xC3\x9F" "e", false, std::nullopt},    // ß is not ss
+      {"Ma\xC3\x9F", "ss", false, std::nullopt},
+      {"GRO\xE1\xBA\x9E", "gro\xC3\x9F", false, 0, 6},        // ẞ and ß
+      {"gro\xC3\x9F", "GRO\xE1\xBA\x9E", false, 0, 5},
+      {"\xC4\xB0stanbul", "istanbul", false, std::nullopt},  // İ folds to nothing else
+      {"Istanbul", "\xC4\xB1stanbul", false, std::nullopt},  // nor does dotless ı
+      {"\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3", "\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82", false, 0, 10},  // ΣΟΦΟΣ, σοφος
+      {"\xEF\xAC\x81le", "file", false, std::nullopt},      // the ligature ﬁ is one character
       {"e\xCC\x81 e", "e", false, 4, 5},                        // not the e under the accent
       {"e\xCC\x81 e", "e", true, 4, 5},
       {"\xE6\xBC\xA2\xE5\xAD\x97", "\xE5\xAD\x97", true, 3, 6},
@@ -191,6 +207,7 @@ TEST(CharsetChoice, FollowsTheBytesAndTheDefault) {
       {"a\xF0\x9F", 3, 3, false},          // cut short at the end
       {"\xA9" "ab", 0, 0, false},           // a tail without its start
       {"\xFF ok \xC3\xA9", 4, 5, true},   // far from the bad byte
+      {"\xF0\xA5\x9F\x8F\xBD", 1, 2, false},  // a byte put back joins a character, leaving a tail stray
   };
   for (const AroundCase& c : around)
     EXPECT_EQ(isValidUtf8Around(TextBuffer(c.text, 1), c.from, c.to), c.valid) << c.text;

@@ -19,12 +19,16 @@
 #include "runtime/services/Platform.h"
 #include "runtime/terminal/MemoryTerminal.h"
 #include "tests/support/Keys.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Before any test asks: an ASCII text takes the set of the locale, here the PC set.
+const bool byteLocale = (::setenv("LC_ALL", "C", 1), true);
 
 using test::keys::backspace;
 using test::keys::ctrl;
@@ -122,7 +126,7 @@ TEST_F(EditTextRun, F10EndsWithTheTextAndTheStatusLineComesBack) {
   EditResult result = run({"ab" + end + "c" + ctrl('C') + down + "d" + f10}, "xy\n12");
   EXPECT_EQ(result.endCode, EndCode::save);
   EXPECT_EQ(result.text, "abxyc\n12d");  // Ctrl-C was a key, not the end
-  std::string title = " VORN Editor  Line 2       Col 4     Indent Insert    PC-437 *  REPORT.TXT";
+  std::string title = " VORN Editor Line 2     Col 4   Indent Insert    PC-437 CRLF *  REPORT.TXT";
   EXPECT_EQ(shownRow(1).substr(1, title.size() + 1), title + " ");
   EXPECT_EQ(shownRow(24).substr(0, keySummary().size()), keySummary());
   EXPECT_EQ(statusRow().substr(0, 8), "before  ");
@@ -248,6 +252,19 @@ TEST_F(EditTextRun, UnmappableCharacterIsRefusedWithAMessage) {
   EXPECT_EQ(shownRow(2).substr(1, 2), "a ");
 }
 
+// The find prompt of a PC text refuses € with the text's message; in a
+// UTF-8 text it takes any character, and Backspace takes e and its accent
+// as one.
+TEST_F(EditTextRun, APromptTakesWhatTheTextTakes) {
+  runUntilInputEnds({ctrl('F') + "a\xe2\x82\xac"}, "plain");
+  EXPECT_NE(shownRow(24).find("Character not in the code page"), std::string::npos) << shownRow(24);
+  EXPECT_EQ(shownRow(10).substr(11, 9), " Find: a ");
+  runUntilInputEnds({ctrl('F') + "\xe2\x82\xac" "e\xcc\x81" + backspace}, "K\xc3\xb6ln");
+  EXPECT_EQ(terminal.shown()[10][18].unicode, U'\u20AC');
+  EXPECT_EQ(shownRow(10).substr(19, 2), "  ");
+  EXPECT_EQ(shownRow(24).substr(0, keySummary().size()), keySummary());
+}
+
 TEST_F(EditTextRun, PasteGoesInLiterallyAndCannotEndTheRun) {
   EditResult result = run({"\x1b[200~one\r\n\x1b" "two\x1b[21~\x03\r\x1b[201~" + f10}, "    ");
   EXPECT_EQ(result.endCode, EndCode::save);
@@ -303,7 +320,7 @@ TEST_F(EditTextRun, GoToLineAndUndoEverything) {
   std::string text = "1\n2\n3\n4\n5\n";
   EditResult result = run({ctrl('G') + "4\r" + "four " + ctrl('Y') + ctrl('Z') + ctrl('Z') + ctrl('Z') + f10}, text);
   EXPECT_EQ(result.text, text);
-  EXPECT_NE(shownRow(1).find("Line 4       Col 1 "), std::string::npos);
+  EXPECT_NE(shownRow(1).find("Line 4     Col 1 "), std::string::npos);
 }
 
 TEST_F(EditTextRun, HelpOpensOverTheEditorAndEscRestoresThePicture) {
@@ -329,9 +346,18 @@ TEST_F(EditTextRun, HelpIsFoundBesideTheProgramAndItsAbsenceDoesNothing) {
   run({"x" + f1 + f10}, "text");
   EXPECT_EQ(terminal.shown(), without);
 
-  writeHelp(dir_ / "bin", "INSTALLED HELP\n");
-  runUntilInputEnds({f1 + end});
-  EXPECT_NE(terminal.screenText().find("INSTALLED HELP"), std::string::npos);
+  // The first place that has one: the directory current at start, beside
+  // the program, the installation's share/vorned. Each written in turn
+  // from the last, it is the one shown.
+  const std::pair<fs::path, std::string> places[] = {{dir_ / "share" / "vorned", "INSTALLED HELP"},
+                                                      {dir_ / "bin", "HELP BESIDE THE PROGRAM"},
+                                                      {dir_ / "start", "HELP OF THE START DIRECTORY"}};
+  fs::create_directories(dir_ / "share" / "vorned");
+  for (const auto& [where, help] : places) {
+    writeHelp(where, help + "\n");
+    runUntilInputEnds({f1 + end});
+    EXPECT_NE(terminal.screenText().find(help), std::string::npos) << help;
+  }
 }
 
 TEST_F(EditTextRun, ShippedHelpFileFitsTheHelpWindow) {
@@ -364,10 +390,10 @@ TEST_F(EditTextRun, TheRestOfTheTextIsReadBeforeTheFirstKey) {
     EditState state;
     std::string titleAtFirst;
     EditHooks hooks;
-    hooks.readRest = [&](Text& text) -> std::optional<Text> {
+    hooks.readRest = [&](Text& text) -> std::optional<RestOfText> {
       titleAtFirst = terminal.rowText(1);
       text += c.rest;
-      return Text(" The rest is read");
+      return RestOfText{" The rest is read", LineEnds::crlf};
     };
     terminal.chunks.clear();
     EXPECT_THROW(editText(state, HandedText(c.start), "VORN Editor", "X", "", 0, "", hooks), ProgramStop);
@@ -383,9 +409,9 @@ TEST_F(EditTextRun, TheRestOfTheTextIsReadBeforeTheFirstKey) {
 TEST_F(EditTextRun, KeysAfterTheRestWorkOnTheWholeText) {
   EditState state;
   EditHooks hooks;
-  hooks.readRest = [](Text& text) -> std::optional<Text> {
+  hooks.readRest = [](Text& text) -> std::optional<RestOfText> {
     text += "defgh\nnext";
-    return Text();
+    return RestOfText{};
   };
   terminal.chunks.assign({end + "!" + f10});
   KeptEditResult result = editText(state, HandedText("abc"), "VORN Editor", "X", "", 0, "", hooks);
@@ -398,7 +424,7 @@ TEST_F(EditTextRun, KeysAfterTheRestWorkOnTheWholeText) {
 TEST_F(EditTextRun, ARestThatCannotBeReadEndsTheRun) {
   EditState state;
   EditHooks hooks;
-  hooks.readRest = [](Text&) { return std::optional<Text>(); };
+  hooks.readRest = [](Text&) { return std::optional<RestOfText>(); };
   terminal.chunks.assign({"typed" + f10});
   KeptEditResult result = editText(state, HandedText("start"), "VORN Editor", "X", "", 0, "", hooks);
   EXPECT_EQ(result.endCode, EndCode::unread);
@@ -410,7 +436,7 @@ TEST_F(EditTextRun, ARestThatCannotBeReadEndsTheRun) {
 TEST_F(EditTextRun, StopFromOutsideOrOutOfMemoryHandsTheTextToTheHook) {
   std::optional<Text> seen;
   bool seenChanged = false;
-  InterruptHook hook = [&](TextParts text, bool changed) {
+  InterruptHook hook = [&](TextParts text, LineEnds, bool changed) {
     seen = Text(text.first) + Text(text.second);
     seenChanged = changed;
   };
@@ -444,6 +470,93 @@ TEST_F(EditTextRun, StopFromOutsideOrOutOfMemoryHandsTheTextToTheHook) {
   EXPECT_EQ(stop->number, outOfMemory);
   EXPECT_EQ(seen, Text("less text"));
   EXPECT_TRUE(seenChanged);
+}
+
+// The line ends a text brings from its file, or for a file without them the
+// default: VORN_LINE_ENDS, else LF in UTF-8 and CR LF in the PC set. The run
+// hands them back with the text.
+TEST_F(EditTextRun, ATextTakesTheLineEndsOfItsFileOrTheDefault) {
+  const std::string cafe = "caf\xC3\xA9\n";
+  struct Case {
+    std::string text;
+    std::optional<LineEnds> file;
+    const char* setting;  // VORN_LINE_ENDS
+    LineEnds lineEnds;
+    const char* shown;
+  } cases[] = {
+      {"a\n", LineEnds::lf, nullptr, LineEnds::lf, "PC-437 LF "},
+      {cafe, LineEnds::crlf, nullptr, LineEnds::crlf, "UTF-8 CRLF "},
+      {"", std::nullopt, nullptr, LineEnds::crlf, "PC-437 CRLF "},
+      {cafe, std::nullopt, nullptr, LineEnds::lf, "UTF-8 LF "},
+      {"", std::nullopt, "lf", LineEnds::lf, "PC-437 LF "},
+      {cafe, std::nullopt, "CRLF", LineEnds::crlf, "UTF-8 CRLF "},
+      {cafe, LineEnds::lf, "crlf", LineEnds::lf, "UTF-8 LF "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + (c.setting ? c.setting : ""));
+    test::ScopedEnv setting("VORN_LINE_ENDS", c.setting);
+    EditState state;
+    terminal.chunks.assign({f10});
+    KeptEditResult result = editText(state, HandedText(c.text, c.file), "VORN Editor", "X", "", 0, "", EditHooks{});
+    EXPECT_EQ(result.lineEnds, c.lineEnds);
+    EXPECT_FALSE(result.changed);
+    EXPECT_NE(shownRow(1).find(c.shown), std::string::npos) << shownRow(1);
+  }
+}
+
+// Shift-F2 and Ctrl-K switch the form with a message; the text then differs
+// from the file until it is switched back, undo leaves the form alone, and
+// Ctrl-S saves in the form shown. The next run goes on with it.
+TEST_F(EditTextRun, TheKeySwitchesTheLineEndsAndTheTextDiffersUntilSwitchedBack) {
+  const std::string shiftF2 = "\x1b[1;2Q";
+  EditState state;
+  std::vector<LineEnds> saved;
+  EditHooks hooks;
+  hooks.save = [&](TextParts, LineEnds lineEnds) {
+    saved.push_back(lineEnds);
+    return true;
+  };
+  auto runWith = [&](const std::string& keys, HandedText text) {
+    terminal.chunks.assign({keys});
+    return editText(state, std::move(text), "VORN Editor", "X", "", 0, "", hooks);
+  };
+  KeptEditResult once = runWith(shiftF2 + f10, HandedText("a\n", LineEnds::crlf));
+  EXPECT_EQ(once.lineEnds, LineEnds::lf);
+  EXPECT_TRUE(once.changed);
+  EXPECT_NE(shownRow(24).find(" Line ends: LF "), std::string::npos) << shownRow(24);
+  EXPECT_NE(shownRow(1).find("PC-437 LF   * "), std::string::npos) << shownRow(1);
+  KeptEditResult twice = runWith("x" + ctrl('K') + ctrl('Z') + f10, std::move(once.text));
+  EXPECT_EQ(twice.text.text(), "a\n");
+  EXPECT_EQ(twice.lineEnds, LineEnds::crlf);
+  EXPECT_FALSE(twice.changed);
+  EXPECT_NE(shownRow(1).find("PC-437 CRLF   "), std::string::npos) << shownRow(1);
+  KeptEditResult afterSave = runWith(ctrl('K') + ctrl('S') + f10, std::move(twice.text));
+  EXPECT_EQ(saved, std::vector<LineEnds>{LineEnds::lf});
+  EXPECT_FALSE(afterSave.changed);
+}
+
+// A text's start brings the line ends it has so far; the rest those of the
+// whole file, which are then the ones on disk.
+TEST_F(EditTextRun, TheLineEndsOfTheWholeFileComeWithTheRest) {
+  EditState state;
+  EditHooks hooks;
+  hooks.readRest = [](Text& text) -> std::optional<RestOfText> {
+    text += "\nrest\n";
+    return RestOfText{"", LineEnds::lf};
+  };
+  terminal.chunks.assign({f10});
+  KeptEditResult result = editText(state, HandedText("start"), "VORN Editor", "X", "", 0, "", hooks);
+  EXPECT_EQ(result.lineEnds, LineEnds::lf);
+  EXPECT_FALSE(result.changed);
+}
+
+TEST_F(EditTextRun, AStopHandsTheHookTheLineEndsInUse) {
+  std::optional<LineEnds> seen;
+  InterruptHook hook = [&](TextParts, LineEnds lineEnds, bool) { seen = lineEnds; };
+  terminal.chunks = {ctrl('K')};
+  terminal.signalAtEnd = SIGTERM;
+  EXPECT_THROW(editText("text\n", "T", "F", "", 0, "", hook), ProgramStop);
+  EXPECT_EQ(seen, LineEnds::lf);
 }
 
 }  // namespace

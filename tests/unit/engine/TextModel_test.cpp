@@ -241,6 +241,26 @@ TEST(TextModelUndo, TypedWordsAreStepsAndPastesAreOne) {
   EXPECT_EQ(e.text(), "hello world");
 }
 
+// Del and Backspace at the same place join only their own kind: the other
+// key starts a step of its own.
+TEST(TextModelUndo, DelAndBackspaceAtOnePlaceAreStepsOfTheirOwn) {
+  for (bool delFirst : {true, false}) {
+    TextModel e("abcd");
+    e.moveRight(false);
+    e.moveRight(false);
+    if (delFirst) {
+      e.deleteForward();  // c
+      e.backspace();      // b
+    } else {
+      e.backspace();      // b
+      e.deleteForward();  // c
+    }
+    EXPECT_EQ(e.text(), "ad");
+    e.undo();
+    EXPECT_EQ(e.text(), delFirst ? "abd" : "acd");
+  }
+}
+
 TEST(TextModelUndo, UndoingEverythingGivesBackTheTextAsLoaded) {
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);

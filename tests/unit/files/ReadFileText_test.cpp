@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "runtime/files/FileText.h"
 #include "tests/support/InDirectory.h"
@@ -23,7 +24,7 @@ std::optional<Text> textOf(const Result<FileText>& read) {
 
 // The bytes after the Ctrl-Z are counted unless they are only line ends and
 // Ctrl-Zs, as old files end.
-TEST(ReadFileText, CarriageReturnsDroppedUpToTheFirstCtrlZ) {
+TEST(ReadFileText, LineEndCarriageReturnsDroppedUpToTheFirstCtrlZ) {
   struct Case {
     std::string bytes;
     std::string text;
@@ -31,7 +32,7 @@ TEST(ReadFileText, CarriageReturnsDroppedUpToTheFirstCtrlZ) {
   } cases[] = {
       {"", "", 0},
       {"a\r\nb\r\n", "a\nb\n", 0},
-      {"a\rb\n\r", "ab\n", 0},
+      {"a\rb\r\n\r", "a\rb\n\r", 0},
       {"kept\x1a" "dropped\r\n", "kept", 9},
       {"\x1a", "", 0},
       {"last\r\n\x1a\r\n", "last\n", 0},
@@ -47,6 +48,38 @@ TEST(ReadFileText, CarriageReturnsDroppedUpToTheFirstCtrlZ) {
     ASSERT_TRUE(read.ok()) << c.bytes;
     EXPECT_EQ(read->text, c.text) << c.bytes;
     EXPECT_EQ(read->origin.bytesAfterCtrlZ, c.bytesAfterCtrlZ) << c.bytes;
+  }
+}
+
+// How the lines end: all in LF, all in CR LF (only the CR of a CR LF goes),
+// or mixed (every CR goes, and the text counts as CR LF); a CR elsewhere is
+// text. A text without a line end has no form of its own.
+TEST(ReadFileText, TheLineEndsOfTheFile) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string text;
+    std::optional<LineEnds> lineEnds;
+  } cases[] = {
+      {"LF only", "a\nb\n", "a\nb\n", LineEnds::lf},
+      {"CR LF only", "a\r\nb\r\n", "a\nb\n", LineEnds::crlf},
+      {"mixed", "a\r\nb\nc\r\n", "a\nb\nc\n", LineEnds::crlf},
+      {"mixed, a lone CR", "a\rb\nc\r\n", "ab\nc\n", LineEnds::crlf},
+      {"a lone CR in an LF line", "a\rb\nc\n\r", "a\rb\nc\n\r", LineEnds::lf},
+      {"a lone CR in a CR LF line", "a\rb\r\n\r\r\n", "a\rb\n\r\n", LineEnds::crlf},
+      {"no final line end", "a\nb", "a\nb", LineEnds::lf},
+      {"an empty line first", "\nb\r", "\nb\r", LineEnds::lf},
+      {"one line", "a\rb", "a\rb", std::nullopt},
+      {"empty", "", "", std::nullopt},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(dir / "t", c.bytes);
+    Result<FileText> read = readFileText(dir / "t");
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read->text, c.text);
+    EXPECT_EQ(read->origin.lineEnds, c.lineEnds);
   }
 }
 
@@ -97,7 +130,8 @@ TEST(ReadFileText, WhatReplacingTheFileWouldLose) {
 }
 
 // Read in several blocks: line ends split between blocks, the Ctrl-Z in a
-// later one.
+// later one; a file that turns out mixed only in a late block loses the CRs
+// of the early ones as well.
 TEST(ReadFileText, LargeFilesWhole) {
   TempDir dir;
   std::string text;
@@ -107,6 +141,10 @@ TEST(ReadFileText, LargeFilesWhole) {
   ASSERT_GT(crlf.size(), 3 * 256 * 1024u);
   writeFile(dir / "big", crlf);
   EXPECT_EQ(textOf(readFileText(dir / "big")), text);
+  writeFile(dir / "lf", "\r" + text);
+  EXPECT_EQ(textOf(readFileText(dir / "lf")), "\r" + text);
+  writeFile(dir / "mixed", "\r" + crlf + "last\n");
+  EXPECT_EQ(textOf(readFileText(dir / "mixed")), text + "last\n");
   writeFile(dir / "cut", crlf + "\x1a" + crlf);
   Result<FileText> cut = readFileText(dir / "cut");
   ASSERT_TRUE(cut.ok());
@@ -116,16 +154,19 @@ TEST(ReadFileText, LargeFilesWhole) {
   EXPECT_GE(cut->text.capacity(), text.size() + readTextRoom);
 }
 
-// The start cut after any byte, the rest read onto it: the text and what
-// follows the Ctrl-Z are those of the file read whole, whatever the cut
-// falls on (a CR LF, a UTF-8 character, the Ctrl-Z and what follows it).
-// A start never ends inside a character.
+// The start cut after any byte, the rest read onto it: the text, what
+// follows the Ctrl-Z and the line ends are those of the file read whole,
+// whatever the cut falls on (a CR LF, a UTF-8 character, the Ctrl-Z and what
+// follows it). A start never ends inside a character, and is the start of
+// the whole text unless the rest shows a mixed file.
 TEST(ReadFileTextStart, TheRestReadOntoTheStartGivesTheWholeText) {
   const std::string files[] = {
       "one\r\ntwo\r\n",
       "caf\xC3\xA9 \xE2\x82\xAC\r\n",
       "kept\r\n\x1a" "cut\r\n",
       "kept\x1a\r\n\x1a",
+      "one\rtwo\r\nthree\r\r\n",
+      "lone\r\rcr\nlf\n",
   };
   TempDir dir;
   for (const std::string& bytes : files) {
@@ -145,6 +186,7 @@ TEST(ReadFileTextStart, TheRestReadOntoTheStartGivesTheWholeText) {
       bool startsCharacter = shown.size() == text.size() || (static_cast<std::uint8_t>(text[shown.size()]) & 0xC0) != 0x80;
       EXPECT_TRUE(startsCharacter) << bytes << " cut at " << cut;
       EXPECT_EQ(origin.bytesAfterCtrlZ, whole->origin.bytesAfterCtrlZ) << bytes << " cut at " << cut;
+      EXPECT_EQ(origin.lineEnds, whole->origin.lineEnds) << bytes << " cut at " << cut;
       EXPECT_EQ(origin.file, whole->origin.file);
       EXPECT_FALSE(start->rest.pending());
     }

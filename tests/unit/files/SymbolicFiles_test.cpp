@@ -64,8 +64,8 @@ class SymbolicFilesTest : public ::testing::Test {
     terminal.feed("typed\r");
     return files.readLine() == "typed";
   }
-  bool save(const Text& name, std::string_view text, std::string& error) {
-    Status done = files.openWrite(SymbolicFile::savefid, name);
+  bool save(const Text& name, std::string_view text, std::string& error, LineEnds lineEnds = LineEnds::crlf) {
+    Status done = files.openWrite(SymbolicFile::savefid, name, lineEnds);
     if (done.ok()) {
       files.selectOutput(SymbolicFile::savefid);
       bool written = files.writeText(text);
@@ -243,6 +243,16 @@ TEST_F(SymbolicFilesTest, PrinterGetsTextModeBytesWhenFlushed) {
 TEST_F(SymbolicFilesTest, SavingUnderPrnPrints) {
   std::string error;
   EXPECT_TRUE(save("prn", "a\nb\n", error)) << error;
+  EXPECT_EQ(readFile(dir / "printout"), "a\r\nb\r\n");
+}
+
+// A file whose lines end in LF alone gets the text as it is; a device gets
+// CR LF whatever the file would have had.
+TEST_F(SymbolicFilesTest, LfLineEndsForAFileNeverForADevice) {
+  std::string error;
+  ASSERT_TRUE(save("LF.TXT", "a\r\nb\n", error, LineEnds::lf)) << error;
+  EXPECT_EQ(readFile(dir / "LF.TXT"), "a\r\nb\n");
+  ASSERT_TRUE(save("LPT1", "a\nb\n", error, LineEnds::lf)) << error;
   EXPECT_EQ(readFile(dir / "printout"), "a\r\nb\r\n");
 }
 

@@ -19,6 +19,7 @@ using test::TempDir;
 struct Pieces {
   std::string before, after;
   bool changed = true;
+  LineEnds lineEnds = LineEnds::crlf;
 };
 
 CrashSource sourceOf(const Pieces& pieces) {
@@ -26,7 +27,8 @@ CrashSource sourceOf(const Pieces& pieces) {
             const auto* p = static_cast<const Pieces*>(owner);
             return TextParts{p->before, p->after};
           },
-          [](const void* owner) { return static_cast<const Pieces*>(owner)->changed; }, &pieces};
+          [](const void* owner) { return static_cast<const Pieces*>(owner)->changed; }, &pieces,
+          [](const void* owner) { return static_cast<const Pieces*>(owner)->lineEnds; }};
 }
 
 class CrashCopyTest : public testing::Test {
@@ -53,6 +55,14 @@ TEST_F(CrashCopyTest, FirstFreeNameGetsTheTextAsItLies) {
   struct stat st {};
   ASSERT_EQ(::stat((dir / "T.save2").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST_F(CrashCopyTest, AnLfTextKeepsItsLineEnds) {
+  setCrashCopyNames({dir / "T.save"});
+  Pieces text{"one\ntw", "o\n", true, LineEnds::lf};
+  setCrashSource(sourceOf(text));
+  writeCrashCopy();
+  EXPECT_EQ(readFile(dir / "T.save"), "one\ntwo\n");
 }
 
 TEST_F(CrashCopyTest, NothingForAnUnchangedTextOrWithoutASource) {

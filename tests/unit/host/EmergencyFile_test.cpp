@@ -16,17 +16,25 @@ namespace {
 using test::readFile;
 using test::TempDir;
 
+// In the text's line ends, as a save writes them.
 TEST(EmergencyFile, BytesAreWhatASaveWrites) {
   std::string everyByte;
   for (int b = 1; b < 256; ++b)
     if (b != '\n') everyByte += static_cast<char>(b);
   const struct {
     std::string text;
+    LineEnds lineEnds;
     std::string bytes;
-  } cases[] = {{"", ""}, {"a\n\nb", "a\r\n\r\nb"}, {everyByte + "\n", everyByte + "\r\n"}};
+  } cases[] = {
+      {"", LineEnds::crlf, ""},
+      {"a\n\nb", LineEnds::crlf, "a\r\n\r\nb"},
+      {everyByte + "\n", LineEnds::crlf, everyByte + "\r\n"},
+      {"a\n\nb", LineEnds::lf, "a\n\nb"},
+      {everyByte + "\n", LineEnds::lf, everyByte + "\n"},
+  };
   for (const auto& c : cases) {
     TempDir dir;
-    Result<std::string> written = writeEmergencyFile(dir.path("T.TXT"), c.text, "");
+    Result<std::string> written = writeEmergencyFile(dir.path("T.TXT"), c.text, c.lineEnds, "");
     ASSERT_TRUE(written.ok()) << written.reason();
     EXPECT_EQ(readFile(*written), c.bytes);
   }
@@ -62,7 +70,7 @@ TEST(EmergencyFile, AfterSaveNineTheCountGoesOn) {
   TempDir dir;
   std::ofstream(dir.path("N.TXT.save")) << "taken";
   for (int n = 1; n <= 9; ++n) std::ofstream(dir.path("N.TXT.save" + std::to_string(n))) << "taken";
-  Result<std::string> written = writeEmergencyFile(dir.path("N.TXT"), "kept", "");
+  Result<std::string> written = writeEmergencyFile(dir.path("N.TXT"), "kept", LineEnds::crlf, "");
   ASSERT_TRUE(written.ok()) << written.reason();
   EXPECT_EQ(*written, dir.path("N.TXT.save10"));
   EXPECT_EQ(readFile(*written), "kept");
@@ -72,7 +80,7 @@ TEST(EmergencyFile, TakenNamesAreSkipped) {
   TempDir dir;
   std::ofstream(dir.path("A.TXT.save")) << "older";
   ASSERT_EQ(symlink("/nonexistent", dir.path("A.TXT.save1").c_str()), 0);
-  Result<std::string> written = writeEmergencyFile(dir.path("A.TXT"), "one\ntwo", "");
+  Result<std::string> written = writeEmergencyFile(dir.path("A.TXT"), "one\ntwo", LineEnds::crlf, "");
   ASSERT_TRUE(written.ok()) << written.reason();
   EXPECT_EQ(*written, dir.path("A.TXT.save2"));
   EXPECT_EQ(readFile(*written), "one\r\ntwo");
@@ -83,11 +91,11 @@ TEST(EmergencyFile, HomeDirectoryWhenTheSaveDirectoryRefuses) {
   TempDir dir;
   TempDir home;
   Result<std::string> written =
-      writeEmergencyFile(dir.path("gone/A.TXT"), "kept\n", home.path());
+      writeEmergencyFile(dir.path("gone/A.TXT"), "kept\n", LineEnds::crlf, home.path());
   ASSERT_TRUE(written.ok()) << written.reason();
   EXPECT_EQ(*written, home.path("A.TXT.save"));
   EXPECT_EQ(readFile(*written), "kept\r\n");
-  EXPECT_FALSE(writeEmergencyFile(dir.path("gone/A.TXT"), "kept\n", dir.path("gone")).ok());
+  EXPECT_FALSE(writeEmergencyFile(dir.path("gone/A.TXT"), "kept\n", LineEnds::crlf, dir.path("gone")).ok());
 }
 
 }  // namespace

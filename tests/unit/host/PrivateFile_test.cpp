@@ -24,18 +24,18 @@ mode_t modeOf(const std::string& path) {
 
 TEST(PrivateFile, NewFileIsOwnerOnlyAndNeverReplacesOrFollows) {
   TempDir dir;
-  ASSERT_TRUE(writePrivateTextFile(dir / "new", "text\n").ok());
+  ASSERT_TRUE(writePrivateTextFile(dir / "new", "text\n", LineEnds::crlf).ok());
   EXPECT_EQ(readFile(dir / "new"), "text\r\n");
   EXPECT_EQ(modeOf(dir / "new"), 0600u);
 
-  Status again = writePrivateTextFile(dir / "new", "other");
+  Status again = writePrivateTextFile(dir / "new", "other", LineEnds::crlf);
   EXPECT_FALSE(again.ok());
   EXPECT_EQ(again.errnum(), EEXIST);
   EXPECT_EQ(readFile(dir / "new"), "text\r\n");
 
   // A link, even a dangling one, is a taken name: its target is not created.
   ASSERT_EQ(::symlink((dir / "target").c_str(), (dir / "link").c_str()), 0);
-  EXPECT_EQ(writePrivateTextFile(dir / "link", "other").errnum(), EEXIST);
+  EXPECT_EQ(writePrivateTextFile(dir / "link", "other", LineEnds::crlf).errnum(), EEXIST);
   EXPECT_FALSE(std::filesystem::exists(dir / "target"));
 }
 

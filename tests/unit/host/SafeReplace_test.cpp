@@ -84,12 +84,14 @@ class SafeReplaceTest : public ::testing::Test {
   std::string error;
 };
 
+// 0666 less the umask: 002 takes only the others' write bit, so a mode of
+// 0644 or one that ignores the umask shows.
 TEST_F(SafeReplaceTest, NewFileGetsContentAndModeFromUmask) {
-  mode_t saved = ::umask(027);
+  mode_t saved = ::umask(002);
   EXPECT_TRUE(replace(dir / "new.txt", "a\r\nb", error)) << error;
   ::umask(saved);
   EXPECT_EQ(readFile(dir / "new.txt"), "a\r\nb");
-  EXPECT_EQ(statusOf(dir / "new.txt").st_mode & 07777, 0640u);
+  EXPECT_EQ(statusOf(dir / "new.txt").st_mode & 07777, 0664u);
   EXPECT_EQ(entries(dir), (std::set<std::string>{"new.txt"}));
 }
 

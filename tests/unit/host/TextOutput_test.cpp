@@ -57,6 +57,22 @@ TEST(TextOutput, LineFeedsGoOutAsCrLf) {
   }
 }
 
+// For a file whose lines end in LF alone every byte goes out as written,
+// through each way of writing, at every buffer size.
+TEST(TextOutput, InLfFormEveryByteGoesOutAsWritten) {
+  for (std::size_t capacity : {1, 2, 3, 64 * 1024}) {
+    Recorder r;
+    TextOutput out(std::make_unique<RecordingSink>(r), LineEnds::lf, capacity);
+    EXPECT_TRUE(out.write("a\nb\r\n"));
+    EXPECT_TRUE(out.write("\n"));
+    EXPECT_TRUE(out.write(std::string_view()));  // the second part of a text in one part
+    EXPECT_TRUE(out.writeWithoutLineFeeds("c\r"));
+    EXPECT_TRUE(out.writeWithoutLineFeeds("d", "\n"));
+    EXPECT_TRUE(out.finish().ok());
+    EXPECT_EQ(r.bytes, "a\nb\r\n\nc\rd\n") << "capacity " << capacity;
+  }
+}
+
 // Texts known to hold no LF, with and without a line end after them, come
 // out as write gives them at every buffer size.
 TEST(TextOutput, TextsWithoutLineFeedsGoOutUnchanged) {

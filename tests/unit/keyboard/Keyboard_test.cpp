@@ -175,7 +175,7 @@ TEST_F(KeyboardTest, ReadEventPassesPasteAndMouseAsTheyCame) {
   std::optional<KeyEvent> paste = keyboard.readEvent();
   ASSERT_TRUE(paste);
   EXPECT_EQ(paste->kind, KeyEvent::Kind::paste);
-  EXPECT_EQ(paste->text, "x\ny");
+  EXPECT_EQ(paste->utf8, "x\ny");
   std::optional<KeyEvent> mouse = keyboard.readEvent();
   ASSERT_TRUE(mouse);
   EXPECT_EQ(mouse->kind, KeyEvent::Kind::mouse);
@@ -220,6 +220,27 @@ TEST_F(KeyboardTest, APictureTheTerminalLostGoesOutAgainWhole) {
       EXPECT_EQ(t.rowText(0).substr(0, 10), "Selection?");
     }
   }
+}
+
+// While the terminal is too small the screen only asks for more room: the
+// keys typed meanwhile are dropped, but for Esc, F10 and the break.
+TEST_F(KeyboardTest, OnATooSmallTerminalOnlyEscF10AndTheBreakAreTaken) {
+  terminal.feed("a");
+  terminal.resize({9, 80});
+  terminal.feed("bc" + f10 + "\x1b");
+  terminal.resize({25, 40});
+  terminal.feed("d");
+  EXPECT_EQ(keyboard.readChar(), 'a');
+  EXPECT_EQ(keyboard.readChar(), 0);
+  EXPECT_EQ(keyboard.readChar(), 68);
+  EXPECT_TRUE(screen.tooSmall());
+  EXPECT_EQ(keyboard.readChar(), 27);
+  EXPECT_EQ(keyboard.readChar(), 'd');
+  EXPECT_FALSE(screen.tooSmall());
+  EXPECT_EQ(screen.size(), (ScreenSize{25, 40}));
+  terminal.resize({5, 30});
+  terminal.feed("e" + test::keys::ctrl('C'));
+  EXPECT_EQ(stopOf([&] { keyboard.readChar(); })->reason, Reason::breakKey);
 }
 
 }  // namespace

@@ -23,9 +23,13 @@ TEST(ListingLayout, ColumnsFromTheLongestName) {
 }
 
 TEST(ListingLayout, CutNamesCarryAMark) {
-  EXPECT_EQ(fittedName("short", 8), "short");
-  EXPECT_EQ(fittedName("exactly8", 8), "exactly8");
-  EXPECT_EQ(fittedName("longer.name", 8), std::string("longer.") + cutMark);
+  EXPECT_EQ(fittedName("short", 8, CharsetKind::pc), "short");
+  EXPECT_EQ(fittedName("exactly8", 8, CharsetKind::pc), "exactly8");
+  EXPECT_EQ(fittedName("longer.name", 8, CharsetKind::pc), std::string("longer.") + cutMark);
+  // In UTF-8 the columns count, a wide character is never cut, and the mark is »'s UTF-8.
+  EXPECT_EQ(fittedName("\xE6\xBC\xA2\xE5\xAD\x97.txt", 8, CharsetKind::utf8), "\xE6\xBC\xA2\xE5\xAD\x97.txt");
+  EXPECT_EQ(fittedName("\xE6\xBC\xA2\xE5\xAD\x97\xE6\xBC\xA2\xE5\xAD\x97", 4, CharsetKind::utf8),
+            "\xE6\xBC\xA2\xC2\xBB");
 }
 
 TEST(ListingLayout, Movement) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "runtime/core/CodePage437.h"
 #include "runtime/core/ProgramStop.h"
 #include "runtime/core/Utf8Locale.h"
 #include "runtime/host/HostNames.h"
@@ -52,7 +53,7 @@ struct PickerRun {
     terminal.feed(keys);
     return pickFile(directory, mask);
   }
-  const std::array<Cell, screenCols>& row(int r) const { return terminal.shown()[r]; }
+  const CellRow& row(int r) const { return terminal.shown()[r]; }
   // The code page 437 bytes shown in a row, from column `from` on.
   std::string bytes(int r, int from, int length) const {
     std::string shown;
@@ -60,6 +61,11 @@ struct PickerRun {
     return shown;
   }
   std::string rowStart(int r, int length) const { return bytes(r, 0, length); }
+  // What a cell shows, a code page 437 byte or a character beyond them.
+  char32_t glyph(int r, int col) const {
+    const Cell& cell = row(r)[col];
+    return cell.unicode != 0 ? cell.unicode : cp437::toUnicode(cell.ch);
+  }
 };
 
 class PickFileTest : public ::testing::Test {
@@ -226,7 +232,7 @@ TEST_F(PickFileTest, AVeryLongNameIsShownCut) {
   PickerRun run;
   EXPECT_EQ(run.pick(dir.path(), std::string(right) + enter), "short");
   EXPECT_EQ(run.rowStart(1, 23), longName.substr(0, 23));
-  EXPECT_EQ(run.row(1)[23].ch, 0xAF);
+  EXPECT_EQ(run.glyph(1, 23), U'\u00BB');  // the cut mark, in the set names are in
   EXPECT_EQ(run.bytes(1, 26, 5), "short");
 }
 

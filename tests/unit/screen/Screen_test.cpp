@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "runtime/core/ProgramStop.h"
+#include "runtime/screen/SavedRow.h"
+#include "runtime/screen/WindowRedraw.h"
+#include "runtime/screen/TextCells.h"
 
 namespace vorn {
 namespace {
@@ -95,6 +99,32 @@ TEST_F(SmallWindow, LineFeedClearsTheRestOfTheRowAndScrollsAtTheBottom) {
 TEST_F(SmallWindow, CarriageReturnIsIgnoredAndEveryOtherByteIsAGlyph) {
   s.writeText(std::string("a\rb\0\x01\xDB", 6));
   EXPECT_EQ(inner(0), std::string("ab\0\x01\xDB", 5));
+}
+
+// 漢 is wide: it does not fit in the last column and goes to the next row,
+// where it takes two cells; a byte that is no UTF-8 shows in the colours
+// swapped. The count is of the cells written, the blank left included.
+TEST_F(SmallWindow, Utf8WrapsAWideCharacterWhole) {
+  EXPECT_EQ(s.writeText("ab\xC3\xA9" "c\xE6\xBC\xA2\xFF", CharsetKind::utf8), 8);
+  EXPECT_EQ(inner(0), "ab c ");
+  EXPECT_EQ(s.cells()[2][12].unicode, U'\u00E9');
+  EXPECT_EQ(s.cells()[3][10].unicode, U'\u6F22');
+  EXPECT_TRUE(s.cells()[3][10].wide && s.cells()[3][11].wideTail);
+  EXPECT_EQ(s.cells()[3][12].ch, 0xFF);
+  EXPECT_EQ(s.cells()[3][12].attr, controlAttribute(0x1E));
+  EXPECT_EQ(s.cursor(), (ScreenPos{1, 3}));
+}
+
+// The row is cut after whole characters: a wide one that would reach past
+// its end shows as a stand-in.
+TEST(ScreenFillRow, Utf8ShowsCharactersAndCutsTheRowWhole) {
+  Screen s;
+  s.fillRow({3, 10}, 5, "K\xC3\xB6ln\xE6\xBC\xA2", 0x70, CharsetKind::utf8);
+  EXPECT_EQ(rowBytes(s, 3, 10, 6), "K ln? ");
+  EXPECT_EQ(s.cells()[3][11].unicode, U'\u00F6');
+  EXPECT_FALSE(s.cells()[3][14].wide);
+  s.fillRow({3, 10}, 5, "K\xC3\xB6ln", 0x70);  // the PC set, byte for byte
+  EXPECT_EQ(rowBytes(s, 3, 10, 5), "K\xC3\xB6ln");
 }
 
 TEST(ScreenTab, MovesToTheNextMultipleOfEightWritingBlanks) {
@@ -329,6 +359,105 @@ TEST(ScreenPresent, SendsCellsAndTheAbsoluteCursorOnlyWhenSomethingChanged) {
   s.present();
   EXPECT_EQ(t.presents, 4);
   EXPECT_EQ(t.shown[0][0].ch, 'x');
+}
+
+
+// The base window with a text and a status row, the editing window, and the
+// Save Option window with an answer typed.
+struct EditorScreen {
+  EditorScreen() {
+    s.writeText("base text");
+    s.fillRow({24, 0}, 80, " status", 0x70);
+    s.openWindow(5, 7, 15, "", 0, 0, 24, 80);
+    s.writeText("in five");
+    s.openWindow(3, 15, 15, "Save Option", 10, 15, 5, 50);
+    s.writeText("\n  Filename: abc");
+  }
+  Screen s;
+};
+
+bool framedAt(const Screen& s, const Rect& r) {
+  int bottom = r.top + r.height - 1, right = r.left + r.width - 1;
+  return s.cells()[r.top][r.left].ch == 0xDA && s.cells()[r.top][right].ch == 0xBF &&
+         s.cells()[bottom][r.left].ch == 0xC0 && s.cells()[bottom][right].ch == 0xD9;
+}
+
+// Each window stands anew over what the ones below show now and keeps what
+// it showed; removed, each gives back what lies under it at the new size.
+TEST(ScreenResize, TheStackIsLaidOutAgainBottomToTop) {
+  EditorScreen e;
+  Screen& s = e.s;
+  s.resize({40, 120});
+  EXPECT_EQ(s.size(), (ScreenSize{40, 120}));
+  EXPECT_TRUE(framedAt(s, {17, 35, 5, 50}));
+  EXPECT_EQ(rowText(s, 19).substr(36), "  Filename: abc");
+  EXPECT_EQ(absoluteCursor(s), (ScreenPos{19, 51}));
+  EXPECT_TRUE(framedAt(s, {0, 0, 39, 120}));
+  EXPECT_EQ(rowBytes(s, 1, 1, 7), "in five");
+  EXPECT_EQ(rowBytes(s, 39, 0, 7), " status");
+  ASSERT_TRUE(s.removeWindow());
+  EXPECT_EQ(rowBytes(s, 19, 36, 15), std::string(15, ' '));
+  EXPECT_EQ(absoluteCursor(s), (ScreenPos{1, 8}));
+  ASSERT_TRUE(s.removeWindow());
+  EXPECT_EQ(rowText(s, 0), "base text");
+  for (int r = 1; r < 39; ++r) ASSERT_EQ(rowText(s, r), "") << r;
+  EXPECT_EQ(rowBytes(s, 39, 0, 7), " status");
+  EXPECT_EQ(s.cells()[39][100], (Cell{' ', 7}));
+}
+
+// A window's owner draws it again while it is the current window, before
+// the window above it is placed.
+TEST(ScreenResize, EachWindowIsDrawnAgainByItsOwnerInTurn) {
+  EditorScreen e;
+  Screen& s = e.s;
+  std::vector<std::string> calls;
+  auto record = [&] {
+    calls.push_back(std::to_string(s.windowNumber()) + " " + std::to_string(s.interior().height) + "x" +
+                    std::to_string(s.interior().width) + " " + rowBytes(s, 17, 35, 1));
+  };
+  WindowRedraw three(s, record);
+  s.replaceRedraw(0, record);
+  s.replaceRedraw(1, record);
+  s.setCursorVisible(false);
+  s.resize({40, 120});
+  EXPECT_EQ(calls, (std::vector<std::string>{"0 40x120  ", "5 37x118  ", "3 3x48 \xDA"}));
+  EXPECT_EQ(rowBytes(s, 17, 35, 1), "\xDA");
+  s.resize({40, 120});  // the same size: nothing to do
+  EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST(ScreenResize, BelowTheSmallestSizeOneLineShowsAndTheLayoutWaits) {
+  RecordingTerminal t;
+  Screen s(&t);
+  s.openWindow(3, 15, 15, "Save Option", 10, 15, 5, 50);
+  const CellGrid laidOut = s.cells();
+  s.resize({8, 30});
+  EXPECT_TRUE(s.tooSmall());
+  s.present();
+  ASSERT_EQ(t.shown.size(), (ScreenSize{8, 30}));
+  std::string middle;
+  for (const Cell& cell : t.shown[3]) middle += static_cast<char>(cell.ch);
+  EXPECT_EQ(middle, "Make the terminal at least 40x");
+  EXPECT_FALSE(t.shownVisible);
+  EXPECT_EQ(s.cells(), laidOut);  // windows still open and drawn on as before
+  s.resize({25, 80});
+  EXPECT_FALSE(s.tooSmall());
+  s.present();
+  EXPECT_EQ(t.shown, laidOut);
+  EXPECT_TRUE(t.shownVisible);
+}
+
+TEST(ScreenResize, TheSavedStatusRowComesBackOnTheBottomRow) {
+  Screen s;
+  s.fillRow({24, 0}, 80, " before", 0x1E);
+  {
+    SavedRow saved(s);
+    s.fillRow({24, 0}, 80, " summary", 0x70);
+    s.resize({30, 100});
+  }
+  EXPECT_EQ(rowBytes(s, 29, 0, 7), " before");
+  EXPECT_EQ(s.cells()[29][79].attr, 0x1E);
+  EXPECT_EQ(s.cells()[29][99], Cell{});
 }
 
 }  // namespace

@@ -92,16 +92,19 @@ struct PtyRun {
   std::string output;
 };
 
-void returns() {}
-void stoppedBySignal() { throw ProgramStop{ProgramStop::Reason::signal, SIGTERM}; }
-void runsOutOfMemory() { throw std::bad_alloc(); }
-void interrupted() {
+ProgramOutcome returns() { return ProgramOutcome::done; }
+ProgramOutcome findsNothing() { return ProgramOutcome::nothingDone; }
+ProgramOutcome isRefused() { return ProgramOutcome::refused; }
+ProgramOutcome stoppedBySignal() { throw ProgramStop{ProgramStop::Reason::signal, SIGTERM}; }
+ProgramOutcome runsOutOfMemory() { throw std::bad_alloc(); }
+ProgramOutcome interrupted() {
   writeText("working");
   throw ProgramStop{ProgramStop::Reason::breakKey};
 }
+ProgramOutcome losesTheTerminal() { throw ProgramStop{ProgramStop::Reason::inputClosed}; }
 
 // Reads what the child shows; `answer` is typed once `prompt` appeared.
-PtyRun runOnPty(void (*entry)(), const std::string& prompt = "", const std::string& answer = "") {
+PtyRun runOnPty(ProgramEntry entry, const std::string& prompt = "", const std::string& answer = "") {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -134,25 +137,28 @@ PtyRun runOnPty(void (*entry)(), const std::string& prompt = "", const std::stri
   return run;
 }
 
-TEST(RunProgram, EndsWithStatusZeroOrTheSignal) {
-  PtyRun normal = runOnPty(returns);
-  ASSERT_TRUE(WIFEXITED(normal.status));
-  EXPECT_EQ(WEXITSTATUS(normal.status), 0);
+TEST(RunProgram, EndsWithTheOutcomesStatusOrTheStops) {
+  struct Case {
+    ProgramEntry entry;
+    int status;
+  };
+  for (const Case& c : {Case{returns, 0}, Case{findsNothing, 1}, Case{isRefused, 2}, Case{interrupted, 130},
+                        Case{losesTheTerminal, 129}}) {
+    PtyRun run = runOnPty(c.entry);
+    ASSERT_TRUE(WIFEXITED(run.status)) << c.status;
+    EXPECT_EQ(WEXITSTATUS(run.status), c.status);
+  }
+  EXPECT_NE(runOnPty(interrupted).output.find("Program interrupted"), std::string::npos);
 
   PtyRun signalled = runOnPty(stoppedBySignal);
   ASSERT_TRUE(WIFSIGNALED(signalled.status));
   EXPECT_EQ(WTERMSIG(signalled.status), SIGTERM);
-
-  PtyRun broken = runOnPty(interrupted);
-  ASSERT_TRUE(WIFEXITED(broken.status));
-  EXPECT_EQ(WEXITSTATUS(broken.status), 0);
-  EXPECT_NE(broken.output.find("Program interrupted"), std::string::npos);
 }
 
 TEST(RunProgram, ExhaustedMemoryIsError1001WithItsKeyWait) {
   PtyRun run = runOnPty(runsOutOfMemory, "Press the SPACE bar", " ");
   ASSERT_TRUE(WIFEXITED(run.status));
-  EXPECT_EQ(WEXITSTATUS(run.status), 0);
+  EXPECT_EQ(WEXITSTATUS(run.status), 3);
   EXPECT_NE(run.output.find("Not enough memory"), std::string::npos);
   EXPECT_NE(run.output.find("Program interrupted"), std::string::npos);
 }
@@ -166,7 +172,7 @@ TEST(RunProgram, WithoutAControllingTerminalSaysSoAndRunsNothing) {
     dup2(pipeEnds[1], 2);
     char name[] = "/usr/bin/vornprint";
     char* argv[] = {name, nullptr};
-    _exit(runProgram(1, argv, [] { _exit(99); }, {}));
+    _exit(runProgram(1, argv, []() -> ProgramOutcome { _exit(99); }, {}));
   }
   close(pipeEnds[1]);
   std::string said;

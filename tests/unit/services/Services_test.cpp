@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/Utf8Locale.h"
-#include "runtime/host/HostNames.h"
 #include "runtime/services/Platform.h"
 #include "runtime/terminal/MemoryTerminal.h"
 
@@ -38,9 +36,10 @@ TEST(CommandLine, ABlankBeforeEachArgument) {
   }
 }
 
-TEST(CommandLine, Utf8ArgumentsBecomeCodePage437InAUtf8Locale) {
-  OnPlatform on({"r\xC3\xA9sum\xC3\xA9.txt"});
-  EXPECT_EQ(commandLine(), utf8Locale() ? Text(" r\x82sum\x82.txt") : Text(" r\xC3\xA9sum\xC3\xA9.txt"));
+TEST(CommandLine, ArgumentsKeepTheirBytes) {
+  // UTF-8 stays UTF-8 whatever the locale, and so do bytes that are none.
+  OnPlatform on({"r\xC3\xA9sum\xC3\xA9.txt", "\xE6\xBC\xA2\xFF"});
+  EXPECT_EQ(commandLine(), Text(" r\xC3\xA9sum\xC3\xA9.txt \xE6\xBC\xA2\xFF"));
 }
 
 TEST(Services, WindowsAndTextReachTheScreen) {

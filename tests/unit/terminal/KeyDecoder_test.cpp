@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/CodePage437.h"
+
 namespace vorn {
 namespace {
 
@@ -19,7 +21,11 @@ std::string describe(const KeyEvent& e) {
       return e.ch > 0x20 && e.ch < 0x7F ? std::string("'") + char(e.ch) + "'" : "#" + std::to_string(e.ch);
     case Kind::extended:
       return "x" + std::to_string(e.scan) + (e.shift ? "+shift" : "") + (e.ctrl ? "+ctrl" : "") + (e.alt ? "+alt" : "");
-    case Kind::paste: return "paste[" + e.text + "]" + (e.omitted ? "-" + std::to_string(e.omitted) : "");
+    case Kind::paste: {
+      std::size_t omitted = 0;
+      std::string text = cp437::fromUtf8Pasted(e.utf8, omitted);
+      return "paste[" + text + "]" + (omitted ? "-" + std::to_string(omitted) : "");
+    }
     case Kind::mouse: {
       const char* what[] = {"press", "release", "drag", "wheelUp", "wheelDown"};
       return std::string("mouse ") + what[static_cast<int>(e.mouse)] + " b" + std::to_string(e.button) + " " +
@@ -48,6 +54,12 @@ std::vector<std::string> decode(std::string_view bytes) {
   return events;
 }
 
+std::string repeated(std::string_view piece, int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i) all += piece;
+  return all;
+}
+
 using Events = std::vector<std::string>;
 struct Case {
   std::string bytes;
@@ -68,8 +80,9 @@ const std::vector<Case>& cases() {
       {"\x1b[5~", {"x73"}}, {"\x1b[6~", {"x81"}}, {"\x1b[7~", {"x71"}}, {"\x1b[8~", {"x79"}},
       // function keys
       {"\x1bOP", {"x59"}}, {"\x1bOQ", {"x60"}}, {"\x1bOR", {"x61"}}, {"\x1bOS", {"x62"}},
-      {"\x1b[11~", {"x59"}}, {"\x1b[14~", {"x62"}}, {"\x1b[15~", {"x63"}}, {"\x1b[17~", {"x64"}},
-      {"\x1b[21~", {"x68"}}, {"\x1b[23~", {"x133"}}, {"\x1b[24~", {"x134"}},
+      {"\x1b[11~", {"x59"}}, {"\x1b[12~", {"x60"}}, {"\x1b[13~", {"x61"}}, {"\x1b[14~", {"x62"}},
+      {"\x1b[15~", {"x63"}}, {"\x1b[17~", {"x64"}}, {"\x1b[18~", {"x65"}}, {"\x1b[19~", {"x66"}},
+      {"\x1b[20~", {"x67"}}, {"\x1b[21~", {"x68"}}, {"\x1b[23~", {"x133"}}, {"\x1b[24~", {"x134"}},
       {"\x1b[[A", {"x59"}}, {"\x1b[[C", {"x61"}}, {"\x1b[[E", {"x63"}},
       // xterm modifiers
       {"\x1b[1;5D", {"x115+ctrl"}}, {"\x1b[1;5C", {"x116+ctrl"}}, {"\x1b[1;5A", {"x141+ctrl"}},
@@ -88,7 +101,9 @@ const std::vector<Case>& cases() {
       // rxvt
       {"\x1b[a", {"x72+shift"}}, {"\x1b[d", {"x75+shift"}}, {"\x1bOa", {"x141+ctrl"}}, {"\x1bOd", {"x115+ctrl"}},
       {"\x1b[2$", {"x82+shift"}}, {"\x1b[7$", {"x71+shift"}}, {"\x1b[5^", {"x132+ctrl"}},
-      {"\x1b[11^", {"x94+ctrl"}}, {"\x1b[25~", {"x86+shift"}}, {"\x1b[34~", {"x93+shift"}},
+      {"\x1b[11^", {"x94+ctrl"}}, {"\x1b[25~", {"x86+shift"}}, {"\x1b[26~", {"x87+shift"}},
+      {"\x1b[28~", {"x88+shift"}}, {"\x1b[29~", {"x89+shift"}}, {"\x1b[31~", {"x90+shift"}},
+      {"\x1b[32~", {"x91+shift"}}, {"\x1b[33~", {"x92+shift"}}, {"\x1b[34~", {"x93+shift"}},
       // Esc on its own and Esc before a key that starts no sequence; Esc
       // with a letter or digit is that key with Alt
       {"\x1b", {"#27"}}, {"\x1b.", {"#27", "'.'"}}, {"\x1b\x1b", {"#27", "#27"}},
@@ -98,8 +113,12 @@ const std::vector<Case>& cases() {
       // well-formed but unknown: swallowed whole
       {"\x1b[99~", {}}, {"\x1b[1;2;3;4z", {}}, {"\x1b[?1049h", {}}, {"\x1b[>0;1c", {}}, {"\x1bOz", {}},
       {"\x1b[4:3m", {}}, {"\x1b[?1;0$y", {}},
-      // terminal answers
-      {"\x1b[?2026;2$y", {}}, {"\x1b[?62;22c", {}},
+      // terminal answers, and the strings a terminal sends, asked or not
+      {"\x1b[?2026;2$y", {}}, {"\x1b[?62;22c", {}}, {"\x1b[?" + repeated("1;", 300) + "c", {}},
+      {"\x1bP1$r0m\x1b\\", {}}, {"\x1b]11;rgb:0000/0000/0000\x07", {}}, {"\x1b]10;?\x1b\\", {}},
+      {"\x1b_Gi=1;OK\x1b\\", {}}, {"\x1b^note\x1b\\", {}}, {"\x1bXtext\x1b\\", {}},
+      // the same in 8-bit form: CSI, SS3, DCS and ST as C1 bytes
+      {"\x9b" "A", {"x72"}}, {"\x8f" "P", {"x59"}}, {"\x9b?2026;2$y", {}}, {"\x90" "1$r0m\x9c", {}},
       // UTF-8
       {"\xc3\xa9", {"#130"}}, {"\xe2\x94\x80", {"#196"}}, {"\xe2\x82\xac", {"unmappable"}},
       {"\xff", {"unmappable"}}, {"\xe2\x82", {"unmappable", "unmappable"}},
@@ -256,7 +275,9 @@ TEST(KeyDecoder, LargePasteAndKeyBursts) {
   auto paste = decoder.next();
   ASSERT_TRUE(paste);
   EXPECT_EQ(paste->kind, KeyEvent::Kind::paste);
-  EXPECT_TRUE(paste->text == converted);
+  EXPECT_TRUE(paste->utf8 == text);
+  std::size_t omitted = 0;
+  EXPECT_TRUE(cp437::fromUtf8Pasted(paste->utf8, omitted) == converted);
   EXPECT_EQ(decoder.next(), std::nullopt);
 
   std::string burst;
@@ -284,6 +305,119 @@ TEST(KeyDecoder, TerminalAnswersAreKeptApart) {
   decoder.feed("k\x1b[?64;1;2;6;22c");
   EXPECT_TRUE(decoder.deviceAttributesReported());
   EXPECT_EQ(drain(decoder), Events{"'k'"});
+}
+
+// What a terminal answers the questions asked at start, and the strings it
+// may send besides: however a slow link cuts them, none of their bytes is a
+// key, and the keys typed around them come in order.
+std::vector<std::string> terminalReplies() {
+  std::string forty = "\x1b[?65";
+  for (int i = 1; i < 40; ++i) forty += ";" + std::to_string(i);
+  return {
+      "\x1b[?2026;2$y",                           // mode 2026 supported
+      "\x1b[?62;22c",                             // device attributes
+      forty + "c",                                // with 40 parameters
+      "\x1b[?" + repeated("1;", 300) + "c",       // longer than any key
+      "\x1bP1$r0m\x1b\\",                         // DCS
+      "\x1b]11;rgb:0000/0000/0000\x07",           // OSC ended by BEL
+      "\x1b]10;rgb:ffff/ffff/ffff\x1b\\",         // OSC ended by ST
+      "\x1b_Gi=31;OK\x1b\\",                      // APC
+      "\x1b^note\x1b\\",                          // PM
+      "\x1bXtext\x1b\\",                          // SOS
+      "\x9b?2026;2$y",                            // 8-bit CSI
+      "\x90" "1$r0m\x9c",                         // 8-bit DCS and ST
+      std::string("\x1b[?2026;\0" "2$y", 12),     // a NUL of padding inside
+  };
+}
+
+// Feeds `first`, lets `gapMs` pass as the terminal would (what is held is
+// taken as it stands when the gap outlasts its wait), feeds `second`, and
+// lets all the time in the world pass.
+Events fedWithGap(KeyDecoder& decoder, std::string_view first, int gapMs, std::string_view second) {
+  decoder.feed(first);
+  Events events = drain(decoder);
+  if (decoder.incomplete() && gapMs >= decoder.holdWaitMs()) decoder.flushIncomplete();
+  decoder.feed(second);
+  for (auto& e : drain(decoder)) events.push_back(e);
+  decoder.flushIncomplete();
+  for (auto& e : drain(decoder)) events.push_back(e);
+  return events;
+}
+
+TEST(KeyDecoder, RepliesAreNoKeysHoweverTheyAreCut) {
+  for (const std::string& reply : terminalReplies()) {
+    std::string typed = "a" + reply + "b";
+    for (std::size_t cut = 1; cut < typed.size(); ++cut) {
+      for (int gapMs : {0, 50, 150, 900}) {
+        KeyDecoder decoder;
+        decoder.expectAnswers(true);
+        Events events = fedWithGap(decoder, std::string_view(typed).substr(0, cut), gapMs,
+                                   std::string_view(typed).substr(cut));
+        ASSERT_EQ(events, (Events{"'a'", "'b'"}))
+            << testing::PrintToString(reply) << " cut after " << cut << " bytes, " << gapMs << " ms";
+      }
+    }
+  }
+}
+
+// An answer whose rest never comes, or that the next sequence breaks off, is
+// dropped whole once the answer wait has run out; what follows is keys.
+TEST(KeyDecoder, AnAnswerCutShortIsDroppedWhole) {
+  const Case cases[] = {
+      {"\x1b[?2026;2", {"'a'", "'b'"}},
+      {"\x1b[?64;1;2", {"'a'", "'b'"}},
+      {"\x1bP1$r0m", {"'a'", "'b'"}},
+      {"\x1b]11;rgb:00", {"'a'", "'b'"}},
+      {"\x1b_Gi=31", {"'a'", "'b'"}},
+      {"\x1bP1$r\x1b[A", {"'a'", "x72", "'b'"}},
+      {"\x1b", {"'a'", "#27", "'b'"}},  // an Esc alone is the Esc key
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    decoder.expectAnswers(true);
+    EXPECT_EQ(fedWithGap(decoder, "a" + c.bytes, answerWaitMs, "b"), c.events) << testing::PrintToString(c.bytes);
+  }
+}
+
+// A control string longer than any answer is not held: its rest is dropped
+// up to its end as it comes, asked for or not.
+TEST(KeyDecoder, AStringTooLongToHoldIsDroppedToItsEnd) {
+  const std::string body(3 * longestControlString, 'x');
+  for (const std::string& string : {"\x1bP" + body + "\x1b\\", "\x1b]" + body + "\x07", "\x90" + body + "\x9c",
+                                    "\x1b[?" + repeated("1;", 3 * longestControlString) + "c"}) {
+    for (bool due : {false, true}) {
+      KeyDecoder decoder;
+      decoder.expectAnswers(due);
+      std::string typed = "a" + string + "b";
+      Events events;
+      for (std::size_t at = 0; at < typed.size(); at += 1000) {
+        decoder.feed(std::string_view(typed).substr(at, 1000));
+        for (auto& e : drain(decoder)) events.push_back(e);
+      }
+      EXPECT_EQ(events, (Events{"'a'", "'b'"})) << testing::PrintToString(string.substr(0, 3)) << " due " << due;
+    }
+  }
+}
+
+// Only while an answer is due does an Esc wait for one: the device
+// attributes answer (the last one asked) ends that, and so does the caller.
+TEST(KeyDecoder, AnEscWaitsForAnAnswerOnlyWhileOneIsDue) {
+  KeyDecoder decoder;
+  decoder.expectAnswers(true);
+  decoder.feed("\x1b");
+  EXPECT_EQ(decoder.holdWaitMs(), answerWaitMs);
+  decoder.feed("[?2026;2$y");
+  EXPECT_TRUE(decoder.expectingAnswers());
+  decoder.feed("\x1b[?62;22c");
+  EXPECT_FALSE(decoder.expectingAnswers());
+  decoder.feed("\x1b");
+  EXPECT_EQ(decoder.holdWaitMs(), bareEscWaitMs);
+  EXPECT_EQ(fedWithGap(decoder, "[", bareEscWaitMs, "x"), (Events{"#27", "'['", "'x'"}));
+
+  KeyDecoder late;
+  late.expectAnswers(true);
+  late.expectAnswers(false);  // no answer came in time
+  EXPECT_EQ(fedWithGap(late, "\x1b[?2026", bareEscWaitMs, "x"), (Events{"#27", "'['", "'?'", "'2'", "'0'", "'2'", "'6'", "'x'"}));
 }
 
 TEST(KeyDecoder, TerminfoKeysAreAdded) {

@@ -171,21 +171,17 @@ TEST(Painter, ForgetClearsAndRepaintsEverything) {
   expectShows(f.model, grid, true);
 }
 
-TEST(Painter, SmallTerminalShowsWhatFitsAndSaysSo) {
+// A frame laid out for a larger terminal (the screen has not followed a
+// resize yet) shows as far as it fits.
+TEST(Painter, ALargerFrameShowsWhatFits) {
   Fixture f(true, 20, 60);
   CellGrid grid = blankGrid();
   for (int r = 0; r < screenRows; ++r) put(grid, r, 0, std::string(screenCols, static_cast<char>('A' + r)));
   f.paint(grid, {24, 79});
-  for (int r = 0; r < 19; ++r) EXPECT_EQ(f.model.at(r, 59).glyph, static_cast<char32_t>('A' + r));
-  std::u32string lastRow;
-  for (int c = 0; c < 60; ++c) lastRow.push_back(f.model.at(19, c).glyph);
-  EXPECT_TRUE(lastRow.starts_with(U"Terminal too small: 80x25 needed"));
+  for (int r = 0; r < 20; ++r) EXPECT_EQ(f.model.at(r, 59).glyph, static_cast<char32_t>('A' + r));
   EXPECT_FALSE(f.model.cursorVisible);  // the cursor is off the visible part
   EXPECT_FALSE(f.model.scrolled);
-  // On the notice's row the cursor would stand on the notice: hidden too.
-  f.paint(grid, {19, 3});
-  EXPECT_FALSE(f.model.cursorVisible);
-  f.paint(grid, {18, 3});
+  f.paint(grid, {19, 59});
   EXPECT_TRUE(f.model.cursorVisible);
 }
 
@@ -387,6 +383,39 @@ TEST(Painter, ABiggerTerminalKeepsItsOtherCellsBlank) {
       ASSERT_EQ(f.model.at(r, c).glyph, U' ') << r << "," << c;
       ASSERT_EQ(f.model.at(r, c).attr, 7) << r << "," << c;
     }
+}
+
+// On a terminal of any size the frames of its size show whole: rows above
+// the last moved up, characters shifted, cells changed.
+TEST(Painter, FramesOfTheTerminalsSizeAreReproduced) {
+  for (ScreenSize size : {ScreenSize{10, 40}, ScreenSize{60, 200}}) {
+    SCOPED_TRACE(std::to_string(size.cols) + "x" + std::to_string(size.rows));
+    Fixture f(true, size.rows, size.cols, allAbilities());
+    std::mt19937 random(5);
+    CellGrid grid(size);
+    auto letter = [&random] { return Cell{static_cast<std::uint8_t>('a' + random() % 26), 7}; };
+    for (int frame = 0; frame < 200; ++frame) {
+      const int row = static_cast<int>(random() % size.rows), col = static_cast<int>(random() % size.cols);
+      switch (random() % 3) {
+        case 0:
+          for (int r = row; r + 2 < size.rows; ++r) grid[r] = grid[r + 1];
+          for (Cell& cell : grid[size.rows - 2]) cell = letter();
+          break;
+        case 1:
+          for (int c = size.cols - 1; c > col; --c) grid[row][c] = grid[row][c - 1];
+          grid[row][col] = letter();
+          break;
+        default:
+          for (int i = 0; i < 20; ++i) grid[random() % size.rows][random() % size.cols] = letter();
+      }
+      f.paint(grid, {row, col});
+      expectShows(f.model, grid, true, size.rows, size.cols);
+      ASSERT_EQ(f.model.row(), row);
+      ASSERT_EQ(f.model.col(), col);
+    }
+    EXPECT_FALSE(f.model.scrolled);
+    EXPECT_FALSE(f.model.unknownSequence);
+  }
 }
 
 // What a window's usual moves cost, in bytes, once the terminal has been set

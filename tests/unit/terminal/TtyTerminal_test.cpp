@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -221,6 +222,57 @@ TEST_F(PtyTest, SynchronizedOutputOnceTheTerminalSaysSo) {
   type("q");
   EXPECT_EQ(childReport(), "c107 c113 ");  // the answers were no keys
   EXPECT_LT(output_.find('B'), output_.find("\x1b[?2026l", begin));
+}
+
+// While the answers to the questions are due, an answer split by a slow link
+// is no keys, and an Esc typed before a key is still the Esc key.
+TEST_F(PtyTest, ASlowAnswerIsNoKeysAndAnEscBeforeAKeyIsStillEsc) {
+  startChild(
+      [](TtyTerminal& terminal, std::string& out) {
+        while (auto key = terminal.readKey(5000)) {
+          out += describe(*key);
+          if (key->kind == KeyEvent::Kind::inputClosed || key->ch == 'q') break;
+        }
+      },
+      TtyOptions{true});
+  ASSERT_TRUE(readUntil("\x1b[c"));
+  type("a\x1b[?2026;2");
+  usleep(150'000);  // the link's delay: longer than the bare-Esc wait
+  type("$yb\x1b");
+  usleep(150'000);
+  type("q");
+  EXPECT_EQ(childReport(), "c97 c98 c27 c113 ");
+}
+
+// A terminal that reads nothing more: its output fills up, and the restore
+// at the end waits for it the promised second, not longer (three is the
+// bound that says so on a loaded machine).
+TEST_F(PtyTest, ATerminalThatDoesNotReadHoldsTheEndForASecondAtMost) {
+  startChild([](TtyTerminal&, std::string&) {
+    // Until not even one byte more goes in (a full terminal takes a short
+    // write where a long one waits).
+    int tty = open("/dev/tty", O_WRONLY | O_NONBLOCK);
+    const std::string fill(4096, 'x');
+    for (std::size_t size = fill.size(); size > 0; size /= 2) {
+      while (write(tty, fill.data(), size) > 0) {
+      }
+    }
+    close(tty);
+  });
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  int status = 0;
+  pid_t ended = 0;
+  while (ended == 0 && std::chrono::steady_clock::now() < deadline) {
+    ended = waitpid(child_, &status, WNOHANG);
+    usleep(10'000);
+  }
+  if (ended == 0) {
+    kill(child_, SIGKILL);
+    waitpid(child_, &status, 0);
+  }
+  EXPECT_EQ(ended, child_) << "the end waited more than 3 s for a terminal that does not read";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  EXPECT_TRUE(modes().c_lflag & ICANON);  // given back all the same
 }
 
 TEST_F(PtyTest, NoQueryWithoutSynchronizedOutput) {

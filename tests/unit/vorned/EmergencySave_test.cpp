@@ -20,10 +20,12 @@ TEST(EmergencySave, OnlyAChangedTextIsKept) {
   std::string name = dir.path("B.TXT");
   {
     UnsavedTextKeeper keeper(name);
-    keeper.keep("as loaded\n", false);
+    keeper.keep("as loaded\n", LineEnds::crlf, false);
     EXPECT_FALSE(fs::exists(name + ".save"));
-    keeper.keep(TextParts("chan", "ged\n"), true);
+    keeper.keep(TextParts("chan", "ged\n"), LineEnds::crlf, true);
     EXPECT_EQ(readFile(name + ".save"), "changed\r\n");
+    keeper.keep(TextParts("chan", "ged\n"), LineEnds::lf, true);
+    EXPECT_EQ(readFile(name + ".save1"), "changed\n");
   }
 }
 
@@ -33,10 +35,10 @@ TEST(EmergencySave, EveryStopAroundAStepKeepsAChangedText) {
   TempDir dir;
   std::string name = dir.path("C.TXT");
   UnsavedTextKeeper keeper(name);
-  keeper.runEnded(true);
+  keeper.runEnded(true, LineEnds::lf);
   auto stopWith = [&](ProgramStop stop) {
     try {
-      keeper.around("typed", [&]() -> int { throw stop; });
+      keeper.around("typed\n", [&]() -> int { throw stop; });
     } catch (const ProgramStop&) {
       return;
     }
@@ -46,9 +48,9 @@ TEST(EmergencySave, EveryStopAroundAStepKeepsAChangedText) {
   stopWith({ProgramStop::Reason::runtimeError, outOfMemory});
   stopWith({ProgramStop::Reason::signal, 1});
   stopWith({ProgramStop::Reason::inputClosed});
-  for (const char* suffix : {".save", ".save1", ".save2", ".save3"}) EXPECT_EQ(readFile(name + suffix), "typed");
+  for (const char* suffix : {".save", ".save1", ".save2", ".save3"}) EXPECT_EQ(readFile(name + suffix), "typed\n");
   // After a run that left the text as it is on disk, nothing more is kept.
-  keeper.runEnded(false);
+  keeper.runEnded(false, LineEnds::lf);
   stopWith({ProgramStop::Reason::signal, 1});
   stopWith({ProgramStop::Reason::breakKey});
   EXPECT_FALSE(fs::exists(name + ".save4"));

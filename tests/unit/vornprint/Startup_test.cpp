@@ -1,6 +1,8 @@
 #include "vornprint/Startup.h"
 
+#include <pty.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -10,14 +12,50 @@
 namespace vorn::test {
 namespace {
 
+// Standard input from `fd` (taken over) for the scope; the test's own
+// afterwards.
+class StandardInputFrom {
+ public:
+  explicit StandardInputFrom(int fd) : saved_(::dup(STDIN_FILENO)) {
+    ::dup2(fd, STDIN_FILENO);
+    ::close(fd);
+  }
+  ~StandardInputFrom() {
+    ::dup2(saved_, STDIN_FILENO);
+    ::close(saved_);
+  }
+  StandardInputFrom(const StandardInputFrom&) = delete;
+  StandardInputFrom& operator=(const StandardInputFrom&) = delete;
+
+ private:
+  int saved_;
+};
+
+// A pipe that holds `bytes` and then ends: its reading end.
+int pipeHolding(std::string_view bytes) {
+  int ends[2];
+  if (::pipe(ends) != 0 || ::write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    ADD_FAILURE() << "no pipe";
+  ::close(ends[1]);
+  return ends[0];
+}
+
+// A terminal as standard input: the one end of a new pseudo-terminal, the
+// other kept open for the scope.
+struct TerminalInput {
+  TerminalInput() { ::openpty(&master, &slave, nullptr, nullptr, nullptr); }
+  ~TerminalInput() { ::close(master); }
+  int master = -1, slave = -1;
+};
+
 class StartupTest : public PrintFixture {
  protected:
   // printMain with the command line `arguments`; `keys` are what the user
   // types (the terminal reports its input closed after them).
-  void run(std::vector<std::string> arguments, std::string_view keys = "") {
+  ProgramOutcome run(std::vector<std::string> arguments, std::string_view keys = "") {
     start(std::move(arguments));
     terminal.feed(keys);
-    printMain();
+    return printMain();
   }
   void expectMissingFileReport(const std::string& givenName) {
     EXPECT_EQ(row(0), "");
@@ -37,7 +75,7 @@ class StartupTest : public PrintFixture {
 
 TEST_F(StartupTest, PrintsTheNamedFileUnderItsUpperCaseName) {
   writeFile("report.lst", "1TITLE\n BODY\n");
-  run({"report.lst"});
+  EXPECT_EQ(run({"report.lst"}), ProgramOutcome::done);
   EXPECT_EQ(row(0), "");
   EXPECT_EQ(row(1), "Printing REPORT.LST . . .");
   EXPECT_EQ(row(2), "");
@@ -82,16 +120,31 @@ TEST_F(StartupTest, ALeadingTabStaysPartOfTheName) {
 }
 
 TEST_F(StartupTest, AMissingFileIsReportedWithTheGivenNameAndOneKey) {
-  run({"nofile.txt"}, "xy");
+  EXPECT_EQ(run({"nofile.txt"}, "xy"), ProgramOutcome::nothingDone);
   expectMissingFileReport(" NOFILE.TXT");  // two blanks after File
   EXPECT_EQ(readChar(), 'y');              // only one key was taken
 }
 
-TEST_F(StartupTest, NoArgumentOrOnlyBlanksIsAMissingFile) {
+TEST_F(StartupTest, NoArgumentWhileStandardInputIsATerminalOrOnlyBlanksIsAMissingFile) {
+  TerminalInput input;
+  StandardInputFrom terminalInput(input.slave);
   run({}, "x");
   expectMissingFileReport("");
   run({"  "}, "x");
   expectMissingFileReport("   ");
+  EXPECT_EQ(run({"-"}, "x"), ProgramOutcome::nothingDone);  // the keys are the keyboard's
+  expectMissingFileReport("(standard input)");
+}
+
+TEST_F(StartupTest, ADashOrNoNamePrintsStandardInputFromAPipe) {
+  std::string printed;  // the printer file takes one printout after the other
+  for (std::vector<std::string> arguments : {std::vector<std::string>{"-"}, {}}) {
+    StandardInputFrom piped(pipeHolding("1TITLE\n BODY\n"));
+    EXPECT_EQ(run(arguments), ProgramOutcome::done);
+    EXPECT_EQ(row(1), "Printing (standard input) . . .");
+    printed += "\fTITLE\r\r\nBODY\r\r\n";
+    EXPECT_EQ(printerBytes(), printed);
+  }
 }
 
 TEST_F(StartupTest, ALeadingTabInAMissingName) {
@@ -117,7 +170,7 @@ TEST_F(StartupTest, APrinterThatRefusesIsReportedNotHidden) {
     for (std::size_t i = 0; i < lines; ++i) text += " LINE\n";
     writeFile("a.lst", text);
     start({"a.lst"}, path("no/such/dir/printer.out"));
-    printMain();
+    EXPECT_EQ(printMain(), ProgramOutcome::refused);
     EXPECT_EQ(row(1), "Printing A.LST . . .") << lines;
     EXPECT_EQ(row(2), "") << lines;
     EXPECT_TRUE(row(3).starts_with("The printer did not accept the output: ")) << row(3);

@@ -1,4 +1,4 @@
-#include "runtime/screen/Utf8Cells.h"
+#include "runtime/screen/Glyph.h"
 
 #include <algorithm>
 #include <functional>
@@ -34,7 +34,7 @@ bool measuredAlike(std::string_view character, const CodePoint& lead, int leadCo
 
 Glyph standIns(int width) { return Glyph{standInGlyph, true, width, true, true}; }
 Glyph controlGlyph(std::uint8_t byte) { return Glyph{byte, true, 1, true}; }
-const Glyph loneMark{standInGlyph, false, 1, false};
+const Glyph loneMark{standInGlyph, true, 1, false};
 
 // Of one code point, looked up afresh.
 Glyph glyphOf(char32_t c) {
@@ -119,19 +119,6 @@ std::array<Cell, 2> glyphCells(const Glyph& glyph, std::uint8_t attr) {
   if (glyph.width < 2) return {first, Cell{}};
   first.wide = true;
   return {first, Cell{' ', shownAttr, true}};
-}
-
-std::vector<Cell> utf8Cells(std::string_view utf8, std::uint8_t attr) {
-  std::vector<Cell> cells;
-  cells.reserve(utf8.size());
-  for (std::size_t p = 0; p < utf8.size();) {
-    std::size_t end = clusterAt(utf8, p).end;
-    Glyph glyph = utf8Glyph(utf8.substr(p, end - p));
-    std::array<Cell, 2> shown = glyphCells(glyph, attr);
-    cells.insert(cells.end(), shown.begin(), shown.begin() + glyph.width);
-    p = end;
-  }
-  return cells;
 }
 
 }  // namespace vorn

@@ -1,14 +1,14 @@
 #pragma once
-// How the characters of UTF-8 text show in cells: each whole (a letter with
-// its marks, an emoji sequence, a flag) in one cell, or two for a wide one.
-// A character the terminal might measure otherwise than utf8proc does (one
+// What one character of UTF-8 shows as: each whole (a letter with its
+// marks, an emoji sequence, a flag) in one cell, or two for a wide one. A
+// character the terminal might measure otherwise than utf8proc does (one
 // newer than the C library's width table, or unassigned) shows as stand-ins
 // of its width in swapped colours, so that nothing after it moves; so do
-// control characters and bytes that are no UTF-8, as their PC glyphs.
+// control characters and bytes that are no UTF-8, as their PC glyphs. The
+// text of a file and every message, prompt and name take their glyphs here.
 #include <array>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "runtime/terminal/Cell.h"
 
@@ -43,8 +43,5 @@ Glyph codePointGlyph(char32_t c);
 // The cells a glyph shows in, in `attr` (swapped when it is set apart); the
 // second only for a glyph two columns wide.
 std::array<Cell, 2> glyphCells(const Glyph& glyph, std::uint8_t attr);
-
-// The cells of UTF-8 text, character by character (a message, a name).
-std::vector<Cell> utf8Cells(std::string_view utf8, std::uint8_t attr);
 
 }  // namespace vorn
