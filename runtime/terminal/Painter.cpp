@@ -4,6 +4,7 @@
 #include <array>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/core/Graphemes.h"
 #include "runtime/terminal/CellContent.h"
 #include "runtime/terminal/ClusterTable.h"
 #include "runtime/terminal/EscapeSequences.h"
@@ -523,7 +524,7 @@ bool Painter::skipByRewriting(ScreenPos to, std::size_t moveLength) {
         state_.shown.at(to.row, col).unicode != 0 || state_.shown.at(to.row, col).wideTail)
       return false;
   std::size_t before = out_.size();
-  for (int col = from; col < to.col; ++col) appendGlyph(state_.shown.at(to.row, col));
+  for (int col = from; col < to.col; ++col) appendGlyph(state_.shown.at(to.row, col), col);
   if (out_.size() - before > moveLength) {
     out_.resize(before);
     return false;
@@ -535,7 +536,7 @@ bool Painter::skipByRewriting(ScreenPos to, std::size_t moveLength) {
 void Painter::writeCell(ScreenPos at, Cell cell) {
   setAttribute(cell.attr);
   overwriting(at);
-  appendGlyph(cell);
+  appendGlyph(cell, at.col);
   state_.shown.set(at.row, at.col, cell);
   advance(at, 1, cell);
 }
@@ -547,7 +548,7 @@ void Painter::writeWide(ScreenPos at, Cell head, Cell tail) {
   setAttribute(head.attr);
   overwriting(at);
   overwriting(ScreenPos{at.row, at.col + 1});
-  appendGlyph(head);
+  appendGlyph(head, at.col);
   if (!utf8_) out_.push_back('?');  // the stand-in is narrow: one for each half
   state_.shown.set(at.row, at.col, head);
   state_.shown.set(at.row, at.col + 1, tail);
@@ -578,12 +579,20 @@ void Painter::setAttribute(std::uint8_t attr) {
 }
 
 // The one place where a cell becomes what the terminal shows: its glyph, so
-// that no byte of a text ever reaches the terminal as a control code.
-void Painter::appendGlyph(const Cell& cell) {
-  if (utf8_)
-    appendCellUtf8(out_, cell);
-  else
+// that no byte of a text ever reaches the terminal as a control code. A
+// cluster that a terminal laying out its code points one by one would take
+// past the right margin goes out as its first code point: the terminal
+// would put the rest on the next row (libvterm does, wrapping off or not),
+// scrolling at the bottom.
+void Painter::appendGlyph(const Cell& cell, int col) {
+  if (!utf8_) {
     out_.push_back(cell.unicode != 0 ? '?' : cp437::asciiFallback(cell.ch));
+  } else if (isClusterCode(cell.unicode) && col + clusterSpread(cell.unicode) > cols_) {
+    std::string_view cluster = clusterText(cell.unicode);
+    out_.append(cluster.substr(0, firstCodePoint(cluster).length));
+  } else {
+    appendCellUtf8(out_, cell);
+  }
 }
 
 }  // namespace vorn

@@ -130,7 +130,7 @@ class Painter {
   static bool isWideAt(const CellGrid& cells, int row, int col);
   static void putStandIns(CellGrid& cells);
   void setAttribute(std::uint8_t attr);
-  void appendGlyph(const Cell& cell);
+  void appendGlyph(const Cell& cell, int col);
 };
 
 // The SGR parameters that change the colours from `from` (unknown: from

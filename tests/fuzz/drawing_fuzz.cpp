@@ -13,6 +13,7 @@
 #include <string>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/terminal/EscapeSequences.h"
 #include "runtime/terminal/MemoryTerminal.h"
 #include "runtime/terminal/Painter.h"
 #include "tests/fuzz/EditorRun.h"
@@ -88,7 +89,8 @@ class PaintedTerminal : public MemoryTerminal {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_reset(screen_, 1);
-    write(painter_.clear());
+    // Without wrapping, as the editor sets the terminal.
+    write(std::string(esc::autoMarginOff) + painter_.clear());
   }
   ~PaintedTerminal() override { vterm_free(vt_); }
   PaintedTerminal(const PaintedTerminal&) = delete;

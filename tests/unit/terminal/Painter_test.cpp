@@ -637,5 +637,28 @@ TEST(PainterClusters, TheCellsAClusterMayHaveCoveredAreWrittenAgain) {
   EXPECT_EQ(f.paint(grid, {0, 8}), "\r" + family + "\x1b[3Gcdefgh");  // up to eight columns
 }
 
+// A terminal that lays out a cluster's code points one after another would
+// wrap the ones past its right margin to the next row (libvterm does, even
+// with wrapping off), and at the bottom scroll: a cluster that may spread
+// past the margin goes out as its first code point.
+TEST(PainterClusters, NoClusterMaySpreadPastTheRightMargin) {
+  const std::string man = "\xF0\x9F\x91\xA8";
+  const std::string family = man + "\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // eight columns
+  struct Case {
+    int col;
+    std::string sent;
+  };
+  const std::vector<Case> cases = {{72, family}, {74, man}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.col);
+    Fixture f(true, screenRows, screenCols, DrawingAbilities{.columnAddress = true});
+    CellGrid grid = blankGrid();
+    grid[24][c.col] = clusterCell(family, true);
+    grid[24][c.col + 1] = Cell{' ', 7, true};
+    std::string out = f.paint(grid, {0, 0});
+    EXPECT_NE(out.find(c.sent + "\x1b["), std::string::npos) << out;
+  }
+}
+
 }  // namespace
 }  // namespace vorn
