@@ -63,7 +63,7 @@ test-asan: deps
 # Each fuzz target for FUZZ_SECONDS (default 60) with clang's libFuzzer; an
 # input that breaks a target is kept in tests/fuzz/regressions/.
 fuzz: deps
-	tests/fuzz/run.sh
+	JOBS=$(JOBS) tests/fuzz/run.sh
 
 # The sample is copied first, so that saving it never changes the bundled one.
 run: build

@@ -13,17 +13,9 @@
 #include "runtime/core/Text.h"
 #include "runtime/core/Utf8.h"
 #include "runtime/engine/TextBuffer.h"
-#include "runtime/screen/TextCells.h"  // what stands in for a character that cannot show
+#include "runtime/screen/Glyph.h"
 
 namespace vorn {
-
-// What one character shows as, in one or two cells.
-struct Glyph {
-  char32_t shown = ' ';  // a code page 437 byte when `pcByte`, else a Unicode scalar
-  bool pcByte = true;
-  int width = 1;         // columns: 1, or 2 for a wide character
-  bool control = false;  // a control byte, shown as its PC glyph set apart
-};
 
 // How far a walk over columns got: to `offset`, over `columns` columns.
 struct ColumnStep {

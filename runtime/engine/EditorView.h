@@ -19,9 +19,6 @@ namespace vorn {
 inline constexpr std::uint8_t titleAttribute = 0x70;      // black on grey
 inline constexpr std::uint8_t selectionAttribute = 0x1F;  // bright white on blue
 
-// The cell a character shows in (the first of two for a wide one).
-Cell glyphCell(const Glyph& glyph, std::uint8_t attr);
-
 // The part of the text in view.
 struct ViewPlace {
   TextOffset top;      // the start of the first line shown

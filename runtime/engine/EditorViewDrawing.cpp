@@ -1,14 +1,11 @@
 // The editor view drawn: the title line, the text rows, the cursor.
 #include "runtime/engine/EditorView.h"
 
+#include <array>
+
 #include "runtime/engine/DisplayColumns.h"
 
 namespace vorn {
-
-Cell glyphCell(const Glyph& glyph, std::uint8_t attr) {
-  if (glyph.pcByte) return Cell{static_cast<std::uint8_t>(glyph.shown), attr};
-  return Cell{' ', attr, false, false, glyph.shown};
-}
 
 namespace {
 
@@ -29,15 +26,14 @@ struct RowPainter {
 
 // A wide character in two cells, or a stand-in in what shows of it when the
 // window's edge cuts it: never half a glyph.
-void putWide(RowPainter& painter, DisplayColumn column, Cell cell) {
+void putWide(RowPainter& painter, DisplayColumn column, const std::array<Cell, 2>& cells) {
   DisplayColumn second = column + 1;
-  if (painter.shows(column) && painter.shows(second)) {
-    cell.wide = true;
-    painter.put(column, cell);
-    painter.put(second, Cell{' ', cell.attr, true});
+  if (!cells[0].wide || (painter.shows(column) && painter.shows(second))) {
+    painter.put(column, cells[0]);
+    painter.put(second, cells[1]);
     return;
   }
-  Cell standIn{static_cast<std::uint8_t>(standInGlyph), cell.attr};
+  Cell standIn{static_cast<std::uint8_t>(standInGlyph), cells[0].attr};
   painter.put(column, standIn);
   painter.put(second, standIn);
 }
@@ -64,11 +60,11 @@ void drawRow(const TextModel& text, RowPainter& painter, TextOffset lineStart, T
       for (; column < stop; column = column + 1) painter.put(column, Cell{' ', attr});
     } else {
       Glyph glyph = set.glyph(buffer, pos.value, next.value);
-      Cell cell = glyphCell(glyph, glyph.control ? controlAttribute(attr) : attr);
+      std::array<Cell, 2> cells = glyphCells(glyph, attr);
       if (glyph.width == 2)
-        putWide(painter, column, cell);
+        putWide(painter, column, cells);
       else
-        painter.put(column, cell);
+        painter.put(column, cells[0]);
       column = column + static_cast<std::size_t>(glyph.width);
     }
     pos = next;

@@ -8,28 +8,24 @@
 #include <string>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/core/Graphemes.h"
 #include "runtime/core/Utf8.h"
 #include "runtime/engine/CharacterSet.h"
-#include "runtime/screen/TextCells.h"
 
 namespace vorn {
 
 namespace {
 
-struct Decoded {
-  char32_t c = 0;
-  std::size_t length = 1;
-  bool valid = false;
-};
-
-Decoded decodeAt(const TextBuffer& text, std::size_t pos) {
+CodePoint decodeAt(const TextBuffer& text, std::size_t pos) {
   std::array<char, 4> bytes{};
   std::size_t n = std::min<std::size_t>(bytes.size(), text.size() - pos);
   for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(text.at(pos + i));
-  char32_t c = 0;
-  std::size_t length = cp437::decodeUtf8(std::string_view(bytes.data(), n), c);
-  if (length == 0) return Decoded{text.at(pos), 1, false};
-  return Decoded{c, length, true};
+  return firstCodePoint(std::string_view(bytes.data(), n));
+}
+
+template <bool countColumns = true>
+ClusterExtent clusterOf(const TextBuffer& text, std::size_t pos) {
+  return clusterAt<countColumns>([&text](std::size_t p) { return decodeAt(text, p); }, pos, text.size());
 }
 
 // The start of the code point ending at `pos`, or the byte before it when
@@ -37,7 +33,7 @@ Decoded decodeAt(const TextBuffer& text, std::size_t pos) {
 std::size_t codePointBefore(const TextBuffer& text, std::size_t pos) {
   for (std::size_t k = 2; k <= 4 && k <= pos; ++k) {
     if (!isUtf8Continuation(text.at(pos - k + 1))) break;
-    Decoded d = decodeAt(text, pos - k);
+    CodePoint d = decodeAt(text, pos - k);
     if (d.valid && d.length == k) return pos - k;
   }
   return pos - 1;
@@ -77,15 +73,6 @@ std::size_t safeStart(const TextBuffer& text, std::size_t pos) {
   return p;
 }
 
-bool isControl(char32_t c) { return c < 0x20 || c == 0x7F; }
-
-// The one scalar a cluster of several composes into, if there is one.
-std::optional<char32_t> composed(const TextBuffer& text, std::size_t pos, std::size_t end) {
-  constexpr std::size_t longest = 64;  // no longer one composes: not worth a copy
-  if (end - pos > longest) return std::nullopt;
-  return composedCharacter(text.slice(pos, end - pos));
-}
-
 // The full case folding of one code point: up to a few (ß folds to "ss").
 std::u32string fullyFolded(char32_t c) {
   std::array<utf8proc_int32_t, 8> out{};
@@ -112,14 +99,9 @@ char32_t folded(char32_t c) {
 std::u32string foldedText(std::string_view utf8) {
   std::u32string out;
   while (!utf8.empty()) {
-    char32_t c = 0;
-    std::size_t length = cp437::decodeUtf8(utf8, c);
-    if (length == 0) {
-      c = static_cast<std::uint8_t>(utf8[0]);
-      length = 1;
-    }
-    out += folded(c);
-    utf8.remove_prefix(length);
+    CodePoint point = firstCodePoint(utf8);
+    out += folded(point.c);
+    utf8.remove_prefix(point.length);
   }
   return out;
 }
@@ -133,20 +115,7 @@ class Utf8Characters final : public CharacterSet {
     // ASCII followed by ASCII is a character of its own, but for CR LF.
     std::uint8_t b = text.at(pos);
     if (b < 0x80 && b != '\r' && (pos + 1 == text.size() || text.at(pos + 1) < 0x80)) return pos + 1;
-    Decoded first = decodeAt(text, pos);
-    if (!first.valid) return pos + 1;
-    utf8proc_int32_t state = 0;
-    char32_t before = first.c;
-    std::size_t p = pos + first.length;
-    while (p < text.size()) {
-      Decoded d = decodeAt(text, p);
-      if (!d.valid || utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(before),
-                                                       static_cast<utf8proc_int32_t>(d.c), &state))
-        break;
-      before = d.c;
-      p += d.length;
-    }
-    return p;
+    return clusterOf<false>(text, pos).end;
   }
 
   std::size_t previous(const TextBuffer& text, std::size_t pos) const override {
@@ -166,26 +135,19 @@ class Utf8Characters final : public CharacterSet {
   }
 
   Glyph glyph(const TextBuffer& text, std::size_t pos, std::size_t end) const override {
-    std::uint8_t b = text.at(pos);
-    if (b < 0x80 && end == pos + 1) return Glyph{b, true, 1, isControl(b)};
-    Decoded d = decodeAt(text, pos);
-    if (!d.valid || isControl(d.c)) return Glyph{text.at(pos), true, 1, true};
-    char32_t shown = d.c;
-    if (pos + d.length < end) shown = composed(text, pos, end).value_or(d.c);
-    int width = utf8proc_charwidth(static_cast<utf8proc_int32_t>(shown));
-    if (width <= 0) return Glyph{standInGlyph, false, 1, false};
-    if (shown < 0x80) return Glyph{shown, true, 1, false};
-    return Glyph{shown, false, width >= 2 ? 2 : 1, false};
+    CodePoint lead = decodeAt(text, pos);
+    if (lead.valid && pos + lead.length == end) return codePointGlyph(lead.c);
+    return utf8Glyph(text.slice(pos, end - pos));
   }
 
   bool pairsAlongRun(const TextBuffer& text, std::size_t pos) const override {
     if (pos >= text.size()) return false;
-    Decoded d = decodeAt(text, pos);
+    CodePoint d = decodeAt(text, pos);
     return d.valid && boundClass(d.c) == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR;
   }
 
   bool isWordCharacter(const TextBuffer& text, std::size_t pos) const override {
-    Decoded d = decodeAt(text, pos);
+    CodePoint d = decodeAt(text, pos);
     if (!d.valid) return false;
     if (d.c == '_') return true;
     utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(d.c));
@@ -206,10 +168,10 @@ class Utf8Characters final : public CharacterSet {
         step = {p + 1, step.columns + 1};
         continue;
       }
-      std::size_t end = next(text, p);
-      auto width = static_cast<std::size_t>(glyph(text, p, end).width);
+      ClusterExtent character = clusterOf(text, p);
+      auto width = static_cast<std::size_t>(character.columns);
       if (step.columns + width > columns) break;
-      step = {end, step.columns + width};
+      step = {character.end, step.columns + width};
     }
     return step;
   }
@@ -266,7 +228,7 @@ class Utf8Characters final : public CharacterSet {
     std::size_t p = pos;
     while (matched < wanted.size()) {
       if (p >= text.size()) return std::nullopt;
-      Decoded d = decodeAt(text, p);
+      CodePoint d = decodeAt(text, p);
       if (!d.valid) return std::nullopt;
       if (folded(d.c) != wanted[matched]) return std::nullopt;
       ++matched;
@@ -301,7 +263,7 @@ bool isValidUtf8(const TextBuffer& text) {
       ++p;
       continue;
     }
-    Decoded d = decodeAt(text, p);
+    CodePoint d = decodeAt(text, p);
     if (!d.valid) return false;
     p += d.length;
   }
@@ -315,7 +277,7 @@ bool isValidUtf8Around(const TextBuffer& text, std::size_t from, std::size_t to)
   std::size_t p = from > 0 ? std::min(from, text.size()) - 1 : 0;
   while (p > 0 && from - p < 4 && isUtf8Continuation(text.at(p))) --p;
   while (p < text.size() && (p <= to || isUtf8Continuation(text.at(p)))) {
-    Decoded d = decodeAt(text, p);
+    CodePoint d = decodeAt(text, p);
     if (!d.valid) return false;
     p += d.length;
   }

@@ -10,15 +10,17 @@ inline constexpr int tabWidth = 8;
 
 // One character cell as on the PC text screen: a code page 437 byte and an
 // attribute (bits 0-3 foreground, 4-6 background, 7 blink). A character
-// beyond the PC's glyphs is held as its Unicode scalar instead of the byte; a
-// wide one takes this cell (marked `wide`) and the next (marked `wideTail`).
-// A half whose other half was overwritten shows as a stand-in.
+// beyond the PC's glyphs is held instead of the byte: as its Unicode scalar,
+// or, when it is a cluster of several code points, as the cluster's code
+// (see ClusterTable). A wide one takes this cell (marked `wide`) and the next
+// (marked `wideTail`). A half whose other half was overwritten shows as a
+// stand-in.
 struct Cell {
   std::uint8_t ch = ' ';
   std::uint8_t attr = 7;
   bool wideTail = false;  // the right half of the wide character in the cell before
   bool wide = false;      // the left half of a wide character
-  char32_t unicode = 0;   // when not 0: shown instead of `ch`
+  char32_t unicode = 0;   // when not 0: shown instead of `ch` (a scalar or a cluster's code)
   // The fields fill the cell's eight bytes without a gap, so two cells are
   // equal when their bytes are: one comparison, as every frame compares
   // thousands of them.

@@ -1,5 +1,7 @@
 #include "runtime/terminal/CellShift.h"
 
+#include "runtime/terminal/CellContent.h"
+
 namespace vorn {
 namespace {
 
@@ -11,12 +13,13 @@ bool movedBy(const ShownScreen& shown, const CellGrid& target, int row, int firs
 }
 
 // Terminals differ on what inserting or deleting characters does to a wide
-// character, so cells from `first` to the right margin (all those the
-// terminal moves) must hold none, nor half of one.
-bool holdsWide(const ShownScreen& shown, const CellGrid& target, int row, int first) {
-  auto isWide = [](const Cell& cell) { return cell.wide || cell.wideTail; };
+// character, and on the cells a character of unsteady width covers, so
+// cells from `first` to the right margin (all those the terminal moves)
+// must hold none of either, nor half of one.
+bool holdsWideOrUnsteady(const ShownScreen& shown, const CellGrid& target, int row, int first) {
+  auto moved = [](const Cell& cell) { return cell.wide || cell.wideTail || !hasSteadyWidth(cell); };
   for (int c = first; c < target.cols(); ++c)
-    if (isWide(target[row][c]) || (shown.known(row, c) && isWide(shown.at(row, c)))) return true;
+    if (moved(target[row][c]) || (shown.known(row, c) && moved(shown.at(row, c)))) return true;
   return false;
 }
 
@@ -26,7 +29,7 @@ std::optional<CellShift> findCellShift(const ShownScreen& shown, const CellGrid&
   int first = 0, last = target.cols() - 1;
   while (first <= last && shown.shows(row, first, target[row][first])) ++first;
   while (last >= first && shown.shows(row, last, target[row][last])) --last;
-  if (first <= last && holdsWide(shown, target, row, first)) return std::nullopt;
+  if (first <= last && holdsWideOrUnsteady(shown, target, row, first)) return std::nullopt;
   for (int cells = 1; cells <= longestCellShift && cells < last - first; ++cells) {
     // Moved right: the first `cells` columns are new.
     if (movedBy(shown, target, row, first + cells, last, cells)) return CellShift{row, first, last, cells};

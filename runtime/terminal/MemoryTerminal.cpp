@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "runtime/core/CodePage437.h"
+#include "runtime/terminal/CellContent.h"
 
 namespace vorn {
 
@@ -73,7 +73,7 @@ std::optional<KeyEvent> MemoryTerminal::nextFedKey() {
 std::string MemoryTerminal::rowText(int row) const {
   std::string text;
   for (const Cell& cell : shown_[row])
-    if (!cell.wideTail) cp437::appendUtf8(text, cell.unicode != 0 ? cell.unicode : cp437::toUnicode(cell.ch));
+    if (!cell.wideTail) appendCellUtf8(text, cell);
   return text;
 }
 

@@ -4,6 +4,9 @@
 #include <array>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/core/Graphemes.h"
+#include "runtime/terminal/CellContent.h"
+#include "runtime/terminal/ClusterTable.h"
 #include "runtime/terminal/EscapeSequences.h"
 
 namespace vorn {
@@ -172,7 +175,7 @@ bool Painter::needsMoreThan(std::size_t bytes, const ShownScreen& shown, const C
     std::size_t differ = 0;
     for (int col = 0; col < cols_; ++col)
       if (!shown.shows(row, col, target[row][col])) ++differ;
-    if (differ > 0 && !(canShiftCells() && findCellShift(shown, target, row))) least += differ;
+    if (differ > 0 && !(canShiftCells(row) && findCellShift(shown, target, row))) least += differ;
   }
   return least > bytes;
 }
@@ -217,7 +220,7 @@ bool Painter::paintRows(const CellGrid& target, ScreenPos cursor, Order order) {
 // out shorter than writing the cells again.
 void Painter::paintRow(const CellGrid& target, int row, int fromCol) {
   std::optional<CellShift> shift;
-  if (canShiftCells()) shift = findCellShift(state_.shown, target, row);
+  if (canShiftCells(row)) shift = findCellShift(state_.shown, target, row);
   if (!shift) {
     paintRowCells(target, row, fromCol);
     return;
@@ -287,23 +290,29 @@ void Painter::overwriting(ScreenPos at) {
   if (wideAt(at.col - 1)) state_.shown.forget(at.row, at.col - 1);
 }
 
+// From `fromCol` round to the column before it; then once more over the
+// cells that became unknown behind the round, where a cluster written late
+// in it may have spread.
 void Painter::paintRowCells(const CellGrid& target, int row, int fromCol) {
-  for (int i = 0; i < cols_; ++i) {
-    int col = (fromCol + i) % cols_;
-    Cell cell = target[row][col];
-    // A wide character's second half goes out with its first.
-    if (col > 0 && isWideAt(target, row, col - 1)) continue;
-    if (isWideAt(target, row, col)) {
-      Cell tail = target[row][col + 1];
-      if (state_.shown.shows(row, col, cell) && state_.shown.shows(row, col + 1, tail)) continue;
-      moveTo(ScreenPos{row, col});
-      writeWide(ScreenPos{row, col}, cell, tail);
-      continue;
-    }
-    if (state_.shown.shows(row, col, cell)) continue;
+  for (int i = 0; i < cols_; ++i) paintCell(target, row, (fromCol + i) % cols_);
+  for (int col = 0; col < cols_; ++col)
+    if (!state_.shown.known(row, col)) paintCell(target, row, col);
+}
+
+void Painter::paintCell(const CellGrid& target, int row, int col) {
+  Cell cell = target[row][col];
+  // A wide character's second half goes out with its first.
+  if (col > 0 && isWideAt(target, row, col - 1)) return;
+  if (isWideAt(target, row, col)) {
+    Cell tail = target[row][col + 1];
+    if (state_.shown.shows(row, col, cell) && state_.shown.shows(row, col + 1, tail)) return;
     moveTo(ScreenPos{row, col});
-    writeCell(ScreenPos{row, col}, cell);
+    writeWide(ScreenPos{row, col}, cell, tail);
+    return;
   }
+  if (state_.shown.shows(row, col, cell)) return;
+  moveTo(ScreenPos{row, col});
+  writeCell(ScreenPos{row, col}, cell);
 }
 
 void Painter::placeCursor(ScreenPos cursor) {
@@ -376,8 +385,12 @@ void Painter::setRegion(int top, int bottom) {
 int Painter::regionBottom() const { return state_.region ? state_.region->bottom : rows_ - 1; }
 
 // Inserting and deleting characters moves every cell up to the terminal's
-// right margin, which is the frame's last column.
-bool Painter::canShiftCells() const { return abilities_.insertChars && abilities_.deleteChars; }
+// right margin, which is the frame's last column. Outside the scroll region
+// terminals (xterm, libvterm) ignore both.
+bool Painter::canShiftCells(int row) const {
+  bool inRegion = !state_.region || (row >= state_.region->top && row <= state_.region->bottom);
+  return abilities_.insertChars && abilities_.deleteChars && inRegion;
+}
 
 // The cells between the shift's columns move; those to the right of them
 // must stay, so the terminal is told to delete (insert) as many at the
@@ -443,10 +456,23 @@ void Painter::moveTo(ScreenPos to) {
   if (state_.at == to) return;
   std::string move = route(to);
   if (state_.at && state_.at->row == to.row && state_.at->col != unknownColumn && to.col > state_.at->col &&
-      skipByRewriting(to, move.size()))
+      countsOn(to) && skipByRewriting(to, move.size()))
     return;
   out_ += move;
   state_.at = to;
+}
+
+// Whether the cursor's column may be counted on to get to `to` by a
+// relative move. A terminal may measure some characters otherwise than the
+// painter does even among those of steady width (in a setting that makes
+// Greek or CJK punctuation wide), so the last column, where a window's right
+// frame stands, is reached that way only over PC glyphs (or ASCII
+// stand-ins); otherwise at an absolute position.
+bool Painter::countsOn(ScreenPos to) const {
+  if (to.col != lastColumn() || !utf8_) return true;
+  for (int col = 0; col < state_.at->col; ++col)
+    if (state_.shown.at(to.row, col).unicode != 0) return false;
+  return true;
 }
 
 // The shortest way the terminal's cursor gets to `to`.
@@ -458,18 +484,19 @@ std::string Painter::route(ScreenPos to) const {
   const auto& at = state_.at;
   if (!at) return best;
   bool colKnown = at->col != unknownColumn;
+  bool relative = colKnown && countsOn(to);
   if (at->row == to.row) {
-    if (colKnown && to.col > at->col) consider(counted(to.col - at->col, 'C'));  // CUF: forward
+    if (relative && to.col > at->col) consider(counted(to.col - at->col, 'C'));  // CUF: forward
     if (to.col == 0) consider(std::string(esc::carriageReturn));
-    if (colKnown && to.col < at->col && abilities_.cursorBack) consider(counted(at->col - to.col, 'D'));  // CUB
+    if (relative && to.col < at->col && abilities_.cursorBack) consider(counted(at->col - to.col, 'D'));  // CUB
     if (abilities_.columnAddress) consider(counted(to.col + 1, 'G'));  // CHA: to the column
     if (to.col > 0) consider(std::string(esc::carriageReturn) + counted(to.col, 'C'));
-    if (colKnown && to.col > at->col && abilities_.tabs)
+    if (relative && to.col > at->col && abilities_.tabs)
       if (auto tabs = tabsTo(at->col, to.col)) consider(*tabs);
   } else if (at->row + 1 == to.row && at->row != regionBottom()) {
     // Not from the scroll region's bottom: there a line feed scrolls.
     if (to.col == 0) consider(std::string(esc::carriageReturnLineFeed));
-    if (colKnown && to.col == at->col) consider(std::string(esc::lineFeed));
+    if (relative && to.col == at->col) consider(std::string(esc::lineFeed));
   }
   return best;
 }
@@ -497,7 +524,7 @@ bool Painter::skipByRewriting(ScreenPos to, std::size_t moveLength) {
         state_.shown.at(to.row, col).unicode != 0 || state_.shown.at(to.row, col).wideTail)
       return false;
   std::size_t before = out_.size();
-  for (int col = from; col < to.col; ++col) appendGlyph(state_.shown.at(to.row, col));
+  for (int col = from; col < to.col; ++col) appendGlyph(state_.shown.at(to.row, col), col);
   if (out_.size() - before > moveLength) {
     out_.resize(before);
     return false;
@@ -509,9 +536,9 @@ bool Painter::skipByRewriting(ScreenPos to, std::size_t moveLength) {
 void Painter::writeCell(ScreenPos at, Cell cell) {
   setAttribute(cell.attr);
   overwriting(at);
-  appendGlyph(cell);
+  appendGlyph(cell, at.col);
   state_.shown.set(at.row, at.col, cell);
-  advance(at, 1);
+  advance(at, 1, cell);
 }
 
 // A wide character takes two columns; where the terminal has only one left
@@ -521,17 +548,28 @@ void Painter::writeWide(ScreenPos at, Cell head, Cell tail) {
   setAttribute(head.attr);
   overwriting(at);
   overwriting(ScreenPos{at.row, at.col + 1});
-  appendGlyph(head);
+  appendGlyph(head, at.col);
   if (!utf8_) out_.push_back('?');  // the stand-in is narrow: one for each half
   state_.shown.set(at.row, at.col, head);
   state_.shown.set(at.row, at.col + 1, tail);
-  advance(at, 2);
+  advance(at, 2, head);
 }
 
-// In the last column the cursor stays in its row (wrapping is off), but
-// whether on that column or past it depends on the terminal.
-void Painter::advance(ScreenPos at, int columns) {
-  state_.at = ScreenPos{at.row, at.col + columns < cols_ ? at.col + columns : unknownColumn};
+// Where the cursor went is trusted after a character whose width every
+// terminal agrees on, or an ASCII stand-in (into the last column, as far as
+// countsOn says). After any other character the next cell is placed afresh;
+// and a cluster that the terminal may have laid out as one glyph after
+// another may have covered the cells after it, so those are unknown. (Past
+// the last column the cursor stays in its row, wrapping being off, but
+// whether on that column or past it depends on the terminal.)
+void Painter::advance(ScreenPos at, int columns, const Cell& cell) {
+  int next = at.col + columns;
+  state_.at = ScreenPos{at.row, next};
+  bool trusted = next <= lastColumn() && (!utf8_ || hasSteadyWidth(cell)) && countsOn(*state_.at);
+  if (!trusted) state_.at->col = unknownColumn;
+  if (!utf8_ || !isClusterCode(cell.unicode)) return;
+  int spreadEnd = std::min(at.col + clusterSpread(cell.unicode), cols_);
+  for (int col = next; col < spreadEnd; ++col) state_.shown.forget(at.row, col);
 }
 
 void Painter::setAttribute(std::uint8_t attr) {
@@ -541,17 +579,19 @@ void Painter::setAttribute(std::uint8_t attr) {
 }
 
 // The one place where a cell becomes what the terminal shows: its glyph, so
-// that no byte of a text ever reaches the terminal as a control code.
-void Painter::appendGlyph(const Cell& cell) {
-  if (cell.unicode != 0) {
-    if (utf8_)
-      cp437::appendUtf8(out_, cell.unicode);
-    else
-      out_.push_back('?');
-  } else if (utf8_) {
-    cp437::appendUtf8(out_, cp437::toUnicode(cell.ch));
+// that no byte of a text ever reaches the terminal as a control code. A
+// cluster that a terminal laying out its code points one by one would take
+// past the right margin goes out as its first code point: the terminal
+// would put the rest on the next row (libvterm does, wrapping off or not),
+// scrolling at the bottom.
+void Painter::appendGlyph(const Cell& cell, int col) {
+  if (!utf8_) {
+    out_.push_back(cell.unicode != 0 ? '?' : cp437::asciiFallback(cell.ch));
+  } else if (isClusterCode(cell.unicode) && col + clusterSpread(cell.unicode) > cols_) {
+    std::string_view cluster = clusterText(cell.unicode);
+    out_.append(cluster.substr(0, firstCodePoint(cluster).length));
   } else {
-    out_.push_back(cp437::asciiFallback(cell.ch));
+    appendCellUtf8(out_, cell);
   }
 }
 

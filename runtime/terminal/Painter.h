@@ -88,6 +88,7 @@ class Painter {
   std::optional<std::size_t> limit_;  // the length of out_ past which the way being tried is given up
 
   void fitTarget(const CellGrid& cells);
+  int lastColumn() const { return cols_ - 1; }
 
   void paintFrame(const CellGrid& target, ScreenPos cursor);
   // False when the way was given up as longer than the best so far.
@@ -96,6 +97,7 @@ class Painter {
   bool needsMoreThan(std::size_t bytes, const ShownScreen& shown, const CellGrid& target) const;
   void paintRow(const CellGrid& target, int row, int fromCol);
   void paintRowCells(const CellGrid& target, int row, int fromCol);
+  void paintCell(const CellGrid& target, int row, int col);
   RowMark markRow(int row) const;
   void backTo(const RowMark& mark, int row);
   void placeCursor(ScreenPos cursor);
@@ -107,7 +109,7 @@ class Painter {
   static std::uint8_t commonBlankAttribute(const CellGrid& target, const RowScroll& scroll);
   void setRegion(int top, int bottom);
   int regionBottom() const;
-  bool canShiftCells() const;
+  bool canShiftCells(int row) const;
   void shiftCells(const CellShift& shift);
   void deleteCells(int row, int col, int count);
   void insertCells(int row, int col, int count);
@@ -117,17 +119,18 @@ class Painter {
 
   bool inside(ScreenPos pos) const;
   void moveTo(ScreenPos to);
+  bool countsOn(ScreenPos to) const;
   std::string route(ScreenPos to) const;
   std::optional<std::string> tabsTo(int from, int to) const;
   bool skipByRewriting(ScreenPos to, std::size_t moveLength);
   void writeCell(ScreenPos at, Cell cell);
   void writeWide(ScreenPos at, Cell head, Cell tail);
   void overwriting(ScreenPos at);
-  void advance(ScreenPos at, int columns);
+  void advance(ScreenPos at, int columns, const Cell& cell);
   static bool isWideAt(const CellGrid& cells, int row, int col);
   static void putStandIns(CellGrid& cells);
   void setAttribute(std::uint8_t attr);
-  void appendGlyph(const Cell& cell);
+  void appendGlyph(const Cell& cell, int col);
 };
 
 // The SGR parameters that change the colours from `from` (unknown: from

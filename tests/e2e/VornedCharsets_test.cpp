@@ -38,7 +38,7 @@ TEST(VornedUtf8, ShowsTheCharactersAndSavesTypedOnesAsUtf8) {
   EXPECT_TRUE(e.session.waitForText("\xE2\x94\x82" + accented + " ")) << e.session.screen();  // after the frame
   EXPECT_NE(e.session.row(1).find("UTF-8"), std::string::npos);
   EXPECT_NE(e.session.row(3).find("\xE6\xBC\xA2\xE5\xAD\x97 \xC3\xA9 \xF0\x9F\x91\x8D"), std::string::npos)
-      << e.session.row(3);  // the accent composed; the emoji without its modifier
+      << e.session.row(3);  // the accent composed; libvterm gives the modifier a cell of its own, which the blank covers
   e.session.type(keys::end + " \xC3\xA9");
   EXPECT_TRUE(e.session.waitForText("Col 22 "));
   EXPECT_TRUE(e.saved(accented + " \xC3\xA9\r\n" + mixed + "\r\n"));
@@ -79,6 +79,62 @@ TEST(VornedUtf8, APasteKeepsItsCharactersAndLeavesOutWhatIsNoUtf8) {
   e.session.type("\x1b[200~\xE6\xBC\xA2\xFF\xC3\x1b[201~");
   EXPECT_TRUE(e.session.waitForText("2 pasted bytes that are not UTF-8 were left out"));
   EXPECT_TRUE(e.saved("\xE6\xBC\xA2K\xC3\xB6ln\r\n"));
+}
+
+// Letters with marks no single character composes (Hebrew points,
+// Devanagari and Thai vowel signs, a dot above q), an emoji sequence joined
+// by ZWJs, a flag.
+struct WholeLine {
+  std::string text;
+  std::size_t columns;
+};
+const std::vector<WholeLine> wholeCharacters = {
+    {"\xD7\xA9\xD6\xB8\xD7\x81\xD7\x9C\xD7\x95\xD6\xB9\xD7\x9D", 4},                  // שָׁלוֹם
+    {"\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87", 4},  // नमस्ते
+    {"\xE0\xB8\x97\xE0\xB8\xB5\xE0\xB9\x88\xE0\xB8\x99\xE0\xB8\xB5\xE0\xB9\x88", 2},  // ที่นี่
+    {"q\xCC\x87", 1},                                                                  // q̇
+};
+const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // 👨‍👩‍👧
+const std::string frenchFlag = "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";                                     // 🇫🇷
+const std::string frame = "\xE2\x94\x82";                                                               // │
+
+TEST(VornedUtf8, EveryCharacterShowsWhole) {
+  std::string content;
+  for (const WholeLine& line : wholeCharacters) content += line.text + "\r\n";
+  content += family + " " + frenchFlag + " x\r\n";
+  CharsetEditing e(content);
+  for (std::size_t i = 0; i < wholeCharacters.size(); ++i) {
+    int row = 2 + static_cast<int>(i);
+    const WholeLine& line = wholeCharacters[i];
+    EXPECT_TRUE(e.session.waitForRow(row, frame + line.text + std::string(78 - line.columns, ' ') + frame))
+        << e.session.screen();
+  }
+  // libvterm gives each part of the sequence cells of its own, which the
+  // characters after it cover: every code point went out.
+  EXPECT_NE(e.session.output().find(family), std::string::npos);
+  EXPECT_NE(e.session.output().find(frenchFlag), std::string::npos);
+  EXPECT_EQ(cellAt(e.session, 6, 7), U'x') << e.session.row(6);
+  EXPECT_EQ(cellAt(e.session, 6, 79), U'\u2502') << e.session.row(6);
+}
+
+// Characters newer than the C library's width table (a shaking face, a
+// wireless sign) and a vowel jamo on its own, which utf8proc and the
+// terminal measure differently: each shows as stand-ins of its width in
+// swapped colours, and no row shifts, typed into or not.
+TEST(VornedUtf8, ACharacterMeasuredDifferentlyShowsAsStandInsAndShiftsNothing) {
+  CharsetEditing e("A\xF0\x9F\xAB\xA8" "B\r\nA\xE1\x85\xA1" "B\r\nA\xF0\x9F\x9B\x9C" "B\r\n");
+  e.session.type(keys::home + keys::right + keys::right + "xyz");
+  EXPECT_TRUE(e.session.waitForText("Col 7 ")) << e.session.row(1);
+  struct Row {
+    int row;
+    std::string shown;
+  };
+  for (const Row& r : std::vector<Row>{{2, "A??xyzB"}, {3, "A?B"}, {4, "A??B"}}) {
+    EXPECT_TRUE(e.session.waitForRow(r.row, frame + r.shown + std::string(78 - r.shown.size(), ' ') + frame))
+        << e.session.screen();
+    EXPECT_NE(e.session.colours(r.row, 2).background, e.session.colours(r.row, 1).background);
+  }
+  EXPECT_TRUE(e.saved("A\xF0\x9F\xAB\xA8xyzB\r\nA\xE1\x85\xA1" "B\r\nA\xF0\x9F\x9B\x9C" "B\r\n"));
 }
 
 TEST(VornedPcText, BytesOfTheUpperHalfComeBackUnchanged) {

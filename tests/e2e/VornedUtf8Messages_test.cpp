@@ -55,6 +55,8 @@ TEST(VornedUtf8Messages, NotFoundShowsTheTermInTheTextsCharacters) {
   const std::vector<Case> cases = {
       {"a UTF-8 text, the euro sign", "K\xC3\xB6ln\r\n", {}, "\xE2\x82\xAC" "uro"},
       {"a UTF-8 text, wide characters", "K\xC3\xB6ln\r\n", {}, "\xE6\xBC\xA2\xE8\xAA\x9E"},  // 漢語
+      {"a UTF-8 text, letters with vowel signs and a virama", "K\xC3\xB6ln\r\n", {},
+       "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87"},  // नमस्ते
       {"a PC text, a letter of the code page", "K\x94ln\r\n", pcText, "\xC3\xA4"},        // ä
   };
   for (const Case& c : cases) {

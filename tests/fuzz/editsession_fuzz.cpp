@@ -11,11 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/core/ProgramStop.h"
-#include "runtime/engine/EditText.h"
-#include "runtime/services/Platform.h"
-#include "runtime/services/Services.h"
 #include "runtime/terminal/MemoryTerminal.h"
+#include "tests/fuzz/EditorRun.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/RunDirectory.h"
 
@@ -44,29 +41,19 @@ void feedWithResizes(MemoryTerminal& terminal, std::string_view input) {
   }
 }
 
-// Whatever the run ends with, or nothing when the input ran out first.
+// Whatever the run ends with, or nothing when the input ran out first; the
+// cursor on the screen either way.
 void editRun(std::string_view text, std::string_view input) {
   MemoryTerminal terminal;
-  Platform platform(terminal, {}, directory, directory);
-  PlatformScope scope(platform);
   feedWithResizes(terminal, input);
-  openWindow(5, 7, 15, "", 0, 0, 24, 80);
-  auto cursorOnTheScreen = [&terminal] {
-    ScreenPos at = terminal.cursor();
-    const CellGrid& shown = terminal.shown();
-    check(!terminal.cursorVisible() || (at.row >= 0 && at.row < shown.rows() && at.col >= 0 && at.col < shown.cols()),
-          "the cursor shows off the screen");
-  };
-  try {
-    EditResult result = editText(Text(text), "VORN Editor", "REPORT.TXT", "", 0, "vorned.hlp");
-    check(result.text.find('\0') == std::string::npos, "a zero byte in the text");
-    check(result.text.find('\r') == std::string::npos, "a CR in the text");
-  } catch (const ProgramStop& stop) {
-    check(stop.reason == ProgramStop::Reason::inputClosed, [&] {
-      return "stopped for another reason than the end of the input: " + std::to_string(static_cast<int>(stop.reason));
-    });
+  if (std::optional<EditResult> result = runEditor(terminal, text, directory)) {
+    check(result->text.find('\0') == std::string::npos, "a zero byte in the text");
+    check(result->text.find('\r') == std::string::npos, "a CR in the text");
   }
-  cursorOnTheScreen();
+  ScreenPos at = terminal.cursor();
+  const CellGrid& shown = terminal.shown();
+  check(!terminal.cursorVisible() || (at.row >= 0 && at.row < shown.rows() && at.col >= 0 && at.col < shown.cols()),
+        "the cursor shows off the screen");
 }
 
 }  // namespace

@@ -1,20 +1,21 @@
 #!/bin/sh
 # Fuzzes each target for a bounded time: tests/fuzz/run.sh [target...]
 # FUZZ_SECONDS per target (default 60), FUZZ_BUILD the build directory
-# (default build-fuzz). The growing corpus stays in the build directory; an
-# input that breaks a property is kept in tests/fuzz/regressions/<target>/,
-# which the main build's ctest replays (fuzz_replay_<target>).
+# (default build-fuzz), JOBS the build's jobs (default: one a processor).
+# The growing corpus stays in the build directory; an input that breaks a
+# property is kept in tests/fuzz/regressions/<target>/, which the main
+# build's ctest replays (fuzz_replay_<target>).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${FUZZ_BUILD:-$root/build-fuzz}
 mkdir -p "$build" && build=$(cd "$build" && pwd)  # the targets change directory
 seconds=${FUZZ_SECONDS:-60}
-targets=${*:-keydecoder hostnames textreader printloop editor editsession}
+targets=${*:-keydecoder hostnames textreader printloop editor editsession drawing}
 
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 for target in $targets; do
-  cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target "fuzz_$target"
+  cmake --build "$build" -j"${JOBS:-$(nproc 2>/dev/null || echo 2)}" --target "fuzz_$target"
 done
 
 failed=""

@@ -47,9 +47,11 @@ TEST(Utf8Characters, StepsByWhatAReaderSeesAsOneCharacterAndKnowsItsWidth) {
       {"a combining accent joins", "e\xCC\x81x", {3, 4}, {1, 1}},
       {"CJK is two columns", "\xE6\xBC\xA2" "a", {3, 4}, {2, 1}},
       {"an emoji with a skin-tone modifier", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD" "a", {8, 9}, {2, 1}},
-      {"a flag is one character", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA" "a", {8, 9}, {1, 1}},
-      {"two flags are two", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", {8, 16}, {1, 1}},
-      {"a run of flags pairs from its start", flags(5), {8, 16, 24, 32, 40}, {1, 1, 1, 1, 1}},
+      {"a flag is one character of two columns", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA" "a", {8, 9}, {2, 1}},
+      {"two flags are two", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", {8, 16}, {2, 2}},
+      {"a run of flags pairs from its start", flags(5), {8, 16, 24, 32, 40}, {2, 2, 2, 2, 2}},
+      {"a spacing vowel sign takes a column of its own", "\xE0\xA4\xB9\xE0\xA4\xBF" "a", {6, 7}, {2, 1}},  // हि
+      {"vowel and final jamo join the leading one", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8" "a", {9, 10}, {2, 1}},
       {"an invalid byte is a character of its own", "a\xFF\xC3", {1, 2, 3}, {1, 1, 1}},
       {"a line feed is never joined", "e\n\xCC\x81", {1, 2, 4}, {1, 1, 1}},
       {"a long run of marks stays with its letter", "a" + marks(40) + "b", {81, 82}, {1, 1}},
@@ -84,7 +86,7 @@ TEST(Utf8Characters, ShowsEachCharacterAsOneScalarComposedWherePossible) {
       {"\xE6\xBC\xA2", {U'\u6F22', false, 2, false}},
       {"\x01", {1, true, 1, true}},                           // a control byte: its PC glyph, set apart
       {"\xFF", {0xFF, true, 1, true}},                        // no UTF-8: the same
-      {"\xCC\x81", {standInGlyph, false, 1, false}},          // a mark with nothing to join
+      {"\xCC\x81", {standInGlyph, true, 1, false}},           // a mark with nothing to join
   };
   for (const GlyphCase& c : cases) {
     TextBuffer text(c.text);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/terminal/CellContent.h"
+
 namespace vorn {
 namespace {
 
@@ -159,6 +161,55 @@ TEST(EditorViewUtf8, WideCharactersTakeTwoCellsAndAreNeverCutInHalf) {
   EditorView(pc, Rect{0, 0, 3, 5}).draw(screen, "t", 0x07);
   EXPECT_EQ(screen.cells()[1][0], (Cell{1, 0x07}));
   EXPECT_EQ(screen.cells()[1][1], (Cell{0xE6, 0x07}));
+}
+
+// Each character of a line in its cells: a cluster whole in one (or two
+// for a wide one, the second ""), and a character that a terminal would
+// measure otherwise than utf8proc as stand-ins of its width, set apart ('x'
+// in `swapped`).
+TEST(EditorViewUtf8, ClustersDrawWholeAndCharactersMeasuredOtherwiseAsStandIns) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::vector<std::string> cells;
+    std::string swapped;
+  };
+  const std::vector<Case> cases = {
+      {"Hebrew with points", "\xD7\xA9\xD6\xB8\xD7\x81\xD7\x9C\xD7\x95\xD6\xB9\xD7\x9D",
+       {"\xD7\xA9\xD6\xB8\xD7\x81", "\xD7\x9C", "\xD7\x95\xD6\xB9", "\xD7\x9D"}, "...."},
+      {"Devanagari with a virama and vowel signs", "\xE0\xA4\xA8\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87",
+       {"\xE0\xA4\xA8", "\xE0\xA4\xB8\xE0\xA5\x8D", "\xE0\xA4\xA4\xE0\xA5\x87"}, "..."},
+      {"a spacing vowel sign takes a column", "\xE0\xA4\xB9\xE0\xA4\xBF" "a", {"\xE0\xA4\xB9\xE0\xA4\xBF", "", "a"}, "..."},
+      {"Thai with vowel and tone marks", "\xE0\xB8\x97\xE0\xB8\xB5\xE0\xB9\x88\xE0\xB8\x99\xE0\xB8\xB5\xE0\xB9\x88",
+       {"\xE0\xB8\x97\xE0\xB8\xB5\xE0\xB9\x88", "\xE0\xB8\x99\xE0\xB8\xB5\xE0\xB9\x88"}, ".."},
+      {"a mark composed where Unicode has the letter", "e\xCC\x81q\xCC\x87", {"\xC3\xA9", "q\xCC\x87"}, ".."},
+      {"an emoji sequence joined by ZWJs",
+       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7" "a",
+       {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", "", "a"}, "..."},
+      {"a flag", "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7" "a", {"\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", "", "a"}, "..."},
+      {"newer than the C library's table", "A\xF0\x9F\xAB\xA8" "B", {"A", "?", "?", "B"}, ".xx."},
+      {"in a sequence", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\xAB\xA8" "B", {"?", "?", "B"}, "xx."},
+      {"a vowel jamo alone", "A\xE1\x85\xA1" "B", {"A", "?", "B"}, ".x."},
+      {"unassigned", "A\xCD\xB8" "B", {"A", "?", "B"}, ".x."},  // U+0378
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen screen;
+    TextModel text(c.line, TextOffset(), CharsetKind::utf8);
+    EditorView(text, Rect{0, 0, 2, 20}).draw(screen, "t", 0x07);
+    std::vector<std::string> cells;
+    std::string swapped;
+    for (std::size_t col = 0; col < c.cells.size(); ++col) {
+      const Cell& cell = screen.cells()[1][col];
+      std::string shown;
+      if (!cell.wideTail) appendCellUtf8(shown, cell);
+      cells.push_back(shown);
+      swapped += cell.attr == controlAttribute(0x07) ? 'x' : '.';
+    }
+    EXPECT_EQ(cells, c.cells);
+    EXPECT_EQ(swapped, c.swapped);
+    EXPECT_EQ(screen.cells()[1][c.cells.size()], (Cell{' ', 0x07}));
+  }
 }
 
 }  // namespace

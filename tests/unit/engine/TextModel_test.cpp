@@ -437,7 +437,7 @@ TEST(TextModelUtf8, TheCursorStepsByCharacterAndCountsDisplayColumns) {
   };
   // After each Right: G r ü ß e _ e´ _ 漢 _ 👍🏽 _ 🇩🇪 .
   const std::vector<Step> steps = {{1, 1},   {2, 2},   {4, 3},   {6, 4},   {7, 5},   {8, 6},   {11, 7},
-                                   {12, 8},  {15, 10}, {16, 11}, {24, 13}, {25, 14}, {33, 15}, {34, 16}};
+                                   {12, 8},  {15, 10}, {16, 11}, {24, 13}, {25, 14}, {33, 16}, {34, 17}};
   for (const Step& s : steps) {
     e.moveRight(false);
     EXPECT_EQ(e.cursor().value, s.offset);

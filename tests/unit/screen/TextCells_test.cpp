@@ -43,6 +43,7 @@ TEST(TextCells, EachCharacterInItsCellsAsItsSetHasIt) {
       {"\xE6\xBC\xA2x", CharsetKind::utf8, "U+6F22>x"},                   // wide
       {"e\xCC\x81!", CharsetKind::utf8, "U+00E9!"},                       // composed
       {"\xCC\x81", CharsetKind::utf8, "?"},                               // a mark with nothing to join
+      {"\xF0\x9F\xAB\xA8", CharsetKind::utf8, "[?][?]"},                   // newer than the C library's widths
       {"a\xFF\xC3" "b", CharsetKind::utf8, "a[\xFF][\xC3]b"},             // no UTF-8
       {"a\x01\x1B[2J", CharsetKind::utf8, "a[\x01][\x1B][2J"},            // control bytes, never raw
   };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/core/CodePage437.h"
+#include "runtime/terminal/ClusterTable.h"
 #include "tests/unit/terminal/ScreenModel.h"
 
 namespace vorn {
@@ -516,22 +517,146 @@ TEST(PainterWide, AHalfWithoutItsOtherHalfIsAStandIn) {
 }
 
 // Terminals differ on what inserting or deleting characters does to a wide
-// character: a row holding one past the change is written out instead.
-TEST(PainterWide, NoCharacterShiftMovesAWideCharacter) {
-  for (int typed : {1, -1}) {
-    Fixture f(true, screenRows, screenCols, allAbilities());
+// character and on the cells a character of unsteady width covers: a row
+// holding either past the change is written out instead.
+TEST(PainterWide, NoCharacterShiftMovesAWideOrUnsteadyCharacter) {
+  struct Case {
+    const char* what;
+    Cell cell;
+    const char* sent;
+  };
+  const std::vector<Case> cases = {
+      {"wide", Cell{' ', 7, false, true, U'\u6F22'}, "\xE6\xBC\xA2"},
+      {"a cluster", Cell{' ', 7, false, false, *clusterCode("q\xCC\x87")}, "q\xCC\x87"},
+      {"a letter of unsteady width", Cell{' ', 7, false, false, U'\u05D0'}, "\xD7\x90"},
+  };
+  for (const Case& c : cases) {
+    for (int typed : {1, -1}) {
+      SCOPED_TRACE(c.what);
+      Fixture f(true, screenRows, screenCols, allAbilities());
+      CellGrid grid = blankGrid();
+      put(grid, 0, 0, "abcdefghijklmnopqrstuvwxyz");
+      grid[0][30] = c.cell;
+      grid[0][31] = c.cell.wide ? Cell{' ', 7, true} : Cell{'-', 7};
+      put(grid, 0, 32, "0123456789");
+      f.paint(grid, {0, 1});
+      CellGrid next = grid;
+      for (int col = 1; col < 60; ++col) next[0][col] = typed > 0 ? grid[0][col - 1] : grid[0][col + 1];
+      if (typed > 0) next[0][1] = Cell{'X', 7};
+      std::string out = f.paint(next, {0, 2});
+      EXPECT_EQ(out.find("\x1b[@"), std::string::npos) << typed;
+      EXPECT_EQ(out.find("\x1b[P"), std::string::npos) << typed;
+      EXPECT_NE(out.find(c.sent), std::string::npos) << typed;  // written again in its new place
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+Cell scalarCell(char32_t c, bool wide = false) { return Cell{' ', 7, false, wide, c}; }
+Cell clusterCell(std::string_view utf8, bool wide = false) { return scalarCell(*clusterCode(utf8), wide); }
+
+// A cell goes out as every code point of its character; after a character
+// whose width terminals may not agree on, the next cell is placed with a
+// column address instead of where the terminal's cursor went. Without UTF-8,
+// each cell is a '?'.
+TEST(PainterClusters, ACharacterGoesOutWholeAndTheCellAfterAnUnsteadyOneIsPlacedAfresh) {
+  const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+  struct Case {
+    const char* what;
+    Cell cell;
+    std::string utf8;
+    const char* pc;
+  };
+  const std::vector<Case> cases = {
+      {"a letter with a mark", clusterCell("q\xCC\x87"), "q\xCC\x87\x1b[2Gx", "?x"},
+      // Five code points, each of which a terminal may show in cells of its
+      // own: the blanks they may have covered are written again.
+      {"an emoji sequence", clusterCell(family, true), family + "\x1b[3Gx     \x1b[4G", "??x"},
+      {"a letter of unsteady width", scalarCell(U'\u05D0'), "\xD7\x90\x1b[2Gx", "?x"},
+      {"an emoji", scalarCell(U'\U0001F600', true), "\xF0\x9F\x98\x80\x1b[3Gx", "??x"},
+      {"a letter of steady width", scalarCell(U'\u0436'), "\xD0\xB6x", "?x"},
+      {"CJK", scalarCell(U'\u6F22', true), "\xE6\xBC\xA2x", "??x"},
+  };
+  for (const Case& c : cases) {
+    for (bool utf8 : {true, false}) {
+      SCOPED_TRACE(c.what);
+      Fixture f(utf8, screenRows, screenCols, DrawingAbilities{.columnAddress = true});
+      CellGrid grid = blankGrid();
+      grid[0][0] = c.cell;
+      int after = c.cell.wide ? 2 : 1;
+      if (c.cell.wide) grid[0][1] = Cell{' ', 7, true};
+      grid[0][after] = Cell{'x', 7};
+      EXPECT_EQ(f.paint(grid, {0, after + 1}), (utf8 ? c.utf8 : std::string(c.pc)) + "\x1b[?25h") << utf8;
+    }
+  }
+}
+
+// Where a window's right frame stands, the last column is reached at an
+// absolute position unless only PC glyphs come before it in the row.
+TEST(PainterClusters, TheLastColumnIsReachedAtAnAbsolutePositionAfterOtherCharacters) {
+  struct Case {
+    const char* what;
+    Cell cell;
+    int last;  // the column of the last cell before the frame
+    const char* sent;
+  };
+  const std::vector<Case> cases = {
+      {"PC glyphs, moving forward", Cell{'a', 7}, 2, "aaa\x1b[76C|"},
+      {"PC glyphs, up to the frame", Cell{'a', 7}, 78, "a|"},
+      {"other letters, moving forward", scalarCell(U'\u0436'), 2, "\xD0\xB6\xD0\xB6\xD0\xB6\r\x1b[79C|"},
+      {"other letters, up to the frame", scalarCell(U'\u0436'), 78, "\xD0\xB6\r\x1b[79C|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f(true);
     CellGrid grid = blankGrid();
-    put(grid, 0, 0, "abcdefghijklmnopqrstuvwxyz");
-    putWide(grid, 0, 30, U'\u6F22');
-    put(grid, 0, 32, "0123456789");
-    f.paint(grid, {0, 1});
-    CellGrid next = grid;
-    for (int c = 1; c < 60; ++c) next[0][c] = typed > 0 ? grid[0][c - 1] : grid[0][c + 1];
-    if (typed > 0) next[0][1] = Cell{'X', 7};
-    std::string out = f.paint(next, {0, 2});
-    EXPECT_EQ(out.find("\x1b[@"), std::string::npos) << typed;
-    EXPECT_EQ(out.find("\x1b[P"), std::string::npos) << typed;
-    EXPECT_NE(out.find("\xE6\xBC\xA2"), std::string::npos) << typed;  // written again in its new place
+    for (int col = 0; col <= c.last; ++col) grid[0][col] = c.cell;
+    grid[0][79] = Cell{'|', 7};
+    std::string out = f.paint(grid, {1, 0});
+    std::string tail = out.substr(0, out.find("\r\n"));
+    EXPECT_EQ(tail.substr(tail.size() - std::min(tail.size(), std::string(c.sent).size())), c.sent);
+  }
+}
+
+// A terminal that lays out a cluster's code points one after another may
+// cover the cells after it: those are written again, though they did not
+// change.
+TEST(PainterClusters, TheCellsAClusterMayHaveCoveredAreWrittenAgain) {
+  const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+  Fixture f(true, screenRows, screenCols, DrawingAbilities{.columnAddress = true});
+  CellGrid grid = blankGrid();
+  put(grid, 0, 0, "abcdefgh");
+  f.paint(grid, {0, 8});
+  grid[0][0] = clusterCell(family, true);
+  grid[0][1] = Cell{' ', 7, true};
+  EXPECT_EQ(f.paint(grid, {0, 8}), "\r" + family + "\x1b[3Gcdefgh");  // up to eight columns
+}
+
+// A terminal that lays out a cluster's code points one after another would
+// wrap the ones past its right margin to the next row (libvterm does, even
+// with wrapping off), and at the bottom scroll: a cluster that may spread
+// past the margin goes out as its first code point.
+TEST(PainterClusters, NoClusterMaySpreadPastTheRightMargin) {
+  const std::string man = "\xF0\x9F\x91\xA8";
+  const std::string family = man + "\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // eight columns
+  struct Case {
+    int col;
+    std::string sent;
+  };
+  const std::vector<Case> cases = {{72, family}, {74, man}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.col);
+    Fixture f(true, screenRows, screenCols, DrawingAbilities{.columnAddress = true});
+    CellGrid grid = blankGrid();
+    grid[24][c.col] = clusterCell(family, true);
+    grid[24][c.col + 1] = Cell{' ', 7, true};
+    std::string out = f.paint(grid, {0, 0});
+    EXPECT_NE(out.find(c.sent + "\x1b["), std::string::npos) << out;
   }
 }
 

@@ -127,6 +127,8 @@ std::size_t ScreenModel::applySequence(std::string_view bytes) {
     // As on DEC terminals the cursor goes to the first column.
     if (row_ >= top_ && row_ <= bottom_) scrollRows(row_, bottom_, -std::min(param(0, 1), bottom_ - row_ + 1));
     col_ = 0;
+  } else if ((final == '@' || final == 'P') && (row_ < top_ || row_ > bottom_)) {
+    // Outside the scroll region xterm and libvterm neither insert nor delete.
   } else if (final == '@') {
     auto& line = cells_[row_];
     int n = std::min(param(0, 1), cols_ - col_);

@@ -4,7 +4,8 @@
 // scroll region, IL, ICH, DCH, cursor save and restore) and records anything
 // else that would be a control code on a real terminal. Blanks it makes
 // take the current colours without blinking; a restored cursor gets back
-// its visibility too, as libvterm does.
+// its visibility too, and ICH and DCH do nothing outside the scroll region,
+// as in libvterm and xterm.
 #include <cstdint>
 #include <string_view>
 #include <vector>
