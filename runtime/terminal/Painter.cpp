@@ -268,8 +268,10 @@ bool Painter::isWideAt(const CellGrid& cells, int row, int col) {
 
 // A half of a wide character without the other shows as a stand-in, so that
 // every comparison with what the terminal shows sees the stand-in.
-void Painter::putStandIns(CellGrid& cells) {
+// A row the terminal shows already has its stand-ins: none is left to put.
+void Painter::putStandIns(CellGrid& cells) const {
   for (int row = 0; row < cells.rows(); ++row) {
+    if (state_.shown.rowShows(row, cells[row])) continue;
     bool anyHalf = false;  // a plain loop over the row, quick where no wide character is
     for (const Cell& cell : cells[row]) anyHalf |= cell.wide | cell.wideTail;
     if (!anyHalf) continue;

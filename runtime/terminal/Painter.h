@@ -130,7 +130,7 @@ class Painter {
   void overwriting(ScreenPos at);
   void advance(ScreenPos at, int columns, const Cell& cell);
   static bool isWideAt(const CellGrid& cells, int row, int col);
-  static void putStandIns(CellGrid& cells);
+  void putStandIns(CellGrid& cells) const;
   void setAttribute(std::uint8_t attr);
   void appendGlyph(const Cell& cell, int col);
 };
