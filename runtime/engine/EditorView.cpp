@@ -23,6 +23,7 @@ void EditorView::resize(const Rect& window) {
 
 // An edit before the first line shown keeps the same text at the top.
 void EditorView::followChange(TextOffset pos, std::size_t removed, std::size_t inserted) {
+  drawn_.followChange(pos, removed, inserted);
   TextOffset& top = place_.top;
   if (pos < top) top = pos + removed <= top ? top - removed + inserted : pos;
   top = text_.lineStartAt(std::min(top, text_.textEnd()));

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "runtime/core/Text.h"
+#include "runtime/engine/DrawnRows.h"
 #include "runtime/engine/TextModel.h"
 #include "runtime/engine/TextUnits.h"
 #include "runtime/screen/Screen.h"
@@ -86,6 +87,7 @@ class EditorView {
   std::size_t rows_ = 1;
   std::size_t columns_ = 1;
   ViewPlace place_;
+  DrawnRows drawn_;
 };
 
 }  // namespace vorn

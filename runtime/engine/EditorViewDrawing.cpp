@@ -1,6 +1,7 @@
 // The editor view drawn: the title line, the text rows, the cursor.
 #include "runtime/engine/EditorView.h"
 
+#include <algorithm>
 #include <array>
 
 #include "runtime/engine/DisplayColumns.h"
@@ -21,6 +22,12 @@ struct RowPainter {
   void blank(std::uint8_t attr) { screen.fillRow(start, static_cast<int>(columns), {}, attr); }
   void put(DisplayColumn column, Cell cell) {
     if (shows(column)) screen.at(start.row, start.col + static_cast<int>(column - firstColumn)) = cell;
+  }
+  // The row's cells from `cells`, or into them.
+  void copy(const CellRun& cells) { std::copy(cells.begin(), cells.end(), &screen.at(start.row, start.col)); }
+  void keep(CellRun& cells) const {
+    const Cell* first = &screen.cells()[start.row][start.col];
+    cells.assign(first, first + columns);
   }
 };
 
@@ -74,12 +81,27 @@ void drawRow(const TextModel& text, RowPainter& painter, TextOffset lineStart, T
     painter.put(column, Cell{' ', selectionAttribute});
 }
 
+// The part of the line [line, lineEnd] that is selected.
+DrawnRows::Selected selectedPart(const std::optional<Selection>& selection, TextOffset line, TextOffset lineEnd) {
+  if (!selection) return {};
+  TextOffset from = std::max(selection->start, line);
+  TextOffset to = std::min(selection->end, lineEnd + 1);
+  return from < to ? DrawnRows::Selected{from, to} : DrawnRows::Selected{};
+}
+
 }  // namespace
 
+// A row is drawn from the text only when the last frame did not show its
+// line so; the others are copied from that frame. Once part of a text held
+// as pieces could not be read back, every row is drawn afresh: what was
+// lost shows as NULs from the moment it is found.
 void EditorView::draw(Screen& screen, const Text& title, std::uint8_t textAttribute, CharsetKind titleCharset) {
   ensureCursorVisible();
   screen.fillRow(window_.toScreen({0, 0}), window_.width, title, titleAttribute, titleCharset);
   const Rect rows = textRows();
+  const std::optional<Selection> selection = text_.selection();
+  const PieceTable* pieces = text_.buffer().pieceTable();
+  drawn_.beginFrame({place_.left, columns_, textAttribute, &text_.characters()}, !(pieces && pieces->lost()));
   std::optional<TextOffset> line = place_.top;
   for (int r = 0; r < rows.height; ++r) {
     RowPainter painter{screen, rows.toScreen({r, 0}), place_.left, columns_};
@@ -87,10 +109,21 @@ void EditorView::draw(Screen& screen, const Text& title, std::uint8_t textAttrib
       painter.blank(textAttribute);
       continue;
     }
-    TextOffset lineEnd = text_.lineEndAt(*line);
-    drawRow(text_, painter, *line, lineEnd, textAttribute);
-    line = lineEnd < text_.textEnd() ? std::optional(lineEnd + 1) : std::nullopt;
+    DrawnRows::Row& row = drawn_.next(*line);
+    if (!row.drawn) row.lineEnd = text_.lineEndAt(*line);
+    DrawnRows::Selected selected = selectedPart(selection, *line, row.lineEnd);
+    if (row.drawn && row.selected == selected) {
+      painter.copy(row.cells);
+    } else {
+      drawRow(text_, painter, *line, row.lineEnd, textAttribute);
+      row.drawn = true;
+      row.line = *line;
+      row.selected = selected;
+      painter.keep(row.cells);
+    }
+    line = row.lineEnd < text_.textEnd() ? std::optional(row.lineEnd + 1) : std::nullopt;
   }
+  drawn_.endFrame();
   screen.gotoXY(screen.interior().toWindow(rows.toScreen(cursorInView())));
   screen.setCursorVisible(true);
 }

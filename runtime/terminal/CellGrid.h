@@ -4,6 +4,7 @@
 // they are stored.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "runtime/terminal/Cell.h"
@@ -35,7 +36,11 @@ class CellRow {
   auto begin() const { return cells_.begin(); }
   auto end() const { return cells_.end(); }
   void fill(Cell cell) { std::fill(cells_.begin(), cells_.end(), cell); }
-  bool operator==(const CellRow&) const = default;
+  // Cells are equal when their bytes are (see Cell), so a row is compared
+  // as one block of bytes: frames compare rows many times each.
+  bool operator==(const CellRow& other) const {
+    return size() == other.size() && (size() == 0 || std::memcmp(cells_.data(), other.cells_.data(), size() * sizeof(Cell)) == 0);
+  }
 
  private:
   std::vector<Cell> cells_;

@@ -136,6 +136,7 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
   if (abilities_.scrollRegion) scroll = findRowScroll(state_.shown, target, rows_);
   if (scroll && !canScroll(*scroll)) scroll.reset();
   const std::uint8_t scrollBlank = scroll ? commonBlankAttribute(target, *scroll) : blankAttribute;
+  const std::vector<bool> unscrolled = changedRows(start_.shown, target);
   std::string best;
   std::optional<int> bestWay;  // its preference
   std::optional<bool> unscrolledLonger;  // than the best scrolled way
@@ -152,7 +153,7 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
     out_.resize(mark);
     limit_ = bestWay ? std::optional<std::size_t>(mark + best.size()) : std::nullopt;
     if (way.scrolled) scrollRows(*scroll, scrollBlank, cursor);
-    if (!paintRows(target, cursor, way.order)) continue;
+    if (!paintRows(target, cursor, way.order, way.scrolled ? changedRows(state_.shown, target) : unscrolled)) continue;
     placeCursor(cursor);
     std::size_t size = out_.size() - mark;
     if (bestWay && (size > best.size() || (size == best.size() && way.preference > *bestWay))) continue;
@@ -172,6 +173,7 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
 bool Painter::needsMoreThan(std::size_t bytes, const ShownScreen& shown, const CellGrid& target) const {
   std::size_t least = 0;
   for (int row = 0; row < rows_ && least <= bytes; ++row) {
+    if (shown.rowShows(row, target[row])) continue;
     std::size_t differ = 0;
     for (int col = 0; col < cols_; ++col)
       if (!shown.shows(row, col, target[row][col])) ++differ;
@@ -189,10 +191,16 @@ bool Painter::overLimit() const { return limit_ && out_.size() > *limit_; }
 // remembered (with the colours) and restored at the end: remembered right
 // after the cursor's row or, where the cursor is already in its place,
 // before it.
-bool Painter::paintRows(const CellGrid& target, ScreenPos cursor, Order order) {
-  // Painting a row changes no other, so the rows to paint are known at once.
+// The rows of `target` that `shown` does not show.
+std::vector<bool> Painter::changedRows(const ShownScreen& shown, const CellGrid& target) const {
   std::vector<bool> changed(static_cast<std::size_t>(rows_));
-  for (int row = 0; row < rows_; ++row) changed[row] = !state_.shown.rowShows(row, target[row]);
+  for (int row = 0; row < rows_; ++row) changed[row] = !shown.rowShows(row, target[row]);
+  return changed;
+}
+
+// Painting a row changes no other, so the rows to paint, `changed`, are
+// known at once.
+bool Painter::paintRows(const CellGrid& target, ScreenPos cursor, Order order, std::vector<bool> changed) {
   if (order == Order::topDown) {
     for (int row = 0; row < rows_; ++row) {
       if (changed[row]) paintRow(target, row, 0);
@@ -260,8 +268,10 @@ bool Painter::isWideAt(const CellGrid& cells, int row, int col) {
 
 // A half of a wide character without the other shows as a stand-in, so that
 // every comparison with what the terminal shows sees the stand-in.
-void Painter::putStandIns(CellGrid& cells) {
+// A row the terminal shows already has its stand-ins: none is left to put.
+void Painter::putStandIns(CellGrid& cells) const {
   for (int row = 0; row < cells.rows(); ++row) {
+    if (state_.shown.rowShows(row, cells[row])) continue;
     bool anyHalf = false;  // a plain loop over the row, quick where no wide character is
     for (const Cell& cell : cells[row]) anyHalf |= cell.wide | cell.wideTail;
     if (!anyHalf) continue;

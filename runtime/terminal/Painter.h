@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/terminal/CellGrid.h"
 #include "runtime/terminal/CellShift.h"
@@ -92,7 +93,8 @@ class Painter {
 
   void paintFrame(const CellGrid& target, ScreenPos cursor);
   // False when the way was given up as longer than the best so far.
-  bool paintRows(const CellGrid& target, ScreenPos cursor, Order order);
+  std::vector<bool> changedRows(const ShownScreen& shown, const CellGrid& target) const;
+  bool paintRows(const CellGrid& target, ScreenPos cursor, Order order, std::vector<bool> changed);
   bool overLimit() const;
   bool needsMoreThan(std::size_t bytes, const ShownScreen& shown, const CellGrid& target) const;
   void paintRow(const CellGrid& target, int row, int fromCol);
@@ -128,7 +130,7 @@ class Painter {
   void overwriting(ScreenPos at);
   void advance(ScreenPos at, int columns, const Cell& cell);
   static bool isWideAt(const CellGrid& cells, int row, int col);
-  static void putStandIns(CellGrid& cells);
+  void putStandIns(CellGrid& cells) const;
   void setAttribute(std::uint8_t attr);
   void appendGlyph(const Cell& cell, int col);
 };

@@ -1,5 +1,8 @@
 #include "runtime/terminal/RowScroll.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace vorn {
 namespace {
 
@@ -29,16 +32,25 @@ std::optional<RowScroll> bestBlock(const ShownScreen& shown, const CellGrid& tar
 
 }  // namespace
 
+// A scroll by `shift` gains only where it brings a differing row: one that
+// brings none is not looked at further, which keeps a frame that changed a
+// row or two from comparing every row at every distance.
 std::optional<RowScroll> findRowScroll(const ShownScreen& shown, const CellGrid& target, int rows) {
   std::optional<RowScroll> best;
-  int differing = 0;
+  std::vector<int> differing;
   for (int r = 0; r < rows; ++r)
-    if (!shown.rowShows(r, target[r])) ++differing;
+    if (!shown.rowShows(r, target[r])) differing.push_back(r);
+  auto bringsOne = [&](int shift) {
+    return std::any_of(differing.begin(), differing.end(), [&](int r) {
+      return r + shift >= 0 && r + shift < rows && shown.rowShows(r + shift, target[r]);
+    });
+  };
   int gain = 0;
   // The shortest scrolls first: of equal gains the first found stays, so
   // one that brings every differing row ends the search.
-  for (int distance = 1; distance < rows && gain < differing; ++distance) {
+  for (int distance = 1; distance < rows && gain < static_cast<int>(differing.size()); ++distance) {
     for (int shift : {distance, -distance}) {
+      if (!bringsOne(shift)) continue;
       if (auto block = bestBlock(shown, target, rows, shift, gain)) best = block;
     }
   }

@@ -134,6 +134,71 @@ TEST(EditorView, AResizedWindowLaysTheViewOutAgain) {
   EXPECT_EQ(view.cursorInView(), (WindowPos{4, 22}));
 }
 
+// The cells of a screen's first `columns` columns, row by row.
+std::vector<std::string> shownRows(const Screen& screen, int columns) {
+  std::vector<std::string> rows;
+  for (int r = 0; r < screen.rows(); ++r) {
+    std::string row;
+    for (int c = 0; c < columns; ++c) {
+      const Cell& cell = screen.cells()[r][c];
+      if (!cell.wideTail) appendCellUtf8(row, cell);
+      row += cell.attr == 0x07 ? "" : "|" + std::to_string(cell.attr) + "|";
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The rows a view keeps from its last frame show what a view drawing the
+// text afresh shows, after each of these steps in turn: moves that scroll
+// up, down and sideways, edits inside, across and between the lines shown,
+// a selection growing and going, an undo, another character set.
+TEST(EditorView, RowsKeptFromTheLastFrameShowWhatDrawingAfreshShows) {
+  std::string lines;
+  for (int i = 1; i <= 30; ++i)
+    lines += "line " + std::to_string(i) + (i % 3 ? "\t\xE6\xBC\xA2\xE5\xAD\x97 end" : " a longer line of text") + "\n";
+  using Step = std::function<void(TextModel&, EditorView&)>;
+  auto times = [](int n, void (TextModel::*move)(bool), bool extend) {
+    return [=](TextModel& t, EditorView&) { for (int i = 0; i < n; ++i) (t.*move)(extend); };
+  };
+  const std::vector<Step> steps = {
+      times(12, &TextModel::moveDown, false),
+      [](TextModel& t, EditorView&) { t.typeByte('x'); },
+      [](TextModel& t, EditorView&) { t.newLine(); },
+      [](TextModel& t, EditorView&) { t.backspace(); },
+      [](TextModel& t, EditorView&) { t.pasteText("a\nb\nc"); },
+      times(2, &TextModel::moveUp, true),
+      times(3, &TextModel::moveRight, true),
+      [](TextModel& t, EditorView&) { t.deleteSelection(); },
+      times(1, &TextModel::moveLineEnd, false),
+      times(1, &TextModel::moveLineStart, false),
+      [](TextModel& t, EditorView&) { t.undo(); },
+      [](TextModel&, EditorView& v) { v.scroll(-3); },
+      [](TextModel& t, EditorView&) { t.deleteLine(); },
+      times(9, &TextModel::moveDown, false),
+      [](TextModel& t, EditorView&) { t.useCharacterSet(CharsetKind::pc); },
+      times(1, &TextModel::moveTextEnd, false),
+      [](TextModel& t, EditorView&) { t.typeByte('z'); },
+  };
+  TextModel kept(lines, TextOffset(), CharsetKind::utf8);
+  EditorView keptView(kept, window(8, 20));
+  Screen keptScreen;
+  keptView.draw(keptScreen, "t", 0x07);
+  for (std::size_t n = 0; n < steps.size(); ++n) {
+    steps[n](kept, keptView);
+    keptView.draw(keptScreen, "t", 0x07);
+    TextModel fresh(lines, TextOffset(), CharsetKind::utf8);
+    EditorView freshView(fresh, window(8, 20));
+    for (std::size_t i = 0; i <= n; ++i) {
+      steps[i](fresh, freshView);
+      freshView.ensureCursorVisible();
+    }
+    Screen freshScreen;
+    freshView.draw(freshScreen, "t", 0x07);
+    EXPECT_EQ(shownRows(keptScreen, 20), shownRows(freshScreen, 20)) << "after step " << n;
+  }
+}
+
 TEST(EditorViewUtf8, WideCharactersTakeTwoCellsAndAreNeverCutInHalf) {
   Screen screen;
   TextModel e("ab\xE6\xBC\xA2\xE5\xAD\x97\n\x01" "x", TextOffset(), CharsetKind::utf8);
