@@ -136,7 +136,7 @@ class Utf8Characters final : public CharacterSet {
 
   Glyph glyph(const TextBuffer& text, std::size_t pos, std::size_t end) const override {
     std::uint8_t b = text.at(pos);
-    if (end == pos + 1 && b >= 0x20 && b < 0x7F) return Glyph{b, true, 1, false};  // printable ASCII
+    if (end == pos + 1 && b < 0x80) return codePointGlyph(b);  // ASCII: no decoding
     CodePoint lead = decodeAt(text, pos);
     if (lead.valid && pos + lead.length == end) return codePointGlyph(lead.c);
     return utf8Glyph(text.slice(pos, end - pos));

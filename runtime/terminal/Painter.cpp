@@ -133,10 +133,10 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
   start_ = state_;
   const std::size_t mark = out_.size();
   std::optional<RowScroll> scroll;
-  if (abilities_.scrollRegion) scroll = findRowScroll(state_.shown, target, rows_);
+  const std::vector<bool> unscrolled = changedRows(start_.shown, target);
+  if (abilities_.scrollRegion) scroll = findRowScroll(start_.shown, target, unscrolled);
   if (scroll && !canScroll(*scroll)) scroll.reset();
   const std::uint8_t scrollBlank = scroll ? commonBlankAttribute(target, *scroll) : blankAttribute;
-  const std::vector<bool> unscrolled = changedRows(start_.shown, target);
   std::string best;
   std::optional<int> bestWay;  // its preference
   std::optional<bool> unscrolledLonger;  // than the best scrolled way
@@ -145,7 +145,7 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
     if (way.scrolled && !scroll) continue;
     if (way.order != Order::topDown && !inside(cursor)) continue;
     if (!way.scrolled && bestWay) {
-      if (!unscrolledLonger) unscrolledLonger = needsMoreThan(best.size(), start_.shown, target);
+      if (!unscrolledLonger) unscrolledLonger = needsMoreThan(best.size(), start_.shown, target, unscrolled);
       if (*unscrolledLonger) continue;
     }
     if (tried) state_ = start_;
@@ -170,10 +170,11 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
 // Without a scroll every cell that differs is written, a byte at least,
 // except in rows where characters may be shifted instead: more than `bytes`
 // then, for the cells of these rows alone.
-bool Painter::needsMoreThan(std::size_t bytes, const ShownScreen& shown, const CellGrid& target) const {
+bool Painter::needsMoreThan(std::size_t bytes, const ShownScreen& shown, const CellGrid& target,
+                            const std::vector<bool>& changed) const {
   std::size_t least = 0;
   for (int row = 0; row < rows_ && least <= bytes; ++row) {
-    if (shown.rowShows(row, target[row])) continue;
+    if (!changed[row]) continue;
     std::size_t differ = 0;
     for (int col = 0; col < cols_; ++col)
       if (!shown.shows(row, col, target[row][col])) ++differ;

@@ -96,7 +96,9 @@ class Painter {
   std::vector<bool> changedRows(const ShownScreen& shown, const CellGrid& target) const;
   bool paintRows(const CellGrid& target, ScreenPos cursor, Order order, std::vector<bool> changed);
   bool overLimit() const;
-  bool needsMoreThan(std::size_t bytes, const ShownScreen& shown, const CellGrid& target) const;
+  // `changed`: the rows of `target` that `shown` does not show.
+  bool needsMoreThan(std::size_t bytes, const ShownScreen& shown, const CellGrid& target,
+                     const std::vector<bool>& changed) const;
   void paintRow(const CellGrid& target, int row, int fromCol);
   void paintRowCells(const CellGrid& target, int row, int fromCol);
   void paintCell(const CellGrid& target, int row, int col);

@@ -35,11 +35,13 @@ std::optional<RowScroll> bestBlock(const ShownScreen& shown, const CellGrid& tar
 // A scroll by `shift` gains only where it brings a differing row: one that
 // brings none is not looked at further, which keeps a frame that changed a
 // row or two from comparing every row at every distance.
-std::optional<RowScroll> findRowScroll(const ShownScreen& shown, const CellGrid& target, int rows) {
+std::optional<RowScroll> findRowScroll(const ShownScreen& shown, const CellGrid& target,
+                                      const std::vector<bool>& changed) {
+  const int rows = static_cast<int>(changed.size());
   std::optional<RowScroll> best;
   std::vector<int> differing;
   for (int r = 0; r < rows; ++r)
-    if (!shown.rowShows(r, target[r])) differing.push_back(r);
+    if (changed[r]) differing.push_back(r);
   auto bringsOne = [&](int shift) {
     return std::any_of(differing.begin(), differing.end(), [&](int r) {
       return r + shift >= 0 && r + shift < rows && shown.rowShows(r + shift, target[r]);

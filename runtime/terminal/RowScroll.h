@@ -3,6 +3,7 @@
 // shows and the next frame (the lines of a text scrolled by one), so that the
 // terminal can scroll them itself and only the rows that come in are sent.
 #include <optional>
+#include <vector>
 
 #include "runtime/terminal/CellGrid.h"
 #include "runtime/terminal/ShownScreen.h"
@@ -20,6 +21,7 @@ struct RowScroll {
 
 // The scroll of the first `rows` rows that brings the most rows that differ
 // now to what `target` has; nothing when no scroll brings any.
-std::optional<RowScroll> findRowScroll(const ShownScreen& shown, const CellGrid& target, int rows);
+std::optional<RowScroll> findRowScroll(const ShownScreen& shown, const CellGrid& target,
+                                      const std::vector<bool>& changed);
 
 }  // namespace vorn
