@@ -60,7 +60,19 @@ Status listAttributes(const std::string& path, std::vector<char>& names) {
 
 }  // namespace
 
-Status appendFileBytes(int from, std::uint64_t offset, std::uint64_t length, int to, CopyProgress progress) {
+ssize_t readAt(int fd, char* into, std::size_t size, std::uint64_t offset) {
+  std::size_t got = 0;
+  while (got < size) {
+    ssize_t n = ::pread(fd, into + got, size - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+Status appendFileBytes(int from, std::uint64_t offset, std::uint64_t length, int to) {
   std::uint64_t copied = 0;
   bool inKernel = true;
   std::vector<char> buffer;
@@ -87,7 +99,6 @@ Status appendFileBytes(int from, std::uint64_t offset, std::uint64_t length, int
     if (n < 0) return Status::systemError(errno);
     if (n == 0) return Status::systemError(EIO);  // the file is shorter than it was
     copied += static_cast<std::uint64_t>(n);
-    if (progress != nullptr) progress(static_cast<off_t>(copied));
   }
   return {};
 }

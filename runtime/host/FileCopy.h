@@ -1,6 +1,7 @@
 #pragma once
 // Moving bytes between descriptors with every write checked: short writes
 // are continued and EINTR retried, so a failure is always a real one.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
@@ -12,11 +13,13 @@ namespace vorn::host {
 // Told the bytes copied so far after each block of a copy.
 using CopyProgress = void (*)(off_t copied);
 
+// Up to `size` bytes of `fd` from `offset` into `into` (pread, EINTR
+// retried): fewer only at the file's end; -1 with errno on a failure.
+ssize_t readAt(int fd, char* into, std::size_t size, std::uint64_t offset);
+
 // Bytes [offset, offset + length) of `from` to `to` at its position, copied
-// by the kernel where it can (copy_file_range), read and written elsewhere;
-// `progress` is told the bytes copied so far after each step.
-Status appendFileBytes(int from, std::uint64_t offset, std::uint64_t length, int to,
-                       CopyProgress progress = nullptr);
+// by the kernel where it can (copy_file_range), read and written elsewhere.
+Status appendFileBytes(int from, std::uint64_t offset, std::uint64_t length, int to);
 
 // Bytes [0, length) of `from` to the same offsets of `to` (pread/pwrite:
 // neither descriptor's position moves). Stops early at the end of `from`.

@@ -13,6 +13,7 @@
 #include "runtime/host/HostFile.h"
 #include "runtime/host/SafeReplace.h"
 #include "runtime/host/SafeReplaceTarget.h"
+#include "runtime/host/SafeReplaceTempFile.h"
 
 namespace vorn::host {
 
@@ -36,19 +37,6 @@ std::uint64_t checksumOf(const char* data, std::size_t size) {
   std::memcpy(&last, data + i, size - i);
   sum = (sum ^ last) * 0xc4ceb9fe1a85ec53ULL;
   return sum ^ (sum >> 32);
-}
-
-// Up to `size` bytes at `offset`: fewer only at the file's end; -1 on failure.
-ssize_t readAt(int fd, char* into, std::size_t size, std::uint64_t offset) {
-  std::size_t got = 0;
-  while (got < size) {
-    ssize_t n = ::pread(fd, into + got, size - got, static_cast<off_t>(offset + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return static_cast<ssize_t>(got);
 }
 
 bool sameFile(const FileIdentity& a, const FileIdentity& b) { return a == b; }
@@ -179,11 +167,7 @@ std::optional<FileRun> FileTextSource::blockAsWritten(std::size_t block, LineEnd
   return FileRun{fd_, b.fileStart, b.fileLength};
 }
 
-std::optional<LineEnds> FileTextSource::lineEnds() const {
-  if (ends_.crlf > 0) return LineEnds::crlf;
-  if (ends_.lf > 0) return LineEnds::lf;
-  return std::nullopt;
-}
+std::optional<LineEnds> FileTextSource::lineEnds() const { return lineEndsOf(ends_); }
 
 // Only a save in place writes over the file's own bytes: a new file renamed
 // over it leaves them to the descriptor held here.
@@ -193,9 +177,8 @@ Status FileTextSource::keepReadableThrough(const std::string& hostPath) {
   if (static_cast<std::uint64_t>(target->status.st_dev) != opened_.device ||
       static_cast<std::uint64_t>(target->status.st_ino) != opened_.inode || !writesInPlace(*target))
     return {};
-  const char* temp = std::getenv("TMPDIR");
   int copy = -1;
-  for (const std::string& place : {std::string(temp && *temp ? temp : "/tmp"), target->directory}) {
+  for (const std::string& place : {tempDirectory(), target->directory}) {
     copy = privateCopyIn(place);
     if (copy >= 0) break;
   }

@@ -73,11 +73,7 @@ Status WholeTextReader::readUntil(std::string& text, std::uint64_t least) {
   return {};
 }
 
-std::optional<LineEnds> WholeTextReader::lineEnds() const {
-  if (ends_.crlf > 0) return LineEnds::crlf;
-  if (ends_.lf > 0) return LineEnds::lf;
-  return std::nullopt;
-}
+std::optional<LineEnds> WholeTextReader::lineEnds() const { return lineEndsOf(ends_); }
 
 // A file that mixes the forms is saved with CR LF: none of its CRs is kept
 // as text, or the next reading would take some for line ends.

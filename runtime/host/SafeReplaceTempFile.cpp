@@ -107,9 +107,13 @@ Result<TempFile> createTempFile(const std::string& directory, const ReplaceTarge
   return Status::systemError(EEXIST);
 }
 
-std::vector<std::string> tempFilePlaces(const ReplaceTarget& target) {
+std::string tempDirectory() {
   const char* given = std::getenv("TMPDIR");
-  std::string temp = given != nullptr && given[0] != '\0' ? given : "/tmp";
+  return given != nullptr && given[0] != '\0' ? given : "/tmp";
+}
+
+std::vector<std::string> tempFilePlaces(const ReplaceTarget& target) {
+  std::string temp = tempDirectory();
   // Named another way, the same directory is still looked at once.
   if (char* real = ::realpath(temp.c_str(), nullptr)) {
     temp = real;

@@ -30,7 +30,10 @@ struct TempFile {
 Result<TempFile> createTempFile(const std::string& directory, const ReplaceTarget& target, SaveFileKind kind,
                                 const std::string& tag = "");
 
-// The places such files go: beside the file, then TMPDIR (else /tmp).
+// TMPDIR, else /tmp.
+std::string tempDirectory();
+
+// The places such files go: beside the file, then the temporary directory.
 std::vector<std::string> tempFilePlaces(const ReplaceTarget& target);
 
 // The files of saves of `target` in those places: regular files of our own

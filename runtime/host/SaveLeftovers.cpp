@@ -38,27 +38,15 @@ void removeSaveFiles(const SaveFiles& files) {
     if (!path->empty()) ::unlink(path->c_str());
 }
 
-// Up to `buffer.size()` bytes from `offset`: fewer only at the end; -1 when a read fails.
-ssize_t readAt(int fd, std::vector<char>& buffer, off_t offset) {
-  std::size_t got = 0;
-  while (got < buffer.size()) {
-    ssize_t n = ::pread(fd, buffer.data() + got, buffer.size() - got, offset + static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return static_cast<ssize_t>(got);
-}
-
 bool sameBytes(int one, int other) {
   struct stat oneStatus {}, otherStatus {};
   if (::fstat(one, &oneStatus) != 0 || ::fstat(other, &otherStatus) != 0) return false;
   if (oneStatus.st_size != otherStatus.st_size) return false;
   std::vector<char> oneBlock(1 << 16), otherBlock(1 << 16);
   for (off_t offset = 0;; offset += static_cast<off_t>(oneBlock.size())) {
-    ssize_t n = readAt(one, oneBlock, offset);
-    if (n < 0 || readAt(other, otherBlock, offset) != n) return false;
+    ssize_t n = readAt(one, oneBlock.data(), oneBlock.size(), static_cast<std::uint64_t>(offset));
+    if (n < 0 || readAt(other, otherBlock.data(), otherBlock.size(), static_cast<std::uint64_t>(offset)) != n)
+      return false;
     if (std::memcmp(oneBlock.data(), otherBlock.data(), static_cast<std::size_t>(n)) != 0) return false;
     if (static_cast<std::size_t>(n) < oneBlock.size()) return true;
   }

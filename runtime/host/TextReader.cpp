@@ -29,6 +29,12 @@ std::size_t dropCarriageReturns(char* data, std::size_t size) {
   return static_cast<std::size_t>(out - data);
 }
 
+std::optional<LineEnds> lineEndsOf(const LineEndCounts& counts) {
+  if (counts.crlf > 0) return LineEnds::crlf;
+  if (counts.lf > 0) return LineEnds::lf;
+  return std::nullopt;
+}
+
 std::size_t dropLineEndCarriageReturns(char* data, std::size_t size, LineEndCounts& counts) {
   char* end = data + size;
   char* in = static_cast<char*>(std::memchr(data, '\r', size));

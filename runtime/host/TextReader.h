@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/LineEnds.h"
 #include "runtime/core/Status.h"
 
 namespace vorn::host {
@@ -92,6 +93,9 @@ struct LineEndCounts {
   std::uint64_t lf = 0;
   std::uint64_t crlf = 0;
 };
+// The form a text's line ends take: CR LF where any is, else LF where any
+// is; none when the text has no line end.
+std::optional<LineEnds> lineEndsOf(const LineEndCounts& counts);
 // Removes the CR of each CR LF in `data`, counting the line ends of each
 // form into `counts`; the new size. A CR elsewhere is a byte of the text.
 std::size_t dropLineEndCarriageReturns(char* data, std::size_t size, LineEndCounts& counts);
