@@ -4,6 +4,7 @@
 
 #include "runtime/core/CodePage437.h"
 #include "runtime/core/Utf8.h"
+#include "runtime/screen/Glyph.h"
 
 namespace vorn {
 
@@ -11,14 +12,12 @@ namespace {
 
 constexpr std::uint8_t noteAttribute = 0x70;  // black on grey, as the editor's status line
 
-bool isControl(char32_t c) { return c < 0x20 || c == 0x7F; }
-
 // What a paste adds: its characters but the control bytes (none of them
 // is part of a UTF-8 character of several).
 Text withoutControls(std::string_view pasted) {
   Text bytes;
   for (char c : pasted)
-    if (!isControl(static_cast<std::uint8_t>(c))) bytes += c;
+    if (!isControlCode(static_cast<std::uint8_t>(c))) bytes += c;
   return bytes;
 }
 
@@ -62,7 +61,7 @@ TypedText typedText(const KeyEvent& e, CharsetKind set) {
   switch (e.kind) {
     case KeyEvent::Kind::character:
       // A control byte typed as its glyph is text; as a key it is none.
-      if (isControl(e.ch) && !e.glyph) return {};
+      if (isControlCode(e.ch) && !e.glyph) return {};
       return {utf8 ? asUtf8(e) : Text(1, static_cast<char>(e.ch)), std::nullopt};
     case KeyEvent::Kind::unmappable:
       if (!utf8) return {{}, Text(notInCodePage)};

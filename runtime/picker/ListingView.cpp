@@ -20,17 +20,11 @@ Text headerText(const DirectoryListing& listing) {
          (count == 1 ? " file)" : " files)");
 }
 
-// Foreground and background swapped (grey on black becomes black on grey);
-// brightness and blink are dropped, as the PC's reverse video does.
-std::uint8_t reversed(std::uint8_t attr) {
-  return static_cast<std::uint8_t>(((attr & 0x07) << 4) | ((attr >> 4) & 0x07));
-}
-
 }  // namespace
 
 ListingView::ListingView(Screen& screen, const DirectoryListing& listing)
     : screen_(screen), listing_(listing), attribute_(screen.attribute()),
-      selectionAttribute_(reversed(attribute_)) {
+      selectionAttribute_(swappedColours(attribute_)) {
   layOut();
 }
 

@@ -12,7 +12,6 @@ namespace vorn {
 
 namespace {
 
-bool isControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
 // Whether a terminal that follows the C library's table, as most do, shows
 // the character in the columns utf8proc gives it: every code point is
@@ -38,7 +37,7 @@ const Glyph loneMark{standInGlyph, true, 1, false};
 
 // Of one code point, looked up afresh.
 Glyph glyphOf(char32_t c) {
-  if (isControl(c)) return controlGlyph(static_cast<std::uint8_t>(c));
+  if (isControlCode(c)) return controlGlyph(static_cast<std::uint8_t>(c));
   if (c < 0x80) return Glyph{c, true, 1, false};
   int columns = codePointColumns(c);
   if (columns <= 0) return loneMark;
@@ -62,7 +61,7 @@ struct StoredGlyph {
 
 // Of several code points, looked up afresh.
 Glyph clusterGlyph(std::string_view character, const CodePoint& lead) {
-  if (isControl(lead.c)) return controlGlyph(static_cast<std::uint8_t>(lead.c));  // CR LF
+  if (isControlCode(lead.c)) return controlGlyph(static_cast<std::uint8_t>(lead.c));  // CR LF
   int leadColumns = codePointColumns(lead.c);
   if (leadColumns <= 0) return loneMark;
   int width = clusterAt(character, 0).columns;
@@ -109,7 +108,7 @@ Glyph utf8Glyph(std::string_view character) {
 }
 
 std::array<Cell, 2> glyphCells(const Glyph& glyph, std::uint8_t attr) {
-  std::uint8_t shownAttr = glyph.control ? controlAttribute(attr) : attr;
+  std::uint8_t shownAttr = glyph.control ? swappedColours(attr) : attr;
   if (glyph.standIn) {
     Cell standIn{static_cast<std::uint8_t>(standInGlyph), shownAttr};
     return {standIn, standIn};

@@ -27,9 +27,14 @@ struct Glyph {
   bool standIn = false;  // shown as `width` stand-ins
 };
 
-// A control byte or a stand-in shows in the colours swapped, so that it is
-// not taken for the character its glyph looks like.
-constexpr std::uint8_t controlAttribute(std::uint8_t attr) {
+// Foreground and background swapped (grey on black becomes black on grey;
+// brightness and blink are dropped, as the PC's reverse video does): how a
+// control byte or a stand-in shows, so that it is not taken for the
+// character its glyph looks like, and how a picked name shows.
+// A C0 control or DEL.
+constexpr bool isControlCode(char32_t c) { return c < 0x20 || c == 0x7F; }
+
+constexpr std::uint8_t swappedColours(std::uint8_t attr) {
   return static_cast<std::uint8_t>(((attr & 0x07) << 4) | ((attr >> 4) & 0x07));
 }
 

@@ -211,7 +211,7 @@ TEST(EditorViewUtf8, WideCharactersTakeTwoCellsAndAreNeverCutInHalf) {
   EXPECT_EQ(row[4].unicode, 0u);
   const auto& second = screen.cells()[2];
   EXPECT_EQ(second[0].ch, 1);  // a control byte: its PC glyph, colours swapped
-  EXPECT_EQ(second[0].attr, controlAttribute(0x07));
+  EXPECT_EQ(second[0].attr, swappedColours(0x07));
   EXPECT_EQ(second[1].attr, 0x07);
   std::string wide;
   for (int i = 0; i < 20; ++i) wide += "\xE6\xBC\xA2";
@@ -269,7 +269,7 @@ TEST(EditorViewUtf8, ClustersDrawWholeAndCharactersMeasuredOtherwiseAsStandIns) 
       std::string shown;
       if (!cell.wideTail) appendCellUtf8(shown, cell);
       cells.push_back(shown);
-      swapped += cell.attr == controlAttribute(0x07) ? 'x' : '.';
+      swapped += cell.attr == swappedColours(0x07) ? 'x' : '.';
     }
     EXPECT_EQ(cells, c.cells);
     EXPECT_EQ(swapped, c.swapped);

@@ -111,7 +111,7 @@ TEST_F(SmallWindow, Utf8WrapsAWideCharacterWhole) {
   EXPECT_EQ(s.cells()[3][10].unicode, U'\u6F22');
   EXPECT_TRUE(s.cells()[3][10].wide && s.cells()[3][11].wideTail);
   EXPECT_EQ(s.cells()[3][12].ch, 0xFF);
-  EXPECT_EQ(s.cells()[3][12].attr, controlAttribute(0x1E));
+  EXPECT_EQ(s.cells()[3][12].attr, swappedColours(0x1E));
   EXPECT_EQ(s.cursor(), (ScreenPos{1, 3}));
 }
 
