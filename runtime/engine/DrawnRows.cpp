@@ -14,7 +14,7 @@ void DrawnRows::beginFrame(const Look& look, bool reuse) {
 }
 
 // The rows change places between the frames, so that their cells are never
-// allocated again.
+// allocated again; each row handed out is marked drawn or not here.
 DrawnRows::Row& DrawnRows::next(TextOffset line) {
   if (taken_ == frame_.size()) frame_.emplace_back();
   Row& row = frame_[taken_++];
@@ -30,7 +30,6 @@ DrawnRows::Row& DrawnRows::next(TextOffset line) {
 void DrawnRows::endFrame() {
   std::swap(last_, frame_);
   lastRows_ = taken_;
-  for (Row& row : frame_) row.drawn = false;
 }
 
 // A row stays as it was when the change begins after its line end, and
