@@ -1,6 +1,7 @@
 #include "runtime/files/FileText.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "runtime/core/Utf8.h"
 #include "runtime/host/FileTextSource.h"
@@ -27,9 +28,11 @@ Result<FileTextStart> readFileTextStart(const Text& name, std::size_t bytes, std
   if (!reader.ok()) return reader.status();
   FileOrigin origin{reader->file(), 0, std::nullopt};
   if (origin.file && static_cast<std::uint64_t>(origin.file->size) > wholeUpTo) {
-    Result<std::unique_ptr<host::FileTextSource>> source = host::FileTextSource::open(host::hostPath(name));
-    if (!source.ok()) return source.status();
-    return FileTextStart{FileText{Text(), origin}, FileRest(), std::move(*source)};
+    // The file as opened and looked at once: the pieces read the very file
+    // whose identity later saves are checked against.
+    auto source = std::make_unique<host::FileTextSource>(reader->releaseDescriptor(), *origin.file,
+                                                         host::FileTextSource::defaultBlockSize);
+    return FileTextStart{FileText{Text(), origin}, FileRest(), std::move(source)};
   }
   Text text;
   if (Status read = reader->readStart(text, readTextRoom, bytes); !read.ok()) return read;

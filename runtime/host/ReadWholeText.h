@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "runtime/core/LineEnds.h"
 #include "runtime/core/Status.h"
@@ -33,6 +34,8 @@ class WholeTextReader {
   // The file as it stood before reading (nothing when the system would not
   // say): a change while it is read shows.
   const std::optional<FileIdentity>& file() const { return file_; }
+  // The open file, for a reader of another kind; this one reads no more.
+  int releaseDescriptor() { return std::exchange(fd_, -1); }
 
   // Sizes `text`'s storage for the whole file and `room` bytes more, then
   // reads onto it until `least` bytes of the file are read or the file ends.
