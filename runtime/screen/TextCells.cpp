@@ -16,8 +16,29 @@ void appendCharacterCells(CellRun& cells, std::string_view character, std::uint8
   cells.insert(cells.end(), shown.begin(), shown.begin() + glyph.width);
 }
 
+// The columns of one character of a UTF-8 text: as many as its cells.
+std::size_t characterColumns(std::string_view character) {
+  return static_cast<std::size_t>(utf8Glyph(character).width);
+}
+
 bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 bool isPrintableAscii(char c) { return c >= 0x20 && c < 0x7F; }
+
+// Each character of a UTF-8 text in turn: `ascii(c)` for printable ASCII
+// followed by ASCII (a character of one cell: no character to find), else
+// `other(character)`.
+template <class Ascii, class Other>
+void eachCharacter(std::string_view text, Ascii ascii, Other other) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (isPrintableAscii(text[pos]) && (pos + 1 == text.size() || isAscii(text[pos + 1]))) {
+      ascii(text[pos++]);
+      continue;
+    }
+    std::size_t end = characterEnd(text, pos);
+    other(text.substr(pos, end - pos));
+    pos = end;
+  }
+}
 
 }  // namespace
 
@@ -28,21 +49,18 @@ CellRun textCells(std::string_view text, CharsetKind set, std::uint8_t attr) {
     for (char c : text) cells.push_back(Cell{static_cast<std::uint8_t>(c), attr});
     return cells;
   }
-  for (std::size_t pos = 0; pos < text.size();) {
-    // ASCII followed by ASCII is a character of one cell: no character to find.
-    if (isPrintableAscii(text[pos]) && (pos + 1 == text.size() || isAscii(text[pos + 1]))) {
-      cells.push_back(Cell{static_cast<std::uint8_t>(text[pos++]), attr});
-      continue;
-    }
-    std::size_t end = characterEnd(text, pos);
-    appendCharacterCells(cells, text.substr(pos, end - pos), attr);
-    pos = end;
-  }
+  eachCharacter(
+      text, [&](char c) { cells.push_back(Cell{static_cast<std::uint8_t>(c), attr}); },
+      [&](std::string_view character) { appendCharacterCells(cells, character, attr); });
   return cells;
 }
 
 std::size_t textColumns(std::string_view text, CharsetKind set) {
-  return set == CharsetKind::pc ? text.size() : textCells(text, set, 0).size();
+  if (set == CharsetKind::pc) return text.size();
+  std::size_t columns = 0;
+  eachCharacter(
+      text, [&](char) { ++columns; }, [&](std::string_view character) { columns += characterColumns(character); });
+  return columns;
 }
 
 void keepFirstColumns(CellRun& cells, std::size_t columns) {
@@ -62,7 +80,7 @@ std::string_view textStartInColumns(std::string_view text, CharsetKind set, std:
   std::size_t end = 0;
   for (std::size_t used = 0; end < text.size();) {
     std::size_t next = characterEnd(text, end);
-    used += textColumns(text.substr(end, next - end), set);
+    used += characterColumns(text.substr(end, next - end));
     if (used > columns) break;
     end = next;
   }
@@ -76,7 +94,7 @@ std::string_view textEndInColumns(std::string_view text, CharsetKind set, std::s
   std::size_t from = text.size();
   std::size_t used = 0;
   for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
-    used += textColumns(text.substr(*start, from - *start), set);
+    used += characterColumns(text.substr(*start, from - *start));
     if (used > columns) break;
     from = *start;
   }
