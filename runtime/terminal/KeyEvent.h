@@ -85,6 +85,18 @@ struct KeyEvent {
     e.alt = alt;
     return e;
   }
+  // A signal taken (`signo`), or the input's end.
+  static KeyEvent signal(int signo) {
+    KeyEvent e;
+    e.kind = Kind::signal;
+    e.signo = signo;
+    return e;
+  }
+  static KeyEvent inputEnd() {
+    KeyEvent e;
+    e.kind = Kind::inputClosed;
+    return e;
+  }
 };
 
 }  // namespace vorn

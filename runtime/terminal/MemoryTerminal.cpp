@@ -6,17 +6,6 @@
 
 namespace vorn {
 
-namespace {
-
-KeyEvent signalEvent(int signo) {
-  KeyEvent signal;
-  signal.kind = KeyEvent::Kind::signal;
-  signal.signo = signo;
-  return signal;
-}
-
-}  // namespace
-
 void MemoryTerminal::feed(std::string_view bytes) {
   if (later_.empty())
     decoder_.feed(bytes);
@@ -43,13 +32,11 @@ std::optional<KeyEvent> MemoryTerminal::readKey(int timeoutMs) {
   if (!signals_.empty()) {
     int signo = signals_.front();
     signals_.pop_front();
-    return signalEvent(signo);
+    return KeyEvent::signal(signo);
   }
   if (auto key = nextFedKey()) return key;
   if (timeoutMs >= 0) return std::nullopt;
-  KeyEvent closed;
-  closed.kind = KeyEvent::Kind::inputClosed;
-  return closed;
+  return KeyEvent::inputEnd();
 }
 
 // The keys fed before the next resize, then the resize.
@@ -64,7 +51,7 @@ std::optional<KeyEvent> MemoryTerminal::nextFedKey() {
     later_.pop_front();
     if (next.size) {
       size_ = *next.size;
-      return signalEvent(SIGWINCH);
+      return KeyEvent::signal(SIGWINCH);
     }
     decoder_.feed(next.bytes);
   }

@@ -101,13 +101,6 @@ termios rawMode(termios mode) {
 // (the last picture, the restore) before it lets the output go.
 constexpr auto endingWait = std::chrono::milliseconds(1000);
 
-KeyEvent eventOf(KeyEvent::Kind kind, int signo = 0) {
-  KeyEvent event;
-  event.kind = kind;
-  event.signo = signo;
-  return event;
-}
-
 }  // namespace
 
 struct TtyTerminal::State {
@@ -262,16 +255,16 @@ struct TtyTerminal::State {
   // the end. The picture is lost on a resize and when the terminal is taken
   // back after a stop; the next present sends it whole.
   std::optional<KeyEvent> readyEvent() {
-    if (auto signo = ttysignals::takeSignal()) return eventOf(KeyEvent::Kind::signal, *signo);
+    if (auto signo = ttysignals::takeSignal()) return KeyEvent::signal(*signo);
     takeResize();
-    if (std::exchange(resizeUnreported, false)) return eventOf(KeyEvent::Kind::signal, SIGWINCH);
+    if (std::exchange(resizeUnreported, false)) return KeyEvent::signal(SIGWINCH);
     if (ttysignals::takeContinued()) {
       // The size may have changed while the program was stopped.
       resizeToTerminal();
-      return eventOf(KeyEvent::Kind::signal, SIGCONT);
+      return KeyEvent::signal(SIGCONT);
     }
     if (auto key = decoder.next()) return key;
-    if (inputClosed) return eventOf(KeyEvent::Kind::inputClosed);
+    if (inputClosed) return KeyEvent::inputEnd();
     return std::nullopt;
   }
 };
@@ -347,7 +340,7 @@ void TtyTerminal::present(const CellGrid& cells, ScreenPos cursor, bool cursorVi
 
 std::optional<KeyEvent> TtyTerminal::readKey(int timeoutMs) {
   State& s = *state_;
-  if (s.restored) return eventOf(KeyEvent::Kind::inputClosed);
+  if (s.restored) return KeyEvent::inputEnd();
   const Deadline deadline = deadlineIn(timeoutMs);
   for (;;) {
     if (auto event = s.readyEvent()) return event;
