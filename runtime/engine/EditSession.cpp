@@ -116,14 +116,14 @@ bool EditSession::readAhead() {
   return more;
 }
 
-// Keys typed before the wait shows are typed ahead: they wait for it.
 void EditSession::goToStart() {
   if (!arguments_.start) return;
-  // Line LINE ends where LINE line feeds were read.
+  // Line LINE is known to its end once LINE line feeds are read.
   readUntil([&] { return editor_.lastLine().value >= arguments_.start->line; });
   editor_.moveTo(TextOffset(startOffset(editor_.buffer(), *arguments_.start)), false);
 }
 
+// Keys typed before the wait shows are typed ahead: they wait for it.
 bool EditSession::readUntil(const std::function<bool()>& enough) {
   const PieceTable* pieces = editor_.buffer().pieceTable();
   using Clock = std::chrono::steady_clock;
