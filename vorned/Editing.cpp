@@ -133,7 +133,7 @@ bool runEditor(Text text, const Text& headerName, const Text& saveName, const Fi
 }
 
 EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName,
-                               std::size_t cursorOffset) {
+                               std::optional<LineColumn> start) {
   pollKeyboard();
   // One copy of the text at a time: it moves into the editor and back. A
   // file too long to read whole goes in as pieces over it.
@@ -178,12 +178,11 @@ EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const
   };
   for (;;) {
     KeptEditResult edited =
-        editText(engine, std::move(run.text), "VORN Editor", run.headerName, message, cursorOffset, "vorned.hlp",
-                 hooks);
+        editText(engine, std::move(run.text), "VORN Editor", run.headerName, message, 0, "vorned.hlp", hooks, start);
     if (edited.endCode == EndCode::unread) return EditingOutcome::unread;
     keeper.runEnded(edited.changed, edited.lineEnds);
     message.clear();
-    cursorOffset = 0;
+    start.reset();
     hooks.readRest = {};
     TextParts text = edited.text.parts();
     Finish finish = keeper.around(

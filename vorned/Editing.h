@@ -2,11 +2,12 @@
 // One editor run on a text in the editing window, and what follows it: a
 // save under a typed or the default name, the quit confirmation, or another
 // run of the editor.
-#include <cstddef>
+#include <optional>
 
 #include "runtime/core/Text.h"
 #include "runtime/engine/EndCode.h"
 #include "runtime/engine/HandedText.h"
+#include "runtime/services/CommandOptions.h"
 #include "runtime/services/Services.h"
 
 namespace vorn {
@@ -35,9 +36,10 @@ bool runEditor(Text text, const Text& headerName, const Text& saveName, const Fi
 // The same on a file of which only the start may be read yet: the editor
 // shows that start and reads the rest before the first key. Unread when the
 // rest could not be read: nothing was edited, and the text is no use. The
-// first run starts at `cursorOffset`, a resumed one at the text's start.
+// first run starts at `start` (a line and column), a resumed one at the
+// text's start.
 EditingOutcome runEditorOnFile(FileTextStart file, const Text& headerName, const Text& saveName,
-                               std::size_t cursorOffset = 0);
+                               std::optional<LineColumn> start = std::nullopt);
 // After a run: the save (the text's lines ending as `lineEnds` says), the
 // quit warning, or the editor again.
 Finish finishEditing(EndCode endCode, TextParts text, LineEnds lineEnds, const Text& saveName,

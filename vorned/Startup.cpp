@@ -6,7 +6,6 @@
 #include "vorned/CutSaveQuestion.h"
 #include "vorned/Editing.h"
 #include "vorned/Menu.h"
-#include "vorned/StartPosition.h"
 #include "runtime/services/Services.h"
 
 namespace vorn {
@@ -26,14 +25,14 @@ ProgramOutcome reportMissingArgument() {
 // read to its end the editor's outcome is final. The editing window opens
 // on the file's start: a long file shows while the rest is read, and a read
 // that fails there removes the window again, as if it had failed at once.
-// A start position needs the whole text: its line may lie beyond the start.
+// A start position needs the whole text: its line may lie beyond the start
+// (a text held as pieces the editor reads up to that line).
 EditingOutcome editExistingFile(const Text& headerName, const Text& accessName, std::optional<LineColumn> start) {
   Result<FileTextStart> file =
       readFileTextStart(accessName, start ? std::numeric_limits<std::size_t>::max() : startBytes);
   if (!file.ok()) return EditingOutcome::unread;
-  std::size_t cursor = start ? startOffset(file->read.text, *start) : 0;
   openEditWindow();
-  EditingOutcome edited = runEditorOnFile(std::move(*file), headerName, accessName, cursor);
+  EditingOutcome edited = runEditorOnFile(std::move(*file), headerName, accessName, start);
   if (edited == EditingOutcome::unread) removeWindow();
   return edited;
 }

@@ -8,6 +8,7 @@
 #include "runtime/core/CodePage437.h"
 #include "runtime/core/ScopeGuard.h"
 #include "runtime/engine/EditorView.h"
+#include "runtime/engine/StartPosition.h"
 #include "runtime/engine/TitleLine.h"
 #include "runtime/keyboard/TypedText.h"
 
@@ -43,6 +44,10 @@ EndCode EditSession::run(const Text& message, const std::function<std::optional<
   context_.terminal.setMouseReporting(true);
   ScopeGuard mouseOff([this] { context_.terminal.setMouseReporting(false); });
   message_ = message;
+  // A whole text shows at its start position from the first screen on.
+  const PieceTable* pieces = editor_.buffer().pieceTable();
+  bool whole = !readRest && !(pieces && pieces->reading());
+  if (whole) goToStart();
   // The first screen goes out before the rest of the text is read and the
   // lines are counted: the text shows at once, the rest follows while the
   // user looks at it.
@@ -54,6 +59,7 @@ EndCode EditSession::run(const Text& message, const std::function<std::optional<
     if (!restMessage->empty()) message_ = *restMessage;
   }
   editor_.buffer().indexLines();
+  if (!whole) goToStart();
   while (true) {
     draw();
     std::optional<KeyEvent> held = std::exchange(heldDrag_, std::nullopt);
@@ -108,6 +114,13 @@ bool EditSession::readAhead() {
   bool more = editor_.readAhead();
   noteTextState();
   return more;
+}
+
+void EditSession::goToStart() {
+  if (!arguments_.start) return;
+  // Line LINE is known to its end once LINE line feeds are read.
+  readUntil([&] { return editor_.lastLine().value >= arguments_.start->line; });
+  editor_.moveTo(TextOffset(startOffset(editor_.buffer(), *arguments_.start)), false);
 }
 
 // Keys typed before the wait shows are typed ahead: they wait for it.

@@ -17,6 +17,7 @@
 #include "runtime/engine/TextModel.h"
 #include "runtime/engine/StatusLine.h"
 #include "runtime/screen/WindowRedraw.h"
+#include "runtime/services/CommandOptions.h"
 #include "runtime/terminal/KeyEvent.h"
 
 namespace vorn {
@@ -25,6 +26,8 @@ struct EditArguments {
   Text title;
   Text fileName;
   Text helpFileName;
+  // Where the cursor starts, by line and column (see startOffset).
+  std::optional<LineColumn> start;
 };
 
 class EditSession {
@@ -73,6 +76,9 @@ class EditSession {
     return readUntil([] { return false; });
   }
   void noteTextState();
+  // The cursor to the start position; a text held as pieces is read up to
+  // its line first, as far as the wait runs.
+  void goToStart();
 
   // Search, replace, go to line and help (EditSessionSearch.cpp).
   std::optional<Text> askSearchText(const Text& header, const Text& label);

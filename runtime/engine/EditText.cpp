@@ -64,13 +64,13 @@ EditResult editText(Text text, const Text& title, const Text& fileName, const Te
 
 KeptEditResult editText(EditState& state, HandedText text, const Text& title, const Text& fileName,
                         const Text& message, std::size_t cursorOffset, const Text& helpFileName,
-                        const EditHooks& hooks) {
+                        const EditHooks& hooks, std::optional<LineColumn> start) {
   Platform& p = platform();
   EditContext context{p.screen, p.keyboard, p.terminal, helpDirectories(p), nameCharset()};
   TextModel& editor = state.editorFor(std::move(text), TextOffset(cursorOffset),
                                       charsetDefaults(std::getenv("VORN_CHARSET")), plainLineEnds());
-  EditSession session(context, editor, state.search, state.viewPlace(), EditArguments{title, fileName, helpFileName},
-                      hooks.save);
+  EditSession session(context, editor, state.search, state.viewPlace(),
+                      EditArguments{title, fileName, helpFileName, start}, hooks.save);
   CrashSourceScope crashSource(editor);
   // The text as it stands, to the program's hook for a stopped run.
   auto handOver = [&] {

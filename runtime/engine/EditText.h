@@ -4,6 +4,7 @@
 // (the screen's bottom row) shows the key summary and gets its content back
 // afterwards.
 #include <cstddef>
+#include <optional>
 
 #include "runtime/core/LineEnds.h"
 #include "runtime/core/Text.h"
@@ -12,6 +13,7 @@
 #include "runtime/engine/EndCode.h"
 #include "runtime/engine/EngineWindows.h"
 #include "runtime/engine/HandedText.h"
+#include "runtime/services/CommandOptions.h"
 
 namespace vorn {
 
@@ -37,9 +39,11 @@ EditResult editText(Text text, const Text& title, const Text& fileName, const Te
                     std::size_t cursorOffset, const Text& helpFileName, const InterruptHook& onInterrupt = {});
 
 // The same, going on from what `state` kept of the runs before on this text
-// when `text` is the one its last run handed back.
+// when `text` is the one its last run handed back. A `start` position puts
+// the cursor there instead of at `cursorOffset`: a text held as pieces is
+// read up to its line first, as Ctrl-G reads.
 KeptEditResult editText(EditState& state, HandedText text, const Text& title, const Text& fileName,
                         const Text& message, std::size_t cursorOffset, const Text& helpFileName,
-                        const EditHooks& hooks);
+                        const EditHooks& hooks, std::optional<LineColumn> start = std::nullopt);
 
 }  // namespace vorn

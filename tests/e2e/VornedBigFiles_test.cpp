@@ -138,6 +138,31 @@ TEST(VornedBigFiles, AHangUpKeepsAChangedLongTextWhole) {
   EXPECT_TRUE(dir.read("REPORT.TXT.save") == "x" + text) << "the emergency copy differs";
 }
 
+// +LINE[:COLUMN] in a text held as pieces: the editor reads up to that line
+// and stands there, as in a text read whole; a line beyond the end is the last.
+TEST(VornedBigFiles, AStartPositionIsReachedInATextHeldAsPieces) {
+  std::string text;
+  int lines = 0;
+  while (text.size() < (40u << 20)) text += "line " + std::to_string(++lines) + " of a forty megabyte text\n";
+  TempDir dir;
+  dir.write("BIG.TXT", text);
+  struct Case {
+    std::string position;
+    std::string title;  // the title line's place
+    std::string shown;  // a line on the screen then
+  };
+  const Case cases[] = {
+      {"+300000:3", "Line 300000 Col 3 ", "line 300000 of"},
+      {"+99999999", "Line " + std::to_string(lines + 1) + " Col 1 ", "line " + std::to_string(lines) + " of"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    PtySession s(editorOptions(dir, {.args = {c.position, "big.txt"}}));
+    ASSERT_TRUE(s.waitForText(c.title, Milliseconds(60000))) << s.screen();
+    EXPECT_TRUE(s.waitForText(c.shown)) << s.screen();
+  }
+}
+
 // Picked from the missing-file menu's listing, a file too long to read whole
 // is held as pieces as one named on the command line is: in less memory
 // than its size (in the plain build: the sanitizers reserve far more), its

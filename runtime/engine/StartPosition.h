@@ -1,8 +1,8 @@
 #pragma once
-// Where the command line's +LINE[:COLUMN] puts the cursor in a text.
+// Where a start position (the editor's +LINE[:COLUMN]) puts the cursor in a text.
 #include <cstddef>
-#include <string_view>
 
+#include "runtime/engine/TextBuffer.h"
 #include "runtime/services/CommandOptions.h"
 
 namespace vorn {
@@ -10,6 +10,6 @@ namespace vorn {
 // The start of line LINE (the last line, as Ctrl-G takes it, when the text
 // has fewer), then COLUMN - 1 bytes on, but no further than the line's end.
 // 0 counts as 1. The editor moves an offset inside a character to its start.
-std::size_t startOffset(std::string_view text, LineColumn start);
+std::size_t startOffset(const TextBuffer& text, LineColumn start);
 
 }  // namespace vorn

@@ -1,11 +1,17 @@
-#include "vorned/StartPosition.h"
+#include "runtime/engine/StartPosition.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string_view>
 
 namespace vorn {
 namespace {
+
+// In a buffer with tiny index blocks, so that every line question crosses blocks.
+std::size_t offsetIn(std::string_view text, LineColumn start) {
+  return startOffset(TextBuffer(Text(text), 4, 2), start);
+}
 
 TEST(StartPosition, LineThenBytesOnNoFurtherThanTheLinesEnd) {
   constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
@@ -20,13 +26,13 @@ TEST(StartPosition, LineThenBytesOnNoFurtherThanTheLinesEnd) {
       {{4, 5}, 19},  {{5, 1}, 15},      {{most, most}, 19},  // past the end: the last line
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(startOffset(text, c.start), c.offset) << c.start.line << ":" << c.start.column;
+    EXPECT_EQ(offsetIn(text, c.start), c.offset) << c.start.line << ":" << c.start.column;
   }
 }
 
 TEST(StartPosition, ATextEndingInALineFeedHasAnEmptyLastLine) {
-  EXPECT_EQ(startOffset("a\nb\n", {9, 1}), 4u);
-  EXPECT_EQ(startOffset("", {3, 3}), 0u);
+  EXPECT_EQ(offsetIn("a\nb\n", {9, 1}), 4u);
+  EXPECT_EQ(offsetIn("", {3, 3}), 0u);
 }
 
 }  // namespace
