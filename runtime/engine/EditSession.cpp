@@ -74,7 +74,8 @@ EndCode EditSession::run(const Text& message, const std::function<std::optional<
       return *end;
     }
     if (editor_.takeRefusal())
-      message_ = " Too long to cut, copy or delete at once: at most 32 MB in a text this long";
+      message_ = " Too long to cut, copy or delete at once: at most " +
+                 std::to_string(TextModel::longestTakenRange >> 20) + " MB in a text this long";
     noteTextState();
   }
 }
@@ -121,6 +122,12 @@ void EditSession::goToStart() {
   // Line LINE is known to its end once LINE line feeds are read.
   readUntil([&] { return editor_.lastLine().value >= arguments_.start->line; });
   editor_.moveTo(TextOffset(startOffset(editor_.buffer(), *arguments_.start)), false);
+}
+
+bool EditSession::readForSave() {
+  if (readToEnd()) return true;
+  message_ = " Not saved: the file is still being read";
+  return false;
 }
 
 // Keys typed before the wait shows are typed ahead: they wait for it.
@@ -220,8 +227,7 @@ std::optional<EndCode> EditSession::handle(const KeyEvent& e) {
       return handleCharacter(e.ch);
     case Kind::extended:
       if (e.scan == scan::f10) {
-        if (readToEnd()) return EndCode::save;
-        message_ = " Not saved: the file is still being read";
+        if (readForSave()) return EndCode::save;
         break;
       }
       handleExtended(e);
@@ -267,10 +273,7 @@ void EditSession::handleControl(std::uint8_t ch) {
     case ctrl('P'): findPrevious(); break;
     case ctrl('R'): replace(); break;
     case ctrl('S'):
-      if (readToEnd())
-        save();
-      else
-        message_ = " Not saved: the file is still being read";
+      if (readForSave()) save();
       break;
     case ctrl('T'): editor_.autoIndent = !editor_.autoIndent; break;
     case ctrl('U'): undoOrRedo(false); break;

@@ -75,6 +75,9 @@ class EditSession {
   bool readToEnd() {
     return readUntil([] { return false; });
   }
+  // A save needs the whole text: false, and the status line says so, while
+  // the file is still being read.
+  bool readForSave();
   void noteTextState();
   // The cursor to the start position; a text held as pieces is read up to
   // its line first, as far as the wait runs.
