@@ -1,6 +1,6 @@
 #pragma once
-// Counting one byte value in a run of bytes, a word at a time: counting
-// every line of a big text is then several times quicker than byte by byte.
+// Counting one byte value in a run of bytes, sixteen at a time: every line
+// of a big text is counted when it is read, and again in parts as it is edited.
 #include <cstddef>
 #include <cstdint>
 

@@ -115,14 +115,19 @@ std::uint8_t PieceTable::atElsewhere(std::size_t pos) const {
   return static_cast<std::uint8_t>(chunk.data[0]);
 }
 
+// The title asks for the cursor's line at every key: the shorter side of
+// the block is counted.
 std::size_t PieceTable::sourceLineFeedsBefore(std::size_t sourcePos) const {
   std::size_t block = blockOf(sourcePos);
   std::size_t inBlock = sourcePos - blockStart_[block];
   if (inBlock == 0) return blockLineFeeds_[block];
-  return blockLineFeeds_[block] + countByteIn(cachedBlock(block).text.data(), inBlock, '\n');
+  const std::string& text = cachedBlock(block).text;
+  if (inBlock <= text.size() / 2) return blockLineFeeds_[block] + countByteIn(text.data(), inBlock, '\n');
+  return blockLineFeeds_[block + 1] - countByteIn(text.data() + inBlock, text.size() - inBlock, '\n');
 }
 
 std::size_t PieceTable::lineFeedsIn(const Piece& piece, std::size_t from, std::size_t to) const {
+  if (from == to) return 0;
   if (from == 0 && to == piece.length) return piece.lineFeeds;
   if (piece.added) return countByteIn(added_.data() + piece.start + from, to - from, '\n');
   return sourceLineFeedsBefore(piece.start + to) - sourceLineFeedsBefore(piece.start + from);

@@ -22,16 +22,31 @@ namespace {
 constexpr char ctrlZ = 26;
 const char* const changedReason = "The file was changed by another program while it was open";
 
-// A sum of the bytes, eight at a time, that any change of them changes with
-// near certainty (it guards against accidents, not against an adversary).
+// A sum of the bytes that any change of them changes with near certainty
+// (it guards against accidents, not against an adversary): sixteen sums of
+// every sixteenth word, mixed at the end, so that the multiplications of a
+// block read between two keys need not wait for each other.
 std::uint64_t checksumOf(const char* data, std::size_t size) {
-  std::uint64_t sum = 0x9e3779b97f4a7c15ULL ^ size;
+  constexpr std::uint64_t mix = 0xff51afd7ed558ccdULL;
+  auto step = [](std::uint64_t sum, std::uint64_t word) {
+    sum = (sum ^ word) * mix;
+    return sum ^ (sum >> 29);
+  };
+  constexpr std::size_t lanes = 16;
+  std::uint64_t sums[lanes];
+  for (std::size_t lane = 0; lane < lanes; ++lane) sums[lane] = (0x9e3779b97f4a7c15ULL + lane) ^ size;
   std::size_t i = 0;
+  for (; i + sizeof sums <= size; i += sizeof sums) {
+    std::uint64_t words[lanes];
+    std::memcpy(words, data + i, sizeof words);
+    for (std::size_t lane = 0; lane < lanes; ++lane) sums[lane] = step(sums[lane], words[lane]);
+  }
+  std::uint64_t sum = sums[0];
+  for (std::size_t lane = 1; lane < lanes; ++lane) sum = step(sum, sums[lane]);
   for (; i + 8 <= size; i += 8) {
     std::uint64_t word;
     std::memcpy(&word, data + i, 8);
-    sum = (sum ^ word) * 0xff51afd7ed558ccdULL;
-    sum ^= sum >> 29;
+    sum = step(sum, word);
   }
   std::uint64_t last = 0;
   std::memcpy(&last, data + i, size - i);
