@@ -39,6 +39,14 @@ std::string counted(int count, char final) {
   return s;
 }
 
+std::size_t digits(int n) {
+  std::size_t count = 1;
+  for (; n >= 10; n /= 10) ++count;
+  return count;
+}
+
+std::size_t countedLength(int count) { return esc::csi.size() + (count != 1 ? digits(count) : 0) + 1; }
+
 // CUP: the cursor to `to`; a column 1 or a row and column 1 left out.
 std::string cursorPosition(ScreenPos to) {
   if (to.row == 0 && to.col == 0) return std::string(esc::cursorHome);
@@ -47,6 +55,11 @@ std::string cursorPosition(ScreenPos to) {
   if (to.col > 0) s.append(";").append(std::to_string(to.col + 1));
   s.push_back('H');
   return s;
+}
+
+std::size_t cursorPositionLength(ScreenPos to) {
+  if (to.row == 0 && to.col == 0) return esc::cursorHome.size();
+  return esc::csi.size() + digits(to.row + 1) + (to.col > 0 ? 1 + digits(to.col + 1) : 0) + 1;
 }
 
 }  // namespace
@@ -90,9 +103,7 @@ std::string Painter::paint(const CellGrid& cells, ScreenPos cursor, bool cursorV
   // Some terminals restore the cursor's visibility with its position, which
   // may have changed since an earlier frame saved it.
   state_.saved.reset();
-  fitTarget(cells);
-  putStandIns(target_);
-  paintFrame(target_, cursor);
+  paintFrame(frameOf(cells), cursor);
   showCursor(cursor, cursorVisible);
   if (synchronized && !out_.empty()) {
     out_.insert(0, esc::beginSynchronizedUpdate);
@@ -101,7 +112,16 @@ std::string Painter::paint(const CellGrid& cells, ScreenPos cursor, bool cursorV
   return std::move(out_);
 }
 
-// The frame as the terminal is to show it: of the terminal's size.
+// The frame as the terminal is to show it, of the terminal's size and with
+// its stand-ins: `cells` itself where they are that already, as nearly
+// always.
+const CellGrid& Painter::frameOf(const CellGrid& cells) {
+  if (cells.size() == ScreenSize{rows_, cols_} && !needsStandIns(cells)) return cells;
+  fitTarget(cells);
+  putStandIns(target_);
+  return target_;
+}
+
 void Painter::fitTarget(const CellGrid& cells) {
   if (cells.size() == ScreenSize{rows_, cols_}) {
     target_ = cells;
@@ -130,13 +150,19 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
                                                {false, Order::topDown, 0},
                                                {false, Order::savedFirst, 1},
                                                {false, Order::cursorRowFirst, 2}}};
-  start_ = state_;
   const std::size_t mark = out_.size();
   std::optional<RowScroll> scroll;
-  const std::vector<bool> unscrolled = changedRows(start_.shown, target);
-  if (abilities_.scrollRegion) scroll = findRowScroll(start_.shown, target, unscrolled);
+  const std::vector<bool> unscrolled = changedRows(state_.shown, target);
+  if (abilities_.scrollRegion) scroll = findRowScroll(state_.shown, target, unscrolled);
   if (scroll && !canScroll(*scroll)) scroll.reset();
   const std::uint8_t scrollBlank = scroll ? commonBlankAttribute(target, *scroll) : blankAttribute;
+  // A way changes the rows it paints, and the rows it scrolls: only those
+  // go back to the start before the next way.
+  std::vector<int> touched;
+  for (int row = 0; row < rows_; ++row)
+    if (unscrolled[row] || (scroll && row >= scroll->top && row <= scroll->bottom)) touched.push_back(row);
+  takeState(start_, state_, touched);
+  std::optional<std::vector<bool>> scrolled;  // the rows to paint after the scroll, the same for each order
   std::string best;
   std::optional<int> bestWay;  // its preference
   std::optional<bool> unscrolledLonger;  // than the best scrolled way
@@ -148,23 +174,38 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
       if (!unscrolledLonger) unscrolledLonger = needsMoreThan(best.size(), start_.shown, target, unscrolled);
       if (*unscrolledLonger) continue;
     }
-    if (tried) state_ = start_;
+    if (tried) takeState(state_, start_, touched);
     tried = true;
     out_.resize(mark);
     limit_ = bestWay ? std::optional<std::size_t>(mark + best.size()) : std::nullopt;
-    if (way.scrolled) scrollRows(*scroll, scrollBlank, cursor);
-    if (!paintRows(target, cursor, way.order, way.scrolled ? changedRows(state_.shown, target) : unscrolled)) continue;
+    if (way.scrolled) {
+      scrollRows(*scroll, scrollBlank, cursor);
+      if (!scrolled) scrolled = changedRows(state_.shown, target);
+    }
+    if (!paintRows(target, cursor, way.order, way.scrolled ? *scrolled : unscrolled)) continue;
     placeCursor(cursor);
     std::size_t size = out_.size() - mark;
     if (bestWay && (size > best.size() || (size == best.size() && way.preference > *bestWay))) continue;
     best.assign(out_, mark);
-    std::swap(best_, state_);
+    takeState(best_, state_, touched);
     bestWay = way.preference;
   }
   limit_.reset();
   out_.resize(mark);
   out_ += best;
-  std::swap(state_, best_);
+  takeState(state_, best_, touched);
+}
+
+void Painter::takeState(State& to, const State& from, std::span<const int> rows) {
+  if (to.shown.rows() == from.shown.rows() && to.shown.cols() == from.shown.cols()) {
+    for (int row : rows) to.shown.copyRow(from.shown, row);
+  } else {
+    to.shown = from.shown;  // the first frame after a resize
+  }
+  to.attr = from.attr;
+  to.at = from.at;
+  to.region = from.region;
+  to.saved = from.saved;
 }
 
 // Without a scroll every cell that differs is written, a byte at least,
@@ -234,33 +275,23 @@ void Painter::paintRow(const CellGrid& target, int row, int fromCol) {
     paintRowCells(target, row, fromCol);
     return;
   }
-  const RowMark start = markRow(row);
+  // Painting a row changes that row of what is shown and where the cursor
+  // is, nothing else.
+  const std::span<const int> only(&row, 1);
+  takeState(rowStart_, state_, only);
   const std::size_t mark = out_.size();
   paintRowCells(target, row, fromCol);
-  std::string written = out_.substr(mark);
-  const RowMark writtenEnd = markRow(row);
-  backTo(start, row);
+  rowWritten_.assign(out_, mark);
+  takeState(rowEnd_, state_, only);
+  takeState(state_, rowStart_, only);
   out_.resize(mark);
   shiftCells(*shift);
   paintRowCells(target, row, fromCol);
-  if (out_.size() - mark >= written.size()) {
+  if (out_.size() - mark >= rowWritten_.size()) {
     out_.resize(mark);
-    out_ += written;
-    backTo(writtenEnd, row);
+    out_ += rowWritten_;
+    takeState(state_, rowEnd_, only);
   }
-}
-
-// Painting a row changes that row of what is shown and where the cursor is,
-// nothing else.
-Painter::RowMark Painter::markRow(int row) const {
-  return RowMark{state_.shown.row(row), state_.attr, state_.at, state_.saved};
-}
-
-void Painter::backTo(const RowMark& mark, int row) {
-  state_.shown.setRow(row, mark.cells);
-  state_.attr = mark.attr;
-  state_.at = mark.at;
-  state_.saved = mark.saved;
 }
 
 bool Painter::isWideAt(const CellGrid& cells, int row, int col) {
@@ -269,13 +300,30 @@ bool Painter::isWideAt(const CellGrid& cells, int row, int col) {
 
 // A half of a wide character without the other shows as a stand-in, so that
 // every comparison with what the terminal shows sees the stand-in.
+bool Painter::hasLoneHalf(const CellGrid& cells, int row) {
+  bool anyHalf = false;  // a plain loop over the row, quick where no wide character is
+  for (const Cell& cell : cells[row]) anyHalf |= cell.wide | cell.wideTail;
+  if (!anyHalf) return false;
+  for (int col = 0; col < cells.cols(); ++col) {
+    if (isWideAt(cells, row, col)) {
+      ++col;
+    } else if (cells[row][col].wide || cells[row][col].wideTail) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // A row the terminal shows already has its stand-ins: none is left to put.
+bool Painter::needsStandIns(const CellGrid& cells) const {
+  for (int row = 0; row < cells.rows(); ++row)
+    if (!state_.shown.rowShows(row, cells[row]) && hasLoneHalf(cells, row)) return true;
+  return false;
+}
+
 void Painter::putStandIns(CellGrid& cells) const {
   for (int row = 0; row < cells.rows(); ++row) {
-    if (state_.shown.rowShows(row, cells[row])) continue;
-    bool anyHalf = false;  // a plain loop over the row, quick where no wide character is
-    for (const Cell& cell : cells[row]) anyHalf |= cell.wide | cell.wideTail;
-    if (!anyHalf) continue;
+    if (state_.shown.rowShows(row, cells[row]) || !hasLoneHalf(cells, row)) continue;
     for (int col = 0; col < cells.cols(); ++col) {
       Cell& cell = cells[row][col];
       if (isWideAt(cells, row, col)) {
@@ -328,7 +376,7 @@ void Painter::paintCell(const CellGrid& target, int row, int col) {
 
 void Painter::placeCursor(ScreenPos cursor) {
   if (!inside(cursor) || state_.at == cursor) return;
-  if (state_.saved && state_.saved->at == cursor && route(cursor).size() > esc::restoreCursor.size()) {
+  if (state_.saved && state_.saved->at == cursor && route(cursor).length > esc::restoreCursor.size()) {
     restoreCursor();
     return;
   }
@@ -465,11 +513,11 @@ bool Painter::inside(ScreenPos pos) const {
 
 void Painter::moveTo(ScreenPos to) {
   if (state_.at == to) return;
-  std::string move = route(to);
+  Move move = route(to);
   if (state_.at && state_.at->row == to.row && state_.at->col != unknownColumn && to.col > state_.at->col &&
-      countsOn(to) && skipByRewriting(to, move.size()))
+      countsOn(to) && skipByRewriting(to, move.length))
     return;
-  out_ += move;
+  appendMove(move, to);
   state_.at = to;
 }
 
@@ -486,40 +534,60 @@ bool Painter::countsOn(ScreenPos to) const {
   return true;
 }
 
-// The shortest way the terminal's cursor gets to `to`.
-std::string Painter::route(ScreenPos to) const {
-  std::string best = cursorPosition(to);
-  auto consider = [&best](std::string move) {
-    if (move.size() < best.size()) best = std::move(move);
+// The shortest way the terminal's cursor gets to `to`; of equal ones, the
+// first considered.
+Painter::Move Painter::route(ScreenPos to) const {
+  using Kind = Move::Kind;
+  Move best{Kind::position, 0, cursorPositionLength(to)};
+  auto consider = [&best](Kind kind, int count, std::size_t length) {
+    if (length < best.length) best = Move{kind, count, length};
   };
   const auto& at = state_.at;
   if (!at) return best;
   bool colKnown = at->col != unknownColumn;
   bool relative = colKnown && countsOn(to);
   if (at->row == to.row) {
-    if (relative && to.col > at->col) consider(counted(to.col - at->col, 'C'));  // CUF: forward
-    if (to.col == 0) consider(std::string(esc::carriageReturn));
-    if (relative && to.col < at->col && abilities_.cursorBack) consider(counted(at->col - to.col, 'D'));  // CUB
-    if (abilities_.columnAddress) consider(counted(to.col + 1, 'G'));  // CHA: to the column
-    if (to.col > 0) consider(std::string(esc::carriageReturn) + counted(to.col, 'C'));
+    if (relative && to.col > at->col) consider(Kind::forward, to.col - at->col, countedLength(to.col - at->col));
+    if (to.col == 0) consider(Kind::carriageReturn, 0, esc::carriageReturn.size());
+    if (relative && to.col < at->col && abilities_.cursorBack)
+      consider(Kind::back, at->col - to.col, countedLength(at->col - to.col));
+    if (abilities_.columnAddress) consider(Kind::column, to.col + 1, countedLength(to.col + 1));
+    if (to.col > 0) consider(Kind::returnForward, to.col, esc::carriageReturn.size() + countedLength(to.col));
     if (relative && to.col > at->col && abilities_.tabs)
-      if (auto tabs = tabsTo(at->col, to.col)) consider(*tabs);
+      if (std::optional<int> tabs = tabsTo(at->col, to.col))
+        consider(Kind::tabs, *tabs, static_cast<std::size_t>(*tabs) * esc::tab.size());
   } else if (at->row + 1 == to.row && at->row != regionBottom()) {
     // Not from the scroll region's bottom: there a line feed scrolls.
-    if (to.col == 0) consider(std::string(esc::carriageReturnLineFeed));
-    if (relative && to.col == at->col) consider(std::string(esc::lineFeed));
+    if (to.col == 0) consider(Kind::returnLineFeed, 0, esc::carriageReturnLineFeed.size());
+    if (relative && to.col == at->col) consider(Kind::lineFeed, 0, esc::lineFeed.size());
   }
   return best;
 }
 
-// The tabs that take the cursor from column `from` to `to` exactly, if any
+void Painter::appendMove(const Move& move, ScreenPos to) {
+  switch (move.kind) {
+    case Move::Kind::position: out_ += cursorPosition(to); break;
+    case Move::Kind::forward: out_ += counted(move.count, 'C'); break;  // CUF: forward
+    case Move::Kind::back: out_ += counted(move.count, 'D'); break;     // CUB: back
+    case Move::Kind::column: out_ += counted(move.count, 'G'); break;   // CHA: to the column
+    case Move::Kind::carriageReturn: out_ += esc::carriageReturn; break;
+    case Move::Kind::returnForward: out_.append(esc::carriageReturn).append(counted(move.count, 'C')); break;
+    case Move::Kind::tabs:
+      for (int i = 0; i < move.count; ++i) out_ += esc::tab;
+      break;
+    case Move::Kind::returnLineFeed: out_ += esc::carriageReturnLineFeed; break;
+    case Move::Kind::lineFeed: out_ += esc::lineFeed; break;
+  }
+}
+
+// How many tabs take the cursor from column `from` to `to` exactly, if any
 // do: they stop at every 8th column and at the last.
-std::optional<std::string> Painter::tabsTo(int from, int to) const {
-  std::string tabs;
+std::optional<int> Painter::tabsTo(int from, int to) const {
+  int tabs = 0;
   int col = from;
   while (col < to) {
     col = std::min((col / tabWidth + 1) * tabWidth, cols_ - 1);
-    tabs.append(esc::tab);
+    ++tabs;
   }
   if (col != to) return std::nullopt;
   return tabs;

@@ -5,6 +5,7 @@
 // characters it shifts itself. Pure: no I/O, so it is tested in memory.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,12 +64,13 @@ class Painter {
     std::optional<Region> region;      // the scroll region's rows; none: the whole screen
     std::optional<Saved> saved;        // what a cursor restore goes back to, within a frame
   };
-  // One row's part of the State, to try two ways of painting the row.
-  struct RowMark {
-    ShownScreen::Row cells;
-    std::optional<std::uint8_t> attr;
-    std::optional<ScreenPos> at;
-    std::optional<Saved> saved;
+  // A way to move the terminal's cursor, weighed by its length before any
+  // of it is written.
+  struct Move {
+    enum class Kind { position, forward, back, column, carriageReturn, returnForward, tabs, returnLineFeed, lineFeed };
+    Kind kind = Kind::position;
+    int count = 0;  // columns, the column (1 first) or tabs
+    std::size_t length = 0;
   };
   // The order a frame's rows go out in; the cheapest way is taken.
   enum class Order { topDown, savedFirst, cursorRowFirst };
@@ -79,15 +81,21 @@ class Painter {
   int cols_ = screenCols;
   bool needsClear_ = false;
   State state_;
-  // Where each way of painting a frame starts, and the best one's end: kept
-  // between frames so that their cells are not allocated each time.
+  // Where each way of painting a frame starts, and the best one's end; and
+  // the same for the two ways of painting a row. Only the rows that a frame
+  // changes are copied between them and state_, and they are kept between
+  // frames so that their cells are not allocated each time.
   State start_;
   State best_;
+  State rowStart_;
+  State rowEnd_;
+  std::string rowWritten_;
   std::optional<bool> cursorShown_;
-  CellGrid target_;  // the frame being painted, kept so that its cells are not allocated each time
+  CellGrid target_;  // the frame being painted where it is not the one given, kept so that its cells are not allocated each time
   std::string out_;
   std::optional<std::size_t> limit_;  // the length of out_ past which the way being tried is given up
 
+  const CellGrid& frameOf(const CellGrid& cells);
   void fitTarget(const CellGrid& cells);
   int lastColumn() const { return cols_ - 1; }
 
@@ -102,8 +110,9 @@ class Painter {
   void paintRow(const CellGrid& target, int row, int fromCol);
   void paintRowCells(const CellGrid& target, int row, int fromCol);
   void paintCell(const CellGrid& target, int row, int col);
-  RowMark markRow(int row) const;
-  void backTo(const RowMark& mark, int row);
+  // `to` takes what `from` shows in `rows` (of the same size; all of it
+  // otherwise), and where its cursor is, its colours, region and saved cursor.
+  static void takeState(State& to, const State& from, std::span<const int> rows);
   void placeCursor(ScreenPos cursor);
   void showCursor(ScreenPos cursor, bool visible);
 
@@ -124,14 +133,17 @@ class Painter {
   bool inside(ScreenPos pos) const;
   void moveTo(ScreenPos to);
   bool countsOn(ScreenPos to) const;
-  std::string route(ScreenPos to) const;
-  std::optional<std::string> tabsTo(int from, int to) const;
+  Move route(ScreenPos to) const;
+  void appendMove(const Move& move, ScreenPos to);
+  std::optional<int> tabsTo(int from, int to) const;
   bool skipByRewriting(ScreenPos to, std::size_t moveLength);
   void writeCell(ScreenPos at, Cell cell);
   void writeWide(ScreenPos at, Cell head, Cell tail);
   void overwriting(ScreenPos at);
   void advance(ScreenPos at, int columns, const Cell& cell);
   static bool isWideAt(const CellGrid& cells, int row, int col);
+  static bool hasLoneHalf(const CellGrid& cells, int row);
+  bool needsStandIns(const CellGrid& cells) const;
   void putStandIns(CellGrid& cells) const;
   void setAttribute(std::uint8_t attr);
   void appendGlyph(const Cell& cell, int col);

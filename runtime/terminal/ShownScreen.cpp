@@ -15,15 +15,11 @@ void ShownScreen::fill(Cell cell) {
   std::ranges::fill(unknownInRow_, 0);
 }
 
-ShownScreen::Row ShownScreen::row(int r) const {
-  auto first = unknown_.begin() + static_cast<std::ptrdiff_t>(index(r, 0));
-  return Row{cells_[r], {first, first + cols()}, unknownInRow_[r]};
-}
-
-void ShownScreen::setRow(int r, const Row& row) {
-  cells_[r] = row.cells;
-  std::ranges::copy(row.unknown, unknown_.begin() + static_cast<std::ptrdiff_t>(index(r, 0)));
-  unknownInRow_[r] = row.unknownCount;
+void ShownScreen::copyRow(const ShownScreen& from, int r) {
+  cells_[r] = from.cells_[r];
+  auto first = static_cast<std::ptrdiff_t>(index(r, 0));
+  std::copy_n(from.unknown_.begin() + first, cols(), unknown_.begin() + first);
+  unknownInRow_[r] = from.unknownInRow_[r];
 }
 
 void ShownScreen::copyCell(int fromRow, int fromCol, int toRow, int toCol) {

@@ -38,14 +38,9 @@ class ShownScreen {
   bool shows(int row, int col, Cell cell) const { return known(row, col) && cells_[row][col] == cell; }
   bool rowShows(int row, const CellRow& target) const { return unknownInRow_[row] == 0 && cells_[row] == target; }
 
-  // One row as shown, to be put back as it was.
-  struct Row {
-    CellRow cells;
-    std::vector<std::uint8_t> unknown;
-    int unknownCount = 0;
-  };
-  Row row(int r) const;
-  void setRow(int r, const Row& row);
+  // Row `r` as `from` shows it (a screen of the same size), to try a way
+  // of painting and put the row back as it was.
+  void copyRow(const ShownScreen& from, int r);
 
   // Rows top..bottom move up by `lines` (down when negative); the rows that
   // come in are `blank`, or unknown without one.
