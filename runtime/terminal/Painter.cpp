@@ -103,7 +103,9 @@ std::string Painter::paint(const CellGrid& cells, ScreenPos cursor, bool cursorV
   // Some terminals restore the cursor's visibility with its position, which
   // may have changed since an earlier frame saved it.
   state_.saved.reset();
-  paintFrame(frameOf(cells), cursor);
+  std::vector<bool> changed;
+  const CellGrid& frame = frameOf(cells, changed);
+  paintFrame(frame, changed, cursor);
   showCursor(cursor, cursorVisible);
   if (synchronized && !out_.empty()) {
     out_.insert(0, esc::beginSynchronizedUpdate);
@@ -114,11 +116,17 @@ std::string Painter::paint(const CellGrid& cells, ScreenPos cursor, bool cursorV
 
 // The frame as the terminal is to show it, of the terminal's size and with
 // its stand-ins: `cells` itself where they are that already, as nearly
-// always.
-const CellGrid& Painter::frameOf(const CellGrid& cells) {
-  if (cells.size() == ScreenSize{rows_, cols_} && !needsStandIns(cells)) return cells;
+// always; and the rows of it that the terminal does not show, `changed`.
+const CellGrid& Painter::frameOf(const CellGrid& cells, std::vector<bool>& changed) {
+  if (cells.size() == ScreenSize{rows_, cols_}) {
+    changed = changedRows(state_.shown, cells);
+    bool standIns = false;  // a row the terminal shows already has its stand-ins
+    for (int row = 0; row < rows_ && !standIns; ++row) standIns = changed[row] && hasLoneHalf(cells, row);
+    if (!standIns) return cells;
+  }
   fitTarget(cells);
   putStandIns(target_);
+  changed = changedRows(state_.shown, target_);
   return target_;
 }
 
@@ -138,7 +146,7 @@ void Painter::fitTarget(const CellGrid& cells) {
 // and keeps the shortest; of equal ones, the one of lower `preference`. The
 // scrolled ways go first: where rows moved they are much the shortest, and a
 // way that has grown longer than the best so far is given up.
-void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
+void Painter::paintFrame(const CellGrid& target, const std::vector<bool>& unscrolled, ScreenPos cursor) {
   struct Way {
     bool scrolled;
     Order order;
@@ -152,7 +160,6 @@ void Painter::paintFrame(const CellGrid& target, ScreenPos cursor) {
                                                {false, Order::cursorRowFirst, 2}}};
   const std::size_t mark = out_.size();
   std::optional<RowScroll> scroll;
-  const std::vector<bool> unscrolled = changedRows(state_.shown, target);
   if (abilities_.scrollRegion) scroll = findRowScroll(state_.shown, target, unscrolled);
   if (scroll && !canScroll(*scroll)) scroll.reset();
   const std::uint8_t scrollBlank = scroll ? commonBlankAttribute(target, *scroll) : blankAttribute;
@@ -227,12 +234,6 @@ bool Painter::needsMoreThan(std::size_t bytes, const ShownScreen& shown, const C
 // The way being tried has grown past the best one found.
 bool Painter::overLimit() const { return limit_ && out_.size() > *limit_; }
 
-// Top down; or the cursor's row first, from the cursor's column round to
-// the column before it, so that the row's last write may leave the cursor
-// where it is to be, and the others after it, from where the cursor is
-// remembered (with the colours) and restored at the end: remembered right
-// after the cursor's row or, where the cursor is already in its place,
-// before it.
 // The rows of `target` that `shown` does not show.
 std::vector<bool> Painter::changedRows(const ShownScreen& shown, const CellGrid& target) const {
   std::vector<bool> changed(static_cast<std::size_t>(rows_));
@@ -240,6 +241,12 @@ std::vector<bool> Painter::changedRows(const ShownScreen& shown, const CellGrid&
   return changed;
 }
 
+// Top down; or the cursor's row first, from the cursor's column round to
+// the column before it, so that the row's last write may leave the cursor
+// where it is to be, and the others after it, from where the cursor is
+// remembered (with the colours) and restored at the end: remembered right
+// after the cursor's row or, where the cursor is already in its place,
+// before it.
 // Painting a row changes no other, so the rows to paint, `changed`, are
 // known at once.
 bool Painter::paintRows(const CellGrid& target, ScreenPos cursor, Order order, std::vector<bool> changed) {
@@ -314,13 +321,6 @@ bool Painter::hasLoneHalf(const CellGrid& cells, int row) {
   return false;
 }
 
-// A row the terminal shows already has its stand-ins: none is left to put.
-bool Painter::needsStandIns(const CellGrid& cells) const {
-  for (int row = 0; row < cells.rows(); ++row)
-    if (!state_.shown.rowShows(row, cells[row]) && hasLoneHalf(cells, row)) return true;
-  return false;
-}
-
 void Painter::putStandIns(CellGrid& cells) const {
   for (int row = 0; row < cells.rows(); ++row) {
     if (state_.shown.rowShows(row, cells[row]) || !hasLoneHalf(cells, row)) continue;
@@ -353,7 +353,12 @@ void Painter::overwriting(ScreenPos at) {
 // cells that became unknown behind the round, where a cluster written late
 // in it may have spread.
 void Painter::paintRowCells(const CellGrid& target, int row, int fromCol) {
-  for (int i = 0; i < cols_; ++i) paintCell(target, row, (fromCol + i) % cols_);
+  for (int i = 0; i < cols_; ++i) {
+    int col = (fromCol + i) % cols_;
+    // Most cells of a row painted show already; a wide one is looked at whole.
+    if (!target[row][col].wide && state_.shown.shows(row, col, target[row][col])) continue;
+    paintCell(target, row, col);
+  }
   for (int col = 0; col < cols_; ++col)
     if (!state_.shown.known(row, col)) paintCell(target, row, col);
 }

@@ -95,13 +95,14 @@ class Painter {
   std::string out_;
   std::optional<std::size_t> limit_;  // the length of out_ past which the way being tried is given up
 
-  const CellGrid& frameOf(const CellGrid& cells);
+  const CellGrid& frameOf(const CellGrid& cells, std::vector<bool>& changed);
   void fitTarget(const CellGrid& cells);
   int lastColumn() const { return cols_ - 1; }
 
-  void paintFrame(const CellGrid& target, ScreenPos cursor);
-  // False when the way was given up as longer than the best so far.
+  // `unscrolled`: the rows of `target` that the terminal does not show.
+  void paintFrame(const CellGrid& target, const std::vector<bool>& unscrolled, ScreenPos cursor);
   std::vector<bool> changedRows(const ShownScreen& shown, const CellGrid& target) const;
+  // False when the way was given up as longer than the best so far.
   bool paintRows(const CellGrid& target, ScreenPos cursor, Order order, std::vector<bool> changed);
   bool overLimit() const;
   // `changed`: the rows of `target` that `shown` does not show.
@@ -143,7 +144,6 @@ class Painter {
   void advance(ScreenPos at, int columns, const Cell& cell);
   static bool isWideAt(const CellGrid& cells, int row, int col);
   static bool hasLoneHalf(const CellGrid& cells, int row);
-  bool needsStandIns(const CellGrid& cells) const;
   void putStandIns(CellGrid& cells) const;
   void setAttribute(std::uint8_t attr);
   void appendGlyph(const Cell& cell, int col);
