@@ -174,9 +174,11 @@ void Painter::paintFrame(const CellGrid& target, const std::vector<bool>& unscro
   std::optional<int> bestWay;  // its preference
   std::optional<bool> unscrolledLonger;  // than the best scrolled way
   bool tried = false;
+  bool sameAsSavedFirst = false;  // the cursor's row first comes out as the cursor saved first, byte for byte in another order
   for (const Way& way : ways) {
     if (way.scrolled && !scroll) continue;
     if (way.order != Order::topDown && !inside(cursor)) continue;
+    if (way.order == Order::cursorRowFirst && sameAsSavedFirst) continue;  // as long, and of a later preference
     if (!way.scrolled && bestWay) {
       if (!unscrolledLonger) unscrolledLonger = needsMoreThan(best.size(), start_.shown, target, unscrolled);
       if (*unscrolledLonger) continue;
@@ -189,7 +191,9 @@ void Painter::paintFrame(const CellGrid& target, const std::vector<bool>& unscro
       scrollRows(*scroll, scrollBlank, cursor);
       if (!scrolled) scrolled = changedRows(state_.shown, target);
     }
-    if (!paintRows(target, cursor, way.order, way.scrolled ? *scrolled : unscrolled)) continue;
+    bool painted = paintRows(target, cursor, way.order, way.scrolled ? *scrolled : unscrolled);
+    sameAsSavedFirst = way.order == Order::savedFirst && cursorSavedAfterItsRow_;
+    if (!painted) continue;
     placeCursor(cursor);
     std::size_t size = out_.size() - mark;
     if (bestWay && (size > best.size() || (size == best.size() && way.preference > *bestWay))) continue;
@@ -260,12 +264,16 @@ bool Painter::paintRows(const CellGrid& target, ScreenPos cursor, Order order, s
   // Saving first needs the cursor in its place; without that this way is the
   // next one, tried on its own.
   bool savedFirst = order == Order::savedFirst;
+  cursorSavedAfterItsRow_ = false;
   if (savedFirst && !(abilities_.saveCursor && state_.at == cursor)) return false;
   if (savedFirst) saveCursor();
   if (changed[cursor.row]) paintRow(target, cursor.row, cursor.col);
   changed[cursor.row] = false;
   bool anyChanged = std::find(changed.begin(), changed.end(), true) != changed.end();
-  if (!savedFirst && anyChanged && abilities_.saveCursor && state_.at == cursor) saveCursor();
+  // Saved here, the cursor is where it was saved first: the rest goes the
+  // same either way, and the restore too.
+  cursorSavedAfterItsRow_ = anyChanged && abilities_.saveCursor && state_.at == cursor;
+  if (!savedFirst && cursorSavedAfterItsRow_) saveCursor();
   for (int row = 0; row < rows_; ++row) {
     if (changed[row]) paintRow(target, row, 0);
     if (overLimit()) return false;
@@ -669,7 +677,9 @@ void Painter::setAttribute(std::uint8_t attr) {
 // would put the rest on the next row (libvterm does, wrapping off or not),
 // scrolling at the bottom.
 void Painter::appendGlyph(const Cell& cell, int col) {
-  if (!utf8_) {
+  if (cell.unicode == 0 && cell.ch >= 0x20 && cell.ch < 0x7F) {
+    out_.push_back(static_cast<char>(cell.ch));  // printable ASCII, the PC glyph and its stand-in alike: most cells
+  } else if (!utf8_) {
     out_.push_back(cell.unicode != 0 ? '?' : cp437::asciiFallback(cell.ch));
   } else if (isClusterCode(cell.unicode) && col + clusterSpread(cell.unicode) > cols_) {
     std::string_view cluster = clusterText(cell.unicode);

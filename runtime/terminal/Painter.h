@@ -94,6 +94,7 @@ class Painter {
   CellGrid target_;  // the frame being painted where it is not the one given, kept so that its cells are not allocated each time
   std::string out_;
   std::optional<std::size_t> limit_;  // the length of out_ past which the way being tried is given up
+  bool cursorSavedAfterItsRow_ = false;  // the cursor's row painted first left the cursor in its place, to be saved
 
   const CellGrid& frameOf(const CellGrid& cells, std::vector<bool>& changed);
   void fitTarget(const CellGrid& cells);
